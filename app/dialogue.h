@@ -1,0 +1,20 @@
+// The dialogue loop: prompts for a count and a process list, checks them,
+// prepares one copy of the records per discipline and runs the five
+// simulations, cycle after cycle, until the input ends.
+#pragma once
+
+#include <iosfwd>
+
+// Runs cycles until the end of `in`; never returns while input remains.
+// Prompts and the report go to `out`, error lines to `err`; a stream whose
+// flag is set gets the fixed texts in UTF-8, otherwise in GBK.
+void runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
+                 bool utf8Out = false, bool utf8Err = false);
+
+// The part of a cycle between reading and simulating, on the records in
+// inputTable[0 .. processCount - 1]: resets the clocks and counters, sorts by
+// arrival (stable) and fills the four working tables.
+void prepareCycle();
+
+// The five simulations in their fixed order, on a prepared cycle.
+void runSimulations();

@@ -1,0 +1,23 @@
+// The report's two line formats and the one error line: where they are written
+// and in which encoding the fixed texts go out.
+#pragma once
+
+#include <iosfwd>
+
+#include "core/fixed_texts.h"
+#include "core/process_record.h"
+
+// Directs the writers below; a stream whose flag is set gets the UTF-8 form of
+// the fixed texts, any other the GBK form. Until called: std::cout and
+// std::cerr, both GBK.
+void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
+                bool utf8Err);
+
+// The text, a line feed, then a flush. Prompts and section headers.
+void printHeader(TextId text);
+
+// "name (arrival,finish)", a line feed, then a flush.
+void printResultLine(const ProcessRecord& record);
+
+// One error line on the error stream, then a flush.
+void printError(TextId text);

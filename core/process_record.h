@@ -1,0 +1,36 @@
+// The process record, the fixed record tables and the record queue that every
+// simulation of a cycle works on, with the count of the current cycle.
+#pragma once
+
+#include <cstdint>
+#include <queue>
+#include <string>
+
+constexpr int32_t MAX_PROCESSES = 100;
+
+// One simulated process. Names are held in a growable string so that a name of
+// any length comes back byte for byte and never overruns the other fields.
+struct ProcessRecord {
+  std::string name;
+  int32_t remaining = 0;  // service time still to run
+  int32_t arrival = 0;
+  int32_t finish = 0;
+  bool taken = false;  // meaning owned by the simulation that owns the table
+};
+
+// First in, first out; holds copies, so a change to a queued record never
+// reaches the table it came from.
+using RecordQueue = std::queue<ProcessRecord>;
+
+// Only entries 0 .. processCount - 1 are meaningful in a cycle.
+extern int32_t processCount;
+extern ProcessRecord inputTable[MAX_PROCESSES];
+extern ProcessRecord mlfqFinished[MAX_PROCESSES];
+extern ProcessRecord sjfTable[MAX_PROCESSES];
+extern ProcessRecord fcfsTable[MAX_PROCESSES];
+extern ProcessRecord rrTable[MAX_PROCESSES];
+extern ProcessRecord frrTable[MAX_PROCESSES];
+
+// Copies what a working table takes from the input: everything but `finish`,
+// which every simulation writes before it prints a record.
+void copyForWork(const ProcessRecord& from, ProcessRecord& to);

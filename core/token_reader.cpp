@@ -1,0 +1,61 @@
+#include "core/token_reader.h"
+
+#include <string>
+
+namespace {
+
+constexpr int END = std::char_traits<char>::eof();
+
+bool isSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The next byte after any white space, left unread; END at the end.
+int skipSpace(std::streambuf& in) {
+  int c = in.sgetc();
+  while (c != END && isSpace(c)) c = in.snextc();
+  return c;
+}
+
+}  // namespace
+
+ReadStatus readWord(std::streambuf& in, std::string& word) {
+  int c = skipSpace(in);
+  if (c == END) return ReadStatus::endOfInput;
+  word.clear();
+  while (c != END && !isSpace(c)) {
+    word.push_back(static_cast<char>(c));
+    c = in.snextc();
+  }
+  return ReadStatus::ok;
+}
+
+ReadStatus readInteger(std::streambuf& in, int32_t& value) {
+  int c = skipSpace(in);
+  if (c == END) return ReadStatus::endOfInput;
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = in.snextc();
+  }
+  if (!isDigit(c)) return ReadStatus::notAnInteger;
+  // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
+  // run of digits of any length is consumed without overflow.
+  constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
+  int64_t magnitude = 0;
+  while (isDigit(c)) {
+    if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
+    c = in.snextc();
+  }
+  if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
+    return ReadStatus::notAnInteger;
+  }
+  value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return ReadStatus::ok;
+}
+
+void discardLine(std::streambuf& in) {
+  int c = in.sgetc();
+  while (c != END && c != '\n') c = in.snextc();
+  if (c == '\n') in.sbumpc();
+}

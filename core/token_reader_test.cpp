@@ -1,0 +1,101 @@
+#include "core/token_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string rest(std::stringbuf& buf) {
+  std::string left;
+  for (int c = buf.sbumpc(); c != EOF; c = buf.sbumpc()) {
+    left.push_back(static_cast<char>(c));
+  }
+  return left;
+}
+
+}  // namespace
+
+TEST(TokenReader, Integers) {
+  struct Case {
+    const char* name;
+    std::string input;
+    ReadStatus status;
+    int32_t value;  // when ok; otherwise the untouched initial value 77
+    std::string left;
+  } cases[] = {
+      {"digits end at the first other byte", "12abc", ReadStatus::ok, 12,
+       "abc"},
+      {"leading white space of every kind", " \t\n\v\f\r-5 x", ReadStatus::ok,
+       -5, " x"},
+      {"plus sign", "+7", ReadStatus::ok, 7, ""},
+      {"minus zero", "-0", ReadStatus::ok, 0, ""},
+      {"leading zeros", "007", ReadStatus::ok, 7, ""},
+      {"largest", "2147483647", ReadStatus::ok, 2147483647, ""},
+      {"smallest", "-2147483648", ReadStatus::ok, INT32_MIN, ""},
+      {"one past the largest", "2147483648 1", ReadStatus::notAnInteger, 77,
+       " 1"},
+      {"one past the smallest", "-2147483649", ReadStatus::notAnInteger, 77,
+       ""},
+      {"far too long", "99999999999999999999999", ReadStatus::notAnInteger, 77,
+       ""},
+      {"no digit", "abc", ReadStatus::notAnInteger, 77, "abc"},
+      {"sign without digit", "- 5", ReadStatus::notAnInteger, 77, " 5"},
+      {"high byte is not white space",
+       "\x85"
+       "5",
+       ReadStatus::notAnInteger, 77,
+       "\x85"
+       "5"},
+      {"0x1f is not white space",
+       "\x1f"
+       "5",
+       ReadStatus::notAnInteger, 77,
+       "\x1f"
+       "5"},
+      {"empty input", "", ReadStatus::endOfInput, 77, ""},
+      {"only white space", " \n\t ", ReadStatus::endOfInput, 77, ""},
+  };
+  for (const Case& c : cases) {
+    std::stringbuf buf(c.input);
+    int32_t value = 77;
+    EXPECT_EQ(readInteger(buf, value), c.status) << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+    EXPECT_EQ(rest(buf), c.left) << c.name;
+  }
+}
+
+TEST(TokenReader, Words) {
+  struct Case {
+    const char* name;
+    std::string input;
+    ReadStatus status;
+    std::string word;
+    std::string left;
+  } cases[] = {
+      {"word ends at white space", "  A1 0 3", ReadStatus::ok, "A1", " 0 3"},
+      {"GBK bytes pass through", "\xbd\xf8\xb3\xcc\n", ReadStatus::ok,
+       "\xbd\xf8\xb3\xcc", "\n"},
+      {"NUL and control bytes are part of a word",
+       std::string("a\0b\x01\x7f", 5), ReadStatus::ok,
+       std::string("a\0b\x01\x7f", 5), ""},
+      {"word at the end of input", "\rxyz", ReadStatus::ok, "xyz", ""},
+      {"nothing left", " \v ", ReadStatus::endOfInput, "old", ""},
+  };
+  for (const Case& c : cases) {
+    std::stringbuf buf(c.input);
+    std::string word = "old";
+    EXPECT_EQ(readWord(buf, word), c.status) << c.name;
+    EXPECT_EQ(word, c.word) << c.name;
+    EXPECT_EQ(rest(buf), c.left) << c.name;
+  }
+}
+
+TEST(TokenReader, DiscardLineKeepsTheNextLine) {
+  std::stringbuf buf("oops 12\nnext");
+  discardLine(buf);
+  EXPECT_EQ(rest(buf), "next");
+  std::stringbuf last("no line feed");
+  discardLine(last);
+  EXPECT_EQ(rest(last), "");
+}

@@ -1,0 +1,18 @@
+#include "sched/fcfs.h"
+
+#include "core/line_writers.h"
+#include "core/process_record.h"
+
+int32_t fcfsClock = 0;
+
+void runFcfs() {
+  printHeader(FCFS_HEADER);
+  fcfsClock = fcfsTable[0].arrival;
+  for (int32_t i = 0; i < processCount; ++i) {
+    ProcessRecord& r = fcfsTable[i];
+    if (fcfsClock < r.arrival) fcfsClock = r.arrival;
+    fcfsClock += r.remaining;
+    r.finish = fcfsClock;
+    printResultLine(r);
+  }
+}

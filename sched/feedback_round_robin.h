@@ -1,0 +1,14 @@
+// The feedback round robin: one-unit slices over the first-in first-out
+// ready queue frrQueue, fed from frrTable as arrival times are reached.
+#pragma once
+
+#include <cstdint>
+
+#include "core/process_record.h"
+
+extern RecordQueue frrQueue;
+extern int32_t frrClock;
+extern int32_t frrDoneCount;
+
+// Simulates the current cycle and prints the section in completion order.
+void runFeedbackRoundRobin();

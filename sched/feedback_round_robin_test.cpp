@@ -1,0 +1,35 @@
+#include "sched/feedback_round_robin.h"
+
+#include "tests/discipline_case.h"
+
+TEST(FeedbackRoundRobin, Cases) {
+  const Case cases[] = {
+      {"typical cycle", "A 0 3, B 2 6, C 4 4, D 6 5, E 8 2",
+       "A (0,3), C (4,15), E (8,16), B (2,18), D (6,20)"},
+      {"empty-queue jump passes an arrival at the clock",
+       "P1 0 1, P2 1 1, P3 5 1", "P1 (0,1), P3 (5,6), P2 (1,7)"},
+      {"idle jumps", "A 0 2, B 5 3, C 6 1", "A (0,2), C (6,8), B (5,9)"},
+      {"equal arrivals join in table order", "C 0 4, A 3 2, B 3 1",
+       "C (0,4), B (3,6), A (3,7)"},
+      {"single late process", "X 5 2", "X (5,7)"},
+      // The queue runs empty as the last record arrives: nothing later to
+      // jump to, so it is admitted at the clock.
+      {"queue empties as the last record arrives", "A 0 1, B 1 1",
+       "A (0,1), B (1,2)"},
+      {"zero service takes one slice", "A 0 0, B 0 2", "A (0,1), B (0,3)"},
+      {"one huge job", "X 0 2000000000", "X (0,2000000000)"},
+      {"two huge jobs", "A 0 1000000000, B 0 1000000000",
+       "A (0,1999999999), B (0,2000000000)"},
+      {"arrival after a long run", "A 0 1000000000, B 500000000 1",
+       "B (500000000,500000002), A (0,1000000001)"},
+      {"long idle gap", "A 0 10, B 1999999900 10",
+       "A (0,10), B (1999999900,1999999910)"},
+  };
+  for (const Case& c : cases) expectSection(Discipline::feedbackRoundRobin, c);
+}
+
+TEST(FeedbackRoundRobin, QueueIsEmptyAfterEveryCycle) {
+  runProduction(Discipline::feedbackRoundRobin,
+                processes("A 0 7, B 3 9, C 3 1, D 40 2"));
+  EXPECT_TRUE(frrQueue.empty());
+}

@@ -1,0 +1,11 @@
+// The traditional round robin over rrTable: no ready queue, one-unit slices
+// handed out by sweeping the table in arrival order, sweep after sweep.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t rrClock;
+extern int32_t rrDoneCount;
+
+// Simulates the current cycle and prints the section in completion order.
+void runRoundRobin();

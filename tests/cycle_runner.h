@@ -1,0 +1,39 @@
+// Running one cycle of the production simulations in-process on a list of
+// processes, and the small text helpers the tests write their cases with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TypedProcess {
+  std::string name;
+  int32_t arrival;
+  int32_t service;
+};
+
+enum class Discipline { mlfq, sjf, fcfs, roundRobin, feedbackRoundRobin };
+
+constexpr Discipline ALL_DISCIPLINES[] = {
+    Discipline::mlfq, Discipline::sjf, Discipline::fcfs, Discipline::roundRobin,
+    Discipline::feedbackRoundRobin};
+
+const char* disciplineName(Discipline d);
+
+// The section (header and result lines, GBK) that the production simulation
+// prints for these processes, given in the order typed (1 to 100 of them).
+std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps);
+
+// The five sections of a cycle, as the dialogue prints them.
+std::string runProductionCycle(const std::vector<TypedProcess>& ps);
+
+// "A 0 3, B 2 6" -> {{"A", 0, 3}, {"B", 2, 6}}.
+std::vector<TypedProcess> processes(const std::string& list);
+
+// The section `d` would print for "A (0,3), E (8,15)": header, then one line
+// per entry.
+std::string section(Discipline d, const std::string& results);
+
+// The processes as a user would type them after the prompts: count, then one
+// process per line.
+std::string typedCycle(const std::vector<TypedProcess>& ps);

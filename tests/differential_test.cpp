@@ -1,0 +1,104 @@
+// The production simulations against the literal models, on many random
+// cycles built to hit the hard spots: equal arrivals, zero services, arrivals
+// at the very end of a slice or dispatch, arrivals mid-round, idle gaps and
+// negative arrivals.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+#include "tests/reference_model.h"
+#include "tests/report_check.h"
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+struct Rng {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  int32_t in(int32_t lo, int32_t hi) {  // inclusive
+    return lo +
+           static_cast<int32_t>(next() % static_cast<uint64_t>(hi - lo + 1));
+  }
+  bool chance(int percent) { return in(1, 100) <= percent; }
+};
+
+int32_t randomCount(Rng& rng) {
+  const int32_t pick = rng.in(1, 10);
+  if (pick <= 5) return rng.in(1, 8);
+  if (pick <= 8) return rng.in(9, 30);
+  return rng.in(31, 100);
+}
+
+int32_t randomArrival(Rng& rng, int mode, int32_t i, int32_t count) {
+  switch (mode) {
+    case 0:
+      return 0;  // everything at once
+    case 1:
+      return rng.in(0, 4);  // a few crowded instants
+    case 2:
+      return rng.in(0, 6 * count);  // spread, with gaps
+    case 3:
+      return rng.in(-20, 20);  // negative arrivals
+    case 4:
+      return 4 * rng.in(0, 3 * count) + rng.in(-1, 1);  // near dispatch ends
+    default:
+      return i * rng.in(0, 12) + rng.in(0, 2);  // waves and idle gaps
+  }
+}
+
+std::vector<TypedProcess> randomCycle(Rng& rng) {
+  const int32_t count = randomCount(rng);
+  const int arrivalMode = rng.in(0, 5);
+  const int32_t longest = rng.chance(70) ? rng.in(1, 12) : rng.in(13, 60);
+  const int zeroPercent = rng.chance(50) ? 0 : rng.in(5, 40);
+  std::vector<TypedProcess> ps;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t service = rng.chance(zeroPercent) ? 0 : rng.in(1, longest);
+    ps.push_back({"P" + std::to_string(i),
+                  randomArrival(rng, arrivalMode, i, count), service});
+  }
+  return ps;
+}
+
+constexpr int CYCLES_PER_SEED = 2500;
+constexpr uint64_t SEEDS[] = {1, 2, 3, 20261221};
+
+}  // namespace
+
+TEST(Differential, ProductionMatchesTheLiteralModels) {
+  for (uint64_t seed : SEEDS) {
+    Rng rng{seed};
+    for (int n = 0; n < CYCLES_PER_SEED; ++n) {
+      const std::vector<TypedProcess> ps = randomCycle(rng);
+      for (Discipline d : ALL_DISCIPLINES) {
+        const std::string want = referenceSection(d, ps);
+        const std::string got = runProduction(d, ps);
+        if (got != want) {
+          ADD_FAILURE() << disciplineName(d) << ", seed " << seed << ", cycle "
+                        << n << "\ninput:\n"
+                        << typedCycle(ps) << "literal:\n"
+                        << want << "production:\n"
+                        << got;
+          return;
+        }
+      }
+    }
+  }
+}
+
+TEST(Differential, WholeCyclesSatisfyTheReportInvariants) {
+  Rng rng{7};
+  for (int n = 0; n < 500; ++n) {
+    const std::vector<TypedProcess> ps = randomCycle(rng);
+    const std::string failure = checkCycleReport(ps, runProductionCycle(ps));
+    ASSERT_EQ(failure, "") << "cycle " << n << "\n" << typedCycle(ps);
+  }
+}

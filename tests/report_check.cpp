@@ -1,0 +1,176 @@
+#include "tests/report_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <utility>
+
+#include "core/fixed_texts.h"
+#include "core/process_record.h"
+#include "core/token_reader.h"
+
+namespace {
+
+constexpr TextId SECTION_HEADERS[] = {MLFQ_HEADER, SJF_HEADER, FCFS_HEADER,
+                                      RR_HEADER, FRR_HEADER};
+
+std::vector<std::string> splitLines(const std::string& text, bool& complete) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  complete = start == text.size();
+  return lines;
+}
+
+bool parseNumber(const std::string& s, int64_t& value) {
+  if (s.empty() || s.size() > 12) return false;
+  size_t i = s[0] == '-' ? 1 : 0;
+  if (i == s.size()) return false;
+  for (size_t j = i; j < s.size(); ++j) {
+    if (s[j] < '0' || s[j] > '9') return false;
+  }
+  if (s.size() - i > 1 && s[i] == '0') return false;
+  value = std::stoll(s);
+  return true;
+}
+
+struct Result {
+  std::string name;
+  int64_t arrival;
+  int64_t finish;
+};
+
+// "name (arrival,finish)"; names hold no blank, so the first " (" splits.
+bool parseResult(const std::string& line, Result& r) {
+  const size_t open = line.find(" (");
+  const size_t comma = line.find(',', open);
+  if (open == std::string::npos || comma == std::string::npos ||
+      line.back() != ')') {
+    return false;
+  }
+  r.name = line.substr(0, open);
+  return parseNumber(line.substr(open + 2, comma - open - 2), r.arrival) &&
+         parseNumber(line.substr(comma + 1, line.size() - comma - 2), r.finish);
+}
+
+std::string checkSection(const std::vector<TypedProcess>& ps,
+                         const std::vector<std::string>& lines, size_t first) {
+  std::vector<bool> seen(ps.size(), false);
+  int64_t lastFinish = INT64_MIN;
+  for (size_t i = first; i < first + ps.size(); ++i) {
+    Result r;
+    if (!parseResult(lines[i], r)) return "malformed result line: " + lines[i];
+    size_t match = 0;
+    while (match < ps.size() && (seen[match] || ps[match].name != r.name ||
+                                 ps[match].arrival != r.arrival)) {
+      ++match;
+    }
+    if (match == ps.size())
+      return "unexpected or repeated process: " + lines[i];
+    seen[match] = true;
+    if (r.finish < r.arrival + ps[match].service) {
+      return "finishes before its service is done: " + lines[i];
+    }
+    if (r.finish < lastFinish) return "finish times go back: " + lines[i];
+    lastFinish = r.finish;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string checkCycleReport(const std::vector<TypedProcess>& ps,
+                             const std::string& report) {
+  bool complete = false;
+  const std::vector<std::string> lines = splitLines(report, complete);
+  if (!complete) return "report does not end with a line feed";
+  const size_t sectionSize = ps.size() + 1;
+  if (lines.size() != 5 * sectionSize) return "wrong number of lines";
+  for (size_t s = 0; s < 5; ++s) {
+    const size_t at = s * sectionSize;
+    if (lines[at] != FIXED_TEXTS[SECTION_HEADERS[s]].gbk) {
+      return "header " + std::to_string(s + 1) + " wrong: " + lines[at];
+    }
+    const std::string failure = checkSection(ps, lines, at + 1);
+    if (!failure.empty())
+      return "section " + std::to_string(s + 1) + ": " + failure;
+  }
+  return "";
+}
+
+namespace {
+
+std::string textLine(TextId id) {
+  return std::string(FIXED_TEXTS[id].gbk) + "\n";
+}
+
+enum class Step { report, rejected, end };
+
+// One cycle after its count prompt, by the rules as users read them.
+Step readOneCycle(std::stringbuf& in, Transcript& t,
+                  std::vector<TypedProcess>& ps) {
+  int32_t count = 0;
+  ReadStatus status = readInteger(in, count);
+  if (status == ReadStatus::endOfInput) return Step::end;
+  if (status == ReadStatus::notAnInteger) {
+    t.err += textLine(NOT_AN_INTEGER);
+    discardLine(in);
+    return Step::rejected;
+  }
+  if (count < 1 || count > MAX_PROCESSES) {
+    t.err += textLine(COUNT_OUT_OF_RANGE);
+    return Step::rejected;
+  }
+  t.out += textLine(LIST_PROMPT);
+  for (int32_t i = 0; i < count; ++i) {
+    TypedProcess p{"", 0, 0};
+    if (readWord(in, p.name) != ReadStatus::ok) return Step::end;
+    status = readInteger(in, p.arrival);
+    if (status == ReadStatus::ok) status = readInteger(in, p.service);
+    if (status == ReadStatus::endOfInput) return Step::end;
+    if (status == ReadStatus::notAnInteger) {
+      t.err += textLine(NOT_AN_INTEGER);
+      discardLine(in);
+      return Step::rejected;
+    }
+    ps.push_back(p);
+  }
+  int64_t latest = INT64_MIN;
+  int64_t total = count;
+  for (const TypedProcess& p : ps) {
+    if (p.service < 0) {
+      t.err += textLine(NEGATIVE_SERVICE);
+      return Step::rejected;
+    }
+    latest = std::max<int64_t>(latest, p.arrival);
+    total += std::max<int64_t>(p.service, 1);
+  }
+  if (latest + total > INT32_MAX) {
+    t.err += textLine(TIME_OUT_OF_RANGE);
+    return Step::rejected;
+  }
+  return Step::report;
+}
+
+}  // namespace
+
+Transcript expectedTranscript(
+    const std::string& input,
+    const std::function<std::string(const std::vector<TypedProcess>&)>&
+        report) {
+  std::stringbuf in(input);
+  Transcript t;
+  for (;;) {
+    t.out += textLine(COUNT_PROMPT);
+    std::vector<TypedProcess> ps;
+    const Step step = readOneCycle(in, t, ps);
+    if (step == Step::end) return t;
+    if (step == Step::report) {
+      t.out += report(ps);
+      t.cycles.push_back(std::move(ps));
+    }
+  }
+}

@@ -1,0 +1,29 @@
+// What every report must satisfy whatever the input, and a second, independent
+// reading of the dialogue's rules that says what a whole run must print.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+
+// Checks the five sections of one cycle's report against that cycle's
+// processes: each header in its place and followed by exactly one line per
+// process; every process once with its name and arrival as typed; every
+// finish at least arrival plus service; finishes never decreasing. Returns ""
+// when all hold, otherwise what failed.
+std::string checkCycleReport(const std::vector<TypedProcess>& ps,
+                             const std::string& report);
+
+struct Transcript {
+  std::string out;                                // prompts and reports
+  std::string err;                                // error lines
+  std::vector<std::vector<TypedProcess>> cycles;  // those that got a report
+};
+
+// What the dialogue must print for this whole input, with `report` giving a
+// cycle's five sections.
+Transcript expectedTranscript(
+    const std::string& input,
+    const std::function<std::string(const std::vector<TypedProcess>&)>& report);
