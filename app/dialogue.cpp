@@ -35,14 +35,21 @@ void resetDoneCounts() {
   frrDoneCount = 0;
 }
 
-// An insertion sort: stable for any count, so equal arrivals keep the order
-// in which they were typed.
+// Stable for any count, so equal arrivals keep the order in which they were
+// typed.
 void sortByArrival() {
-  for (int32_t i = 1; i < processCount; ++i) {
-    for (int32_t j = i; j > 0 && byArrival(inputTable[j], inputTable[j - 1]);
-         --j) {
-      std::swap(inputTable[j], inputTable[j - 1]);
-    }
+  // Positions are sorted rather than records, which are large to move.
+  int32_t order[MAX_PROCESSES];
+  for (int32_t i = 0; i < processCount; ++i) order[i] = i;
+  std::stable_sort(order, order + processCount, [](int32_t a, int32_t b) {
+    return byArrival(inputTable[a], inputTable[b]);
+  });
+  static ProcessRecord sorted[MAX_PROCESSES];
+  for (int32_t i = 0; i < processCount; ++i) {
+    sorted[i] = std::move(inputTable[order[i]]);
+  }
+  for (int32_t i = 0; i < processCount; ++i) {
+    inputTable[i] = std::move(sorted[i]);
   }
 }
 

@@ -18,11 +18,10 @@ void writeText(std::ostream& out, TextId text, bool utf8) {
 
 // to_chars is locale-independent: plain decimal, a leading '-' when negative,
 // never a '+', a blank or a leading zero.
-void writeNumber(std::ostream& out, int32_t value) {
-  char digits[16];
-  const std::to_chars_result end =
-      std::to_chars(digits, digits + sizeof digits, value);
-  out.write(digits, end.ptr - digits);
+constexpr int MAX_DIGITS = 11;  // "-2147483648"
+
+char* appendNumber(char* at, int32_t value) {
+  return std::to_chars(at, at + MAX_DIGITS, value).ptr;
 }
 
 }  // namespace
@@ -40,13 +39,21 @@ void printHeader(TextId text) { writeText(*reportOut, text, reportUtf8); }
 void printError(TextId text) { writeText(*errorOut, text, errorUtf8); }
 
 void printResultLine(const ProcessRecord& record) {
-  std::ostream& out = *reportOut;
-  out.write(record.name.data(),
+  // " (", two numbers, ",", ")" and the line feed.
+  char tail[2 * MAX_DIGITS + 8];
+  char* at = tail;
+  *at++ = ' ';
+  *at++ = '(';
+  at = appendNumber(at, record.arrival);
+  *at++ = ',';
+  at = appendNumber(at, record.finish);
+  *at++ = ')';
+  *at++ = '\n';
+  // Straight to the buffer: output errors go unreported anyway, and this is
+  // the line written most often.
+  std::streambuf& out = *reportOut->rdbuf();
+  out.sputn(record.name.data(),
             static_cast<std::streamsize>(record.name.size()));
-  out.write(" (", 2);
-  writeNumber(out, record.arrival);
-  out.put(',');
-  writeNumber(out, record.finish);
-  out.write(")\n", 2);
-  out.flush();
+  out.sputn(tail, at - tail);
+  out.pubsync();
 }

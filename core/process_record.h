@@ -1,9 +1,8 @@
-// The process record, the fixed record tables and the record queue that every
-// simulation of a cycle works on, with the count of the current cycle.
+// The process record and the fixed record tables that every simulation of a
+// cycle works on, with the count of the current cycle.
 #pragma once
 
 #include <cstdint>
-#include <queue>
 #include <string>
 
 constexpr int32_t MAX_PROCESSES = 100;
@@ -17,10 +16,6 @@ struct ProcessRecord {
   int32_t finish = 0;
   bool taken = false;  // meaning owned by the simulation that owns the table
 };
-
-// First in, first out; holds copies, so a change to a queued record never
-// reaches the table it came from.
-using RecordQueue = std::queue<ProcessRecord>;
 
 // Only entries 0 .. processCount - 1 are meaningful in a cycle.
 extern int32_t processCount;

@@ -39,31 +39,22 @@ void admitArrivals(int32_t& nextAdmit) {
   }
 }
 
-// Runs k whole rounds of the queue at once: k slices for each of its m
-// records. Exact because no record finishes (each keeps more than k units),
-// no admission test in those rounds can succeed (the last runs at
-// clock + m * k - 1, before the next arrival), and after whole rounds the
-// queue is back in the same order. Returns false when no round qualifies.
-bool skipRounds(int32_t nextAdmit) {
-  const int64_t m = static_cast<int64_t>(frrQueue.size());
-  int32_t least = INT32_MAX;
-  for (int64_t i = 0; i < m; ++i) {
-    least = std::min(least, frrQueue.front().remaining);
-    frrQueue.push(std::move(frrQueue.front()));
-    frrQueue.pop();
-  }
-  int64_t k = int64_t{least} - 1;
+// Runs at once the plain slices that come next: slices that finish no record
+// and before which no admission test succeeds. They change nothing but the
+// clock and the remaining times, and the queue is then a plain round robin.
+// Returns false when the very next slice is not plain.
+bool skipPlainSlices(int32_t nextAdmit) {
+  // Often the front is about to finish: no need to look further.
+  if (frrQueue.front().remaining <= 1) return false;
+  int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
-    const int64_t gap = int64_t{frrTable[nextAdmit].arrival} - frrClock;
-    k = std::min(k, gap / m);
+    // Slice t (from 0) is preceded by an admission test at clock + t.
+    bound = int64_t{frrTable[nextAdmit].arrival} - frrClock;
   }
-  if (k <= 0) return false;
-  for (int64_t i = 0; i < m; ++i) {
-    frrQueue.front().remaining -= static_cast<int32_t>(k);
-    frrQueue.push(std::move(frrQueue.front()));
-    frrQueue.pop();
-  }
-  frrClock += static_cast<int32_t>(k * m);
+  const int64_t plain = plainSteps(frrQueue, 1, bound);
+  if (plain <= 0) return false;
+  runPlainSteps(frrQueue, 1, plain);
+  frrClock += static_cast<int32_t>(plain);
   return true;
 }
 
@@ -89,16 +80,10 @@ void runFeedbackRoundRobin() {
   frrClock = frrTable[0].arrival;
   enqueue(frrTable[0]);
   int32_t nextAdmit = 1;
-  int32_t skipWait = 0;  // slices before the next skip attempt
   while (frrDoneCount < processCount) {
     if (frrQueue.empty()) jumpToLaterArrival(nextAdmit);
     admitArrivals(nextAdmit);
-    if (skipWait <= 0) {
-      if (skipRounds(nextAdmit)) continue;
-      // A failed attempt means a completion or an arrival within one round.
-      skipWait = static_cast<int32_t>(frrQueue.size());
-    }
-    --skipWait;
+    if (skipPlainSlices(nextAdmit)) continue;
     slice();
   }
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/process_record.h"
+#include "core/record_queue.h"
 
 extern RecordQueue frrQueue;
 extern int32_t frrClock;

@@ -18,10 +18,6 @@ constexpr int32_t BOTTOM_QUANTUM = 4;
 
 RecordQueue* const levels[LEVEL_COUNT] = {&level1, &level2, &level3, &level4};
 
-bool allLevelsEmpty() {
-  return level1.empty() && level2.empty() && level3.empty() && level4.empty();
-}
-
 void complete(RecordQueue& level, int32_t ran) {
   ProcessRecord& f = level.front();
   mlfqClock += ran;
@@ -47,34 +43,24 @@ bool admitArrivals(int32_t& nextAdmit) {
   return admitted;
 }
 
-// Runs k whole rounds of the bottom level at once while only it is busy. Exact
-// because in those rounds each dispatch takes the full quantum, no record
-// finishes (each keeps more than 4k units) and no admission test can succeed
-// (the last of them happens before the next arrival); after k whole rounds
-// the level is back in the same order. Returns false when not even one round
-// qualifies, and the caller dispatches step by step.
-bool skipBottomRounds(int32_t nextAdmit) {
-  const int64_t m = static_cast<int64_t>(level4.size());
-  int32_t least = INT32_MAX;
-  for (int64_t i = 0; i < m; ++i) {
-    least = std::min(least, level4.front().remaining);
-    level4.push(std::move(level4.front()));
-    level4.pop();
-  }
-  int64_t k = (least - 1) / BOTTOM_QUANTUM;
+// Runs at once the plain dispatches that come next while only the bottom
+// level is busy: dispatches that take a full quantum and finish no record,
+// before which no admission test succeeds. They change nothing but the clock
+// and the remaining times, and the bottom level is then a plain round robin.
+// Returns false when the very next dispatch is not plain.
+bool skipPlainBottomDispatches(int32_t nextAdmit) {
+  // Often the front is about to finish: no need to look further.
+  if (level4.front().remaining <= BOTTOM_QUANTUM) return false;
+  int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
-    // Dispatch d (from 0) starts at clock + 4d and must start before arrival.
+    // Dispatch t (from 0) is preceded by an admission test at clock + 4t.
     const int64_t gap = int64_t{inputTable[nextAdmit].arrival} - mlfqClock;
-    const int64_t dispatches = (gap - 1) / BOTTOM_QUANTUM + 1;
-    k = std::min(k, dispatches / m);
+    bound = (gap - 1) / BOTTOM_QUANTUM + 1;
   }
-  if (k <= 0) return false;
-  for (int64_t i = 0; i < m; ++i) {
-    level4.front().remaining -= static_cast<int32_t>(k * BOTTOM_QUANTUM);
-    level4.push(std::move(level4.front()));
-    level4.pop();
-  }
-  mlfqClock += static_cast<int32_t>(k * BOTTOM_QUANTUM * m);
+  const int64_t plain = plainSteps(level4, BOTTOM_QUANTUM, bound);
+  if (plain <= 0) return false;
+  runPlainSteps(level4, BOTTOM_QUANTUM, plain);
+  mlfqClock += static_cast<int32_t>(plain * BOTTOM_QUANTUM);
   return true;
 }
 
@@ -109,23 +95,20 @@ void runMlfq() {
   level1.push(inputTable[0]);
   inputTable[0].taken = true;
   int32_t nextAdmit = 1;
-  int32_t bottomWait = 0;  // level-4 dispatches before the next skip attempt
   while (mlfqDoneCount < processCount) {
     const bool admitted = admitArrivals(nextAdmit);
-    if (!admitted && allLevelsEmpty()) {
+    // Every admitted record is on exactly one level until it completes.
+    if (!admitted && nextAdmit == mlfqDoneCount) {
       // Idle: the clock would tick one unit per iteration up to the arrival.
       mlfqClock = inputTable[nextAdmit].arrival;
       continue;
     }
     const bool bottomOnly = level1.empty() && level2.empty() && level3.empty();
-    if (!admitted && bottomOnly && bottomWait <= 0) {
-      if (skipBottomRounds(nextAdmit)) continue;
-      // A failed attempt means a completion or an arrival within one round.
-      bottomWait = static_cast<int32_t>(level4.size());
+    if (!admitted && bottomOnly && skipPlainBottomDispatches(nextAdmit)) {
+      continue;
     }
-    if (bottomOnly) --bottomWait;
     mlfqStep();
-    if (!admitted && allLevelsEmpty()) ++mlfqClock;
+    if (!admitted && nextAdmit == mlfqDoneCount) ++mlfqClock;
   }
   printSection();
 }

@@ -10,64 +10,71 @@ int32_t rrDoneCount = 0;
 
 namespace {
 
-bool isReady(const ProcessRecord& r) {
-  return !r.taken && r.arrival <= rrClock;
+// The unfinished records that have arrived, as table indices in table order,
+// and how many records have arrived: records [0, arrived) of the sorted table.
+// A sweep visits records in table order and changes nothing for one that has
+// finished, so visiting just these is the same sweep.
+int32_t active[MAX_PROCESSES];
+int32_t activeCount = 0;
+int32_t arrived = 0;
+
+// One unit for the record; true when that was its last.
+bool serve(ProcessRecord& r) {
+  --r.remaining;
+  ++rrClock;
+  if (r.remaining > 0) return false;
+  r.finish = rrClock;
+  printResultLine(r);
+  r.taken = true;
+  ++rrDoneCount;
+  return true;
 }
 
-bool anyReady() {
-  for (int32_t i = 0; i < processCount; ++i) {
-    if (isReady(rrTable[i])) return true;
+// The least remaining time among the active records after a sweep.
+struct SweepShape {
+  int32_t least;
+};
+
+// One sweep. A record finishes only once it has arrived, so a record with
+// nothing left to run still waits for its arrival and its unit. Records that
+// arrive while the sweep is under way come after every active one in table
+// order; the sweep ends at the first that has not arrived, since the clock
+// stands still while nothing is served and arrivals are sorted.
+SweepShape sweep() {
+  SweepShape shape{INT32_MAX};
+  int32_t kept = 0;
+  for (int32_t a = 0; a < activeCount; ++a) {
+    ProcessRecord& r = rrTable[active[a]];
+    if (serve(r)) continue;
+    active[kept++] = active[a];
+    shape.least = std::min(shape.least, r.remaining);
   }
-  return false;
-}
-
-// The first unfinished record in table order that has not arrived yet.
-int32_t firstPendingArrival() {
-  int32_t i = 0;
-  while (rrTable[i].taken || rrTable[i].arrival <= rrClock) ++i;
-  return rrTable[i].arrival;
-}
-
-// One pass over the table. A record finishes only once it has arrived, so a
-// record with nothing left to run still waits for its arrival and its unit.
-void sweep() {
-  for (int32_t i = 0; i < processCount; ++i) {
-    ProcessRecord& r = rrTable[i];
-    if (isReady(r)) {
-      --r.remaining;
-      ++rrClock;
-    }
-    if (r.remaining <= 0 && isReady(r)) {
-      r.finish = rrClock;
-      printResultLine(r);
-      r.taken = true;
-      ++rrDoneCount;
-    }
+  for (; arrived < processCount && rrTable[arrived].arrival <= rrClock;
+       ++arrived) {
+    ProcessRecord& r = rrTable[arrived];
+    if (serve(r)) continue;
+    active[kept++] = arrived;
+    shape.least = std::min(shape.least, r.remaining);
   }
+  activeCount = kept;
+  return shape;
 }
 
-// Runs k plain sweeps at once: sweeps in which each of the m ready records
-// gets one unit, none finishes (each keeps more than k units) and the clock,
-// which ends sweep t at clock + m * t, stays short of the next arrival, so no
-// later record is reached. Such sweeps change nothing but the clock and the
-// remaining times.
-void skipPlainSweeps() {
-  int32_t m = 0;
-  int32_t least = INT32_MAX;
-  int32_t next = 0;  // first record not yet arrived; arrivals are sorted
-  for (; next < processCount && rrTable[next].arrival <= rrClock; ++next) {
-    if (rrTable[next].taken) continue;
-    ++m;
-    least = std::min(least, rrTable[next].remaining);
-  }
-  int64_t k = int64_t{least} - 1;
-  if (next < processCount) {
-    const int64_t gap = int64_t{rrTable[next].arrival} - rrClock;
+// Runs k plain sweeps at once: sweeps in which each active record gets one
+// unit, none finishes (each keeps more than k units) and the clock, which
+// ends sweep t at clock + activeCount * t, stays short of the next arrival,
+// so no later record is reached. Such sweeps change nothing but the clock
+// and the remaining times.
+void skipPlainSweeps(const SweepShape& shape) {
+  const int64_t m = activeCount;
+  int64_t k = int64_t{shape.least} - 1;
+  if (arrived < processCount) {
+    const int64_t gap = int64_t{rrTable[arrived].arrival} - rrClock;
     k = std::min(k, (gap - 1) / m);
   }
   if (k <= 0) return;
-  for (int32_t i = 0; i < next; ++i) {
-    if (!rrTable[i].taken) rrTable[i].remaining -= static_cast<int32_t>(k);
+  for (int32_t a = 0; a < activeCount; ++a) {
+    rrTable[active[a]].remaining -= static_cast<int32_t>(k);
   }
   rrClock += static_cast<int32_t>(k * m);
 }
@@ -76,10 +83,18 @@ void skipPlainSweeps() {
 
 void runRoundRobin() {
   printHeader(RR_HEADER);
-  rrClock = rrTable[0].arrival;
+  rrClock = rrTable[0].arrival;  // so the first record is ready
+  activeCount = 0;
+  arrived = 0;
   while (rrDoneCount < processCount) {
-    if (!anyReady()) rrClock = firstPendingArrival();
-    skipPlainSweeps();
-    sweep();
+    const SweepShape shape = sweep();
+    if (rrDoneCount == processCount) break;
+    if (activeCount == 0) {
+      // Nothing is ready for the next sweep: the clock jumps to the next
+      // arrival first.
+      rrClock = rrTable[arrived].arrival;
+    } else {
+      skipPlainSweeps(shape);
+    }
   }
 }

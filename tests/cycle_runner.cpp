@@ -78,12 +78,16 @@ const char* disciplineName(Discipline d) {
   return "?";
 }
 
-std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps) {
-  std::ostringstream out;
-  std::ostringstream err;
-  setConsole(out, err, false, false);
+void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
+                   std::ostream& out) {
+  setConsole(out, out, false, false);
   load(ps);
   run(d);
+}
+
+std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps) {
+  std::ostringstream out;
+  runProduction(d, ps, out);
   return out.str();
 }
 

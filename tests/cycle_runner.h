@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ const char* disciplineName(Discipline d);
 // The section (header and result lines, GBK) that the production simulation
 // prints for these processes, given in the order typed (1 to 100 of them).
 std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps);
+
+// The same, printed to `out`.
+void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
+                   std::ostream& out);
 
 // The five sections of a cycle, as the dialogue prints them.
 std::string runProductionCycle(const std::vector<TypedProcess>& ps);

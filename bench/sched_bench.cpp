@@ -1,0 +1,127 @@
+// How the cost of a cycle depends on the input: per discipline and for the
+// whole program, on small times, on huge times and on a huge idle gap, and
+// the literal models against production. bench/ratios turns the figures
+// into the ratios that matter.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+#include "tests/program_runner.h"
+#include "tests/reference_model.h"
+
+namespace {
+
+// Swallows the report, so that only the simulation and formatting count.
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+uint64_t nextRandom(uint64_t& state) {
+  uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+int32_t between(uint64_t& state, int32_t lo, int32_t hi) {
+  return lo + static_cast<int32_t>(nextRandom(state) %
+                                   static_cast<uint64_t>(hi - lo + 1));
+}
+
+std::vector<TypedProcess> randomProcesses(int32_t arrivalMax, int32_t serviceLo,
+                                          int32_t serviceHi) {
+  uint64_t state = 42;
+  std::vector<TypedProcess> ps;
+  for (int i = 0; i < 100; ++i) {
+    ps.push_back({"P" + std::to_string(i), between(state, 0, arrivalMax),
+                  between(state, serviceLo, serviceHi)});
+  }
+  return ps;
+}
+
+// (a) small times; (b) services about 10^7 over arrivals up to 10^9;
+// (c) two processes with an idle gap of nearly 2 * 10^9; (d) services near
+// 10^4 over arrivals up to 10^6, for the literal models.
+const std::vector<TypedProcess> CASE_A = randomProcesses(50, 1, 10);
+const std::vector<TypedProcess> CASE_B =
+    randomProcesses(1000000000, 9900000, 10000000);
+const std::vector<TypedProcess> CASE_C = {{"A", 0, 50},
+                                          {"B", 2000000000 - 100, 50}};
+const std::vector<TypedProcess> CASE_D = randomProcesses(1000000, 9900, 10000);
+
+const std::vector<TypedProcess>& caseOf(int64_t id) {
+  switch (id) {
+    case 0:
+      return CASE_A;
+    case 1:
+      return CASE_B;
+    case 2:
+      return CASE_C;
+    default:
+      return CASE_D;
+  }
+}
+
+void BM_Production(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  const std::vector<TypedProcess>& ps = caseOf(state.range(1));
+  for (auto _ : state) runProduction(d, ps, out);
+  state.SetLabel(disciplineName(d));
+}
+
+void BM_Cycle(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  const std::vector<TypedProcess>& ps = caseOf(state.range(0));
+  for (auto _ : state) {
+    for (Discipline d : ALL_DISCIPLINES) runProduction(d, ps, out);
+  }
+}
+
+void BM_Literal(benchmark::State& state) {
+  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(referenceSection(d, CASE_D));
+  state.SetLabel(disciplineName(d));
+}
+
+// 1000 cycles typed into the real program through a pipe.
+void BM_Program(benchmark::State& state) {
+  const std::string cycle = typedCycle(caseOf(state.range(0)));
+  std::string input;
+  for (int i = 0; i < 1000; ++i) input += cycle;
+  long peak = 0;
+  for (auto _ : state) {
+    const ProgramRun run = runProgram(input, false);
+    peak = run.maxRssKiB;
+    if (run.exitStatus != 0) state.SkipWithError("program failed");
+  }
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
+void perDisciplineAndCase(benchmark::internal::Benchmark* b) {
+  for (int64_t c = 0; c < 4; ++c) {
+    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Production)
+    ->Apply(perDisciplineAndCase)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cycle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Literal)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Program)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
