@@ -1,5 +1,6 @@
 #include "tests/cycle_runner.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/dialogue.h"
@@ -133,4 +134,16 @@ std::string typedCycle(const std::vector<TypedProcess>& ps) {
             std::to_string(p.service) + "\n";
   }
   return text;
+}
+
+std::vector<TypedProcess> cycleFromBytes(const uint8_t* data, size_t size) {
+  std::vector<TypedProcess> ps;
+  if (size < 3) return ps;
+  const size_t count = std::min<size_t>(1 + data[0] % 100, (size - 1) / 2);
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t arrival = static_cast<int8_t>(data[1 + 2 * i]) / 2 + 48;
+    const int32_t service = data[2 + 2 * i] % 32;
+    ps.push_back({"P" + std::to_string(i), arrival, service});
+  }
+  return ps;
 }

@@ -39,6 +39,12 @@ std::vector<TypedProcess> processes(const std::string& list);
 // per entry.
 std::string section(Discipline d, const std::string& results);
 
+// One valid cycle from arbitrary bytes, for fuzzing: byte 0 picks the count,
+// each further pair of bytes one process, with an arrival from -16 to 111 and
+// a service from 0 to 31, small enough for the literal models. Empty when
+// there are too few bytes for one process.
+std::vector<TypedProcess> cycleFromBytes(const uint8_t* data, size_t size);
+
 // The processes as a user would type them after the prompts: count, then one
 // process per line.
 std::string typedCycle(const std::vector<TypedProcess>& ps);

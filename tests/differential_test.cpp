@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/cycle_runner.h"
-#include "tests/reference_model.h"
 #include "tests/report_check.h"
 
 namespace {
@@ -77,19 +76,8 @@ TEST(Differential, ProductionMatchesTheLiteralModels) {
   for (uint64_t seed : SEEDS) {
     Rng rng{seed};
     for (int n = 0; n < CYCLES_PER_SEED; ++n) {
-      const std::vector<TypedProcess> ps = randomCycle(rng);
-      for (Discipline d : ALL_DISCIPLINES) {
-        const std::string want = referenceSection(d, ps);
-        const std::string got = runProduction(d, ps);
-        if (got != want) {
-          ADD_FAILURE() << disciplineName(d) << ", seed " << seed << ", cycle "
-                        << n << "\ninput:\n"
-                        << typedCycle(ps) << "literal:\n"
-                        << want << "production:\n"
-                        << got;
-          return;
-        }
-      }
+      const std::string failure = checkAgainstModels(randomCycle(rng));
+      ASSERT_EQ(failure, "") << "seed " << seed << ", cycle " << n;
     }
   }
 }

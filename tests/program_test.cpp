@@ -112,3 +112,115 @@ TEST(Program, Limits) {
   };
   for (const Case& c : cases) expectRun(c);
 }
+
+namespace {
+
+// What the program must print for `input`, every report checked against the
+// report invariants and computed for its cycle alone.
+Transcript checkedTranscript(const std::string& input) {
+  std::string failure;
+  Transcript t = expectedTranscript(
+      input, [&failure](const std::vector<TypedProcess>& ps) {
+        return checkedFreshReport(ps, failure);
+      });
+  EXPECT_EQ(failure, "");
+  return t;
+}
+
+}  // namespace
+
+TEST(Program, InputCutOffAfterEveryByte) {
+  const std::string dialogue =
+      "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n2 X 5 2 Y 5 0\n";
+  for (size_t n = 0; n <= dialogue.size(); ++n) {
+    const std::string input = dialogue.substr(0, n);
+    const Transcript want = checkedTranscript(input);
+    const ProgramRun run = runProgram(input);
+    EXPECT_EQ(run.out, want.out) << "cut after " << n << " bytes";
+    EXPECT_EQ(run.err, "") << "cut after " << n << " bytes";
+    EXPECT_EQ(run.exitStatus, 0) << "cut after " << n << " bytes";
+  }
+  // Only complete cycles are reported; the last one needs the final byte of
+  // its last service time, whatever follows.
+  EXPECT_EQ(
+      checkedTranscript(dialogue.substr(0, dialogue.size() - 2)).cycles.size(),
+      1u);
+  EXPECT_EQ(checkedTranscript(dialogue).cycles.size(), 2u);
+}
+
+TEST(Program, NamesOfAnyLengthAndBytes) {
+  const std::string huge(10 * 1024 * 1024, 'n');
+  const std::string withNul("a\0b\0", 4);
+  const Case cases[] = {
+      {"10 MiB name", "1\n" + huge + " 5 2\n",
+       COUNT + LIST + section(Discipline::mlfq, huge + " (5,7)") +
+           section(Discipline::sjf, huge + " (5,7)") +
+           section(Discipline::fcfs, huge + " (5,7)") +
+           section(Discipline::roundRobin, huge + " (5,7)") +
+           section(Discipline::feedbackRoundRobin, huge + " (5,7)") + COUNT,
+       ""},
+      {"NUL bytes inside a name", "1\n" + withNul + " 5 2\n",
+       COUNT + LIST + section(Discipline::mlfq, withNul + " (5,7)") +
+           section(Discipline::sjf, withNul + " (5,7)") +
+           section(Discipline::fcfs, withNul + " (5,7)") +
+           section(Discipline::roundRobin, withNul + " (5,7)") +
+           section(Discipline::feedbackRoundRobin, withNul + " (5,7)") + COUNT,
+       ""},
+  };
+  for (const Case& c : cases) expectRun(c);
+}
+
+TEST(Program, IntegersAtAndPastThe32BitLimits) {
+  const auto everywhere = [](const std::string& line) {
+    return section(Discipline::mlfq, line) + section(Discipline::sjf, line) +
+           section(Discipline::fcfs, line) +
+           section(Discipline::roundRobin, line) +
+           section(Discipline::feedbackRoundRobin, line);
+  };
+  const Case cases[] = {
+      {"count 2147483647", "2147483647\n", COUNT + COUNT,
+       text(COUNT_OUT_OF_RANGE)},
+      {"count -2147483648", "-2147483648\n", COUNT + COUNT,
+       text(COUNT_OUT_OF_RANGE)},
+      {"count 2147483648", "2147483648\n", COUNT + COUNT, text(NOT_AN_INTEGER)},
+      {"count 99999999999", "99999999999\n", COUNT + COUNT,
+       text(NOT_AN_INTEGER)},
+      {"arrival 2147483647", "1 X 2147483647 0\n", COUNT + LIST + COUNT,
+       text(TIME_OUT_OF_RANGE)},
+      {"arrival -2147483648", "1 X -2147483648 5\n",
+       COUNT + LIST + everywhere("X (-2147483648,-2147483643)") + COUNT, ""},
+      {"arrival 2147483648", "1 X 2147483648 5\n", COUNT + LIST + COUNT,
+       text(NOT_AN_INTEGER)},
+      {"arrival 99999999999", "1 X 99999999999 5\n", COUNT + LIST + COUNT,
+       text(NOT_AN_INTEGER)},
+      {"service 2147483647", "1 X 0 2147483647\n", COUNT + LIST + COUNT,
+       text(TIME_OUT_OF_RANGE)},
+      // The whole 32-bit range in one run: it ends at -1.
+      {"service 2147483647 from the earliest time",
+       "1 X -2147483648 2147483647\n",
+       COUNT + LIST + everywhere("X (-2147483648,-1)") + COUNT, ""},
+      {"service -2147483648", "1 X 0 -2147483648\n", COUNT + LIST + COUNT,
+       text(NEGATIVE_SERVICE)},
+      {"service 2147483648", "1 X 0 2147483648\n", COUNT + LIST + COUNT,
+       text(NOT_AN_INTEGER)},
+      {"service 99999999999", "1 X 0 99999999999\n", COUNT + LIST + COUNT,
+       text(NOT_AN_INTEGER)},
+  };
+  for (const Case& c : cases) expectRun(c);
+}
+
+TEST(Program, LongStreamRunsInConstantMemory) {
+  const std::string cycle = "3\nA 0 3\nB 2 6\nC 4 4\n";
+  std::string shortStream;
+  for (int i = 0; i < 1000; ++i) shortStream += cycle;
+  std::string longStream;
+  for (int i = 0; i < 100; ++i) longStream += shortStream;
+  const ProgramRun shortRun = runProgram(shortStream, false);
+  const ProgramRun longRun = runProgram(longStream, false);
+  EXPECT_EQ(longRun.exitStatus, 0);
+  // 100 times the cycles, and no more memory than the short run needs plus
+  // a little slack for the allocator.
+  EXPECT_LE(longRun.maxRssKiB, shortRun.maxRssKiB + 1024)
+      << "short run " << shortRun.maxRssKiB << " KiB, long run "
+      << longRun.maxRssKiB << " KiB";
+}

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <utility>
 
+#include "app/dialogue.h"
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
 #include "core/token_reader.h"
+#include "tests/reference_model.h"
 
 namespace {
 
@@ -56,27 +59,39 @@ bool parseResult(const std::string& line, Result& r) {
          parseNumber(line.substr(comma + 1, line.size() - comma - 2), r.finish);
 }
 
+// Processes that share a name and an arrival cannot be told apart in a
+// report, so each such group is checked as a whole: the same number of lines,
+// and the finishes, matched in ascending order to the ascending services,
+// none too early (such a matching exists exactly when this one works).
 std::string checkSection(const std::vector<TypedProcess>& ps,
                          const std::vector<std::string>& lines, size_t first) {
-  std::vector<bool> seen(ps.size(), false);
+  std::map<std::pair<std::string, int64_t>, std::vector<int64_t>> services;
+  for (const TypedProcess& p : ps)
+    services[{p.name, p.arrival}].push_back(p.service);
+  std::map<std::pair<std::string, int64_t>, std::vector<int64_t>> finishes;
   int64_t lastFinish = INT64_MIN;
   for (size_t i = first; i < first + ps.size(); ++i) {
     Result r;
     if (!parseResult(lines[i], r)) return "malformed result line: " + lines[i];
-    size_t match = 0;
-    while (match < ps.size() && (seen[match] || ps[match].name != r.name ||
-                                 ps[match].arrival != r.arrival)) {
-      ++match;
-    }
-    if (match == ps.size())
-      return "unexpected or repeated process: " + lines[i];
-    seen[match] = true;
-    if (r.finish < r.arrival + ps[match].service) {
-      return "finishes before its service is done: " + lines[i];
-    }
     if (r.finish < lastFinish) return "finish times go back: " + lines[i];
     lastFinish = r.finish;
+    finishes[{r.name, r.arrival}].push_back(r.finish);
   }
+  for (auto& [key, group] : services) {
+    std::vector<int64_t>& done = finishes[key];
+    if (done.size() != group.size()) {
+      return "process " + key.first + " listed " + std::to_string(done.size()) +
+             " times, typed " + std::to_string(group.size());
+    }
+    std::sort(group.begin(), group.end());
+    std::sort(done.begin(), done.end());
+    for (size_t k = 0; k < group.size(); ++k) {
+      if (done[k] < key.second + group[k]) {
+        return "process " + key.first + " finishes before its service is done";
+      }
+    }
+  }
+  if (finishes.size() != services.size()) return "a process that was not typed";
   return "";
 }
 
@@ -173,4 +188,42 @@ Transcript expectedTranscript(
       t.cycles.push_back(std::move(ps));
     }
   }
+}
+
+std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
+                               std::string& failure) {
+  const std::string report = runProductionCycle(ps);
+  const std::string problem = checkCycleReport(ps, report);
+  if (failure.empty() && !problem.empty()) {
+    failure = problem + "\nin the cycle:\n" + typedCycle(ps);
+  }
+  return report;
+}
+
+std::string checkDialogue(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  runDialogue(in, out, err);
+  std::string failure;
+  const Transcript want = expectedTranscript(
+      input, [&failure](const std::vector<TypedProcess>& ps) {
+        return checkedFreshReport(ps, failure);
+      });
+  if (!failure.empty()) return failure;
+  if (out.str() != want.out) return "standard output differs";
+  if (err.str() != want.err) return "standard error differs";
+  return "";
+}
+
+std::string checkAgainstModels(const std::vector<TypedProcess>& ps) {
+  for (Discipline d : ALL_DISCIPLINES) {
+    const std::string want = referenceSection(d, ps);
+    const std::string got = runProduction(d, ps);
+    if (got != want) {
+      return std::string(disciplineName(d)) + " differs\ninput:\n" +
+             typedCycle(ps) + "literal:\n" + want + "production:\n" + got;
+    }
+  }
+  return "";
 }

@@ -27,3 +27,19 @@ struct Transcript {
 Transcript expectedTranscript(
     const std::string& input,
     const std::function<std::string(const std::vector<TypedProcess>&)>& report);
+
+// A cycle's five sections as the production simulations print them for that
+// cycle alone, after checking them with checkCycleReport; a failed check is
+// put in `failure` (the first one only).
+std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
+                               std::string& failure);
+
+// Runs the real dialogue in-process on `input` and checks everything it
+// printed: the prompts, error lines and reports it must print, each report
+// equal to that of its cycle run alone and satisfying checkCycleReport.
+// Returns "" when all hold, otherwise what failed.
+std::string checkDialogue(const std::string& input);
+
+// The production simulations against the literal models on one cycle, section
+// by section. Returns "" when they agree, otherwise the first difference.
+std::string checkAgainstModels(const std::vector<TypedProcess>& ps);

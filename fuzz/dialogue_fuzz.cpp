@@ -1,0 +1,20 @@
+// The whole dialogue on arbitrary bytes: it must end (the input is finite),
+// never crash or trip a sanitizer, and print exactly what the dialogue's rules
+// call for, every report satisfying the report invariants and equal to the
+// report of its cycle run alone.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/report_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string failure = checkDialogue(input);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}

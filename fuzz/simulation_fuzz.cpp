@@ -1,0 +1,21 @@
+// One valid cycle built from the bytes, run by the production simulations and
+// by the literal models, which must print the same sections line for line.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+#include "tests/report_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<TypedProcess> ps = cycleFromBytes(data, size);
+  if (ps.empty()) return 0;
+  const std::string failure = checkAgainstModels(ps);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}

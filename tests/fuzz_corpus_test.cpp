@@ -1,0 +1,45 @@
+// Every input kept in the fuzz corpora, the seeds and any input a fuzzer once
+// found failing, replayed through the fuzz targets' checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/cycle_runner.h"
+#include "tests/report_check.h"
+
+namespace {
+
+std::vector<std::string> corpus(const char* name) {
+  std::vector<std::string> inputs;
+  const std::filesystem::path dir =
+      std::filesystem::path(SCHED_SOURCE_DIR) / "fuzz" / "corpus" / name;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    inputs.push_back(bytes.str());
+  }
+  return inputs;
+}
+
+}  // namespace
+
+TEST(FuzzCorpus, Dialogue) {
+  const std::vector<std::string> inputs = corpus("dialogue");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs) {
+    EXPECT_EQ(checkDialogue(input), "") << "input:\n" << input;
+  }
+}
+
+TEST(FuzzCorpus, Simulation) {
+  const std::vector<std::string> inputs = corpus("simulation");
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs) {
+    const auto* data = reinterpret_cast<const uint8_t*>(input.data());
+    EXPECT_EQ(checkAgainstModels(cycleFromBytes(data, input.size())), "");
+  }
+}
