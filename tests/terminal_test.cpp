@@ -1,0 +1,139 @@
+// The program at a real terminal: a pseudo-terminal, a UTF-8 or a plain C
+// locale, typed input and what the screen then shows.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "core/fixed_texts.h"
+#include "tests/cycle_runner.h"
+
+namespace {
+
+struct Terminal {
+  pid_t child;
+  int master;
+  std::string screen;  // everything shown so far, line ends as "\n"
+};
+
+Terminal startAtTerminal(const char* locale) {
+  Terminal t{-1, -1, ""};
+  t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
+  if (t.child == 0) {
+    unsetenv("LANG");
+    unsetenv("LANGUAGE");
+    setenv("LC_ALL", locale, 1);
+    setenv("TERM", "dumb", 1);
+    execl(SCHED_COMPARE_BINARY, "sched-compare", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return t;
+}
+
+// Reads what the terminal shows until `text` has appeared `times` times or
+// five seconds have passed.
+bool waitFor(Terminal& t, const std::string& text, int times = 1) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    int seen = 0;
+    for (size_t at = t.screen.find(text); at != std::string::npos;
+         at = t.screen.find(text, at + 1)) {
+      ++seen;
+    }
+    if (seen >= times) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd p{t.master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(t.master, buf, sizeof buf);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] != '\r') t.screen.push_back(buf[i]);
+    }
+  }
+}
+
+void type(Terminal& t, const std::string& keys) {
+  ASSERT_EQ(write(t.master, keys.data(), keys.size()),
+            static_cast<ssize_t>(keys.size()));
+}
+
+// Waits for the program to end; its exit status, or -1.
+int finish(Terminal& t) {
+  int status = 0;
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(t.child, &status, WNOHANG) == t.child) {
+      close(t.master);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    usleep(100 * 1000);
+  }
+  kill(t.child, SIGKILL);
+  waitpid(t.child, &status, 0);
+  close(t.master);
+  return -1;
+}
+
+std::string utf8(TextId id) { return std::string(FIXED_TEXTS[id].utf8) + "\n"; }
+
+std::string utf8Section(TextId header, const std::string& results) {
+  std::string gbk = section(Discipline::fcfs, results);
+  return utf8(header) + gbk.substr(gbk.find('\n') + 1);
+}
+
+constexpr char CTRL_D = 4;
+
+}  // namespace
+
+TEST(Terminal, TypicalCycleReadsAsChineseInAUtf8Locale) {
+  Terminal t = startAtTerminal("C.UTF-8");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+  type(t, "5\n");
+  ASSERT_TRUE(waitFor(t, utf8(LIST_PROMPT))) << t.screen;
+  type(t, "A 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+  const std::string report =
+      utf8Section(MLFQ_HEADER,
+                  "A (0,3), E (8,15), B (2,18), C (4,19), D (6,21)") +
+      utf8Section(SJF_HEADER,
+                  "A (0,3), B (2,9), E (8,11), C (4,15), D (6,20)") +
+      utf8Section(FCFS_HEADER,
+                  "A (0,3), B (2,9), C (4,13), D (6,18), E (8,20)") +
+      utf8Section(RR_HEADER,
+                  "A (0,4), E (8,15), C (4,17), B (2,19), D (6,20)") +
+      utf8Section(FRR_HEADER,
+                  "A (0,3), C (4,15), E (8,16), B (2,18), D (6,20)");
+  // The typed lines are echoed in between; the report itself is one block.
+  EXPECT_NE(t.screen.find("E 8 2\n" + report + utf8(COUNT_PROMPT)),
+            std::string::npos)
+      << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+}
+
+TEST(Terminal, CtrlDAtTheCountPromptEndsTheProgramQuietly) {
+  Terminal t = startAtTerminal("C.UTF-8");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+  // Nothing after the prompt but, at most, the terminal's own echo of ^D.
+  std::string after = t.screen.substr(t.screen.find(utf8(COUNT_PROMPT)) +
+                                      utf8(COUNT_PROMPT).size());
+  if (after.rfind("^D", 0) == 0) after.erase(0, 2);
+  EXPECT_EQ(after.find_first_not_of("\b \n"), std::string::npos) << after;
+}
+
+TEST(Terminal, OtherLocalesGetGbk) {
+  Terminal t = startAtTerminal("C");
+  const std::string gbkPrompt =
+      std::string(FIXED_TEXTS[COUNT_PROMPT].gbk) + "\n";
+  EXPECT_TRUE(waitFor(t, gbkPrompt)) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+}
