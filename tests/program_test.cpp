@@ -1,6 +1,7 @@
 // The built program, bytes in and bytes out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/fixed_texts.h"
@@ -26,11 +27,14 @@ const std::string TYPICAL_REPORT =
     section(Discipline::feedbackRoundRobin,
             "A (0,3), C (4,15), E (8,16), B (2,18), D (6,20)");
 
-const std::string X_5_2_REPORT =
-    section(Discipline::mlfq, "X (5,7)") + section(Discipline::sjf, "X (5,7)") +
-    section(Discipline::fcfs, "X (5,7)") +
-    section(Discipline::roundRobin, "X (5,7)") +
-    section(Discipline::feedbackRoundRobin, "X (5,7)");
+// The five sections of a one-process cycle, where every discipline agrees.
+std::string everywhere(const std::string& line) {
+  std::string report;
+  for (Discipline d : ALL_DISCIPLINES) report += section(d, line);
+  return report;
+}
+
+const std::string X_5_2_REPORT = everywhere("X (5,7)");
 
 struct Case {
   const char* name;
@@ -60,12 +64,7 @@ TEST(Program, Cycles) {
        "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n1\nX 5 2\n",
        COUNT + LIST + TYPICAL_REPORT + COUNT + LIST + X_5_2_REPORT + COUNT, ""},
       {"GBK name passed through", "1\n" + gbkName + " 5 2\n",
-       COUNT + LIST + section(Discipline::mlfq, gbkName + " (5,7)") +
-           section(Discipline::sjf, gbkName + " (5,7)") +
-           section(Discipline::fcfs, gbkName + " (5,7)") +
-           section(Discipline::roundRobin, gbkName + " (5,7)") +
-           section(Discipline::feedbackRoundRobin, gbkName + " (5,7)") + COUNT,
-       ""},
+       COUNT + LIST + everywhere(gbkName + " (5,7)") + COUNT, ""},
       {"windows line endings", "1\r\nX 5 2\r\n",
        COUNT + LIST + X_5_2_REPORT + COUNT, ""},
   };
@@ -153,30 +152,14 @@ TEST(Program, NamesOfAnyLengthAndBytes) {
   const std::string withNul("a\0b\0", 4);
   const Case cases[] = {
       {"10 MiB name", "1\n" + huge + " 5 2\n",
-       COUNT + LIST + section(Discipline::mlfq, huge + " (5,7)") +
-           section(Discipline::sjf, huge + " (5,7)") +
-           section(Discipline::fcfs, huge + " (5,7)") +
-           section(Discipline::roundRobin, huge + " (5,7)") +
-           section(Discipline::feedbackRoundRobin, huge + " (5,7)") + COUNT,
-       ""},
+       COUNT + LIST + everywhere(huge + " (5,7)") + COUNT, ""},
       {"NUL bytes inside a name", "1\n" + withNul + " 5 2\n",
-       COUNT + LIST + section(Discipline::mlfq, withNul + " (5,7)") +
-           section(Discipline::sjf, withNul + " (5,7)") +
-           section(Discipline::fcfs, withNul + " (5,7)") +
-           section(Discipline::roundRobin, withNul + " (5,7)") +
-           section(Discipline::feedbackRoundRobin, withNul + " (5,7)") + COUNT,
-       ""},
+       COUNT + LIST + everywhere(withNul + " (5,7)") + COUNT, ""},
   };
   for (const Case& c : cases) expectRun(c);
 }
 
 TEST(Program, IntegersAtAndPastThe32BitLimits) {
-  const auto everywhere = [](const std::string& line) {
-    return section(Discipline::mlfq, line) + section(Discipline::sjf, line) +
-           section(Discipline::fcfs, line) +
-           section(Discipline::roundRobin, line) +
-           section(Discipline::feedbackRoundRobin, line);
-  };
   const Case cases[] = {
       {"count 2147483647", "2147483647\n", COUNT + COUNT,
        text(COUNT_OUT_OF_RANGE)},
@@ -215,6 +198,9 @@ TEST(Program, LongStreamRunsInConstantMemory) {
   for (int i = 0; i < 1000; ++i) shortStream += cycle;
   std::string longStream;
   for (int i = 0; i < 100; ++i) longStream += shortStream;
+  // Memory that AddressSanitizer holds back after a free would look like
+  // growth; the program's own use is what counts here.
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
   const ProgramRun shortRun = runProgram(shortStream, false);
   const ProgramRun longRun = runProgram(longStream, false);
   EXPECT_EQ(longRun.exitStatus, 0);
