@@ -137,3 +137,18 @@ TEST(Terminal, OtherLocalesGetGbk) {
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
 }
+
+TEST(Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
+  // A no-break space and a byte that Latin-1 calls white space are part of a
+  // name in any locale; numbers keep plain ASCII digits and the minus sign.
+  const std::string name = "A\xc2\xa0\x85";
+  Terminal t = startAtTerminal("C.UTF-8");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+  type(t, "1\n" + name + " -1234567 2\n");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+  EXPECT_NE(t.screen.find(utf8(FRR_HEADER) + name + " (-1234567,-1234565)\n"),
+            std::string::npos)
+      << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+}
