@@ -2,7 +2,16 @@
 
 #ifdef _WIN32
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
+
+void useByteExactOutput() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
 
 bool consoleWantsUtf8(ConsoleStream stream) {
   constexpr UINT UTF8_CODE_PAGE = 65001;
@@ -46,6 +55,8 @@ bool localeIsUtf8() {
 }
 
 }  // namespace
+
+void useByteExactOutput() {}
 
 bool consoleWantsUtf8(ConsoleStream stream) {
   const int fd =

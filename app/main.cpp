@@ -8,6 +8,7 @@
 int main() {
   // Every line is flushed by the writers; the C streams are not used.
   std::ios::sync_with_stdio(false);
+  useByteExactOutput();
   runDialogue(std::cin, std::cout, std::cerr,
               consoleWantsUtf8(ConsoleStream::output),
               consoleWantsUtf8(ConsoleStream::error));
