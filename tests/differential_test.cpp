@@ -56,7 +56,11 @@ int32_t randomArrival(Rng& rng, int mode, int32_t i, int32_t count) {
 std::vector<TypedProcess> randomCycle(Rng& rng) {
   const int32_t count = randomCount(rng);
   const int arrivalMode = rng.in(0, 5);
-  const int32_t longest = rng.chance(70) ? rng.in(1, 12) : rng.in(13, 60);
+  // Mostly short jobs; now and then long ones, for many rounds in one skip.
+  const int pick = rng.in(1, 100);
+  const int32_t longest = pick <= 65   ? rng.in(1, 12)
+                          : pick <= 95 ? rng.in(13, 60)
+                                       : rng.in(61, 1500);
   const int zeroPercent = rng.chance(50) ? 0 : rng.in(5, 40);
   std::vector<TypedProcess> ps;
   for (int32_t i = 0; i < count; ++i) {
