@@ -43,6 +43,12 @@ bool admitArrivals(int32_t& nextAdmit) {
   return admitted;
 }
 
+// With nothing in the system and nothing admitted, each iteration would do
+// nothing but tick the clock one unit, until the next arrival is reached.
+void skipIdleStretch(int32_t nextAdmit) {
+  mlfqClock = inputTable[nextAdmit].arrival;
+}
+
 // Runs at once the plain dispatches that come next while only the bottom
 // level is busy: dispatches that take a full quantum and finish no record,
 // before which no admission test succeeds. They change nothing but the clock
@@ -99,8 +105,7 @@ void runMlfq() {
     const bool admitted = admitArrivals(nextAdmit);
     // Every admitted record is on exactly one level until it completes.
     if (!admitted && nextAdmit == mlfqDoneCount) {
-      // Idle: the clock would tick one unit per iteration up to the arrival.
-      mlfqClock = inputTable[nextAdmit].arrival;
+      skipIdleStretch(nextAdmit);
       continue;
     }
     const bool bottomOnly = level1.empty() && level2.empty() && level3.empty();
