@@ -61,13 +61,11 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
   const int64_t m = static_cast<int64_t>(queued.size());
   const int64_t rounds = steps / m;
   const int64_t rest = steps % m;
-  if (rounds > 0) {
-    for (ProcessRecord& r : queued) {
-      r.remaining -= static_cast<int32_t>(rounds * quantum);
-    }
-  }
-  auto served = queued.begin();
-  for (int64_t t = 0; t < rest; ++t) (served++)->remaining -= quantum;
+  // One pass: the first `rest` records get one more quantum than the others.
+  const int32_t lost = static_cast<int32_t>(rounds * quantum);
+  int64_t j = 0;
+  for (ProcessRecord& r : queued)
+    r.remaining -= lost + (j++ < rest ? quantum : 0);
   // The first `rest` records go to the back; turning the other way round
   // moves fewer records when that is shorter.
   if (rest <= m - rest) {
