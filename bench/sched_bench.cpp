@@ -47,13 +47,16 @@ std::vector<TypedProcess> randomProcesses(int32_t arrivalMax, int32_t serviceLo,
 
 // (a) small times; (b) services about 10^7 over arrivals up to 10^9;
 // (c) two processes with an idle gap of nearly 2 * 10^9; (d) services near
-// 10^4 over arrivals up to 10^6, for the literal models.
+// 10^4 over arrivals up to 10^6, a processor busy about all the time, and
+// (e) the same over arrivals up to 10^7, busy a tenth of the time: these two
+// for the literal models.
 const std::vector<TypedProcess> CASE_A = randomProcesses(50, 1, 10);
 const std::vector<TypedProcess> CASE_B =
     randomProcesses(1000000000, 9900000, 10000000);
 const std::vector<TypedProcess> CASE_C = {{"A", 0, 50},
                                           {"B", 2000000000 - 100, 50}};
 const std::vector<TypedProcess> CASE_D = randomProcesses(1000000, 9900, 10000);
+const std::vector<TypedProcess> CASE_E = randomProcesses(10000000, 9900, 10000);
 
 const std::vector<TypedProcess>& caseOf(int64_t id) {
   switch (id) {
@@ -63,8 +66,10 @@ const std::vector<TypedProcess>& caseOf(int64_t id) {
       return CASE_B;
     case 2:
       return CASE_C;
-    default:
+    case 3:
       return CASE_D;
+    default:
+      return CASE_E;
   }
 }
 
@@ -88,7 +93,8 @@ void BM_Cycle(benchmark::State& state) {
 
 void BM_Literal(benchmark::State& state) {
   const Discipline d = ALL_DISCIPLINES[state.range(0)];
-  for (auto _ : state) benchmark::DoNotOptimize(referenceSection(d, CASE_D));
+  const std::vector<TypedProcess>& ps = caseOf(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(referenceSection(d, ps));
   state.SetLabel(disciplineName(d));
 }
 
@@ -107,7 +113,13 @@ void BM_Program(benchmark::State& state) {
 }
 
 void perDisciplineAndCase(benchmark::internal::Benchmark* b) {
-  for (int64_t c = 0; c < 4; ++c) {
+  for (int64_t c = 0; c < 5; ++c) {
+    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+  }
+}
+
+void perDisciplineLiteralCases(benchmark::internal::Benchmark* b) {
+  for (int64_t c = 3; c < 5; ++c) {
     for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
   }
 }
@@ -117,8 +129,10 @@ void perDisciplineAndCase(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Production)
     ->Apply(perDisciplineAndCase)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Cycle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Literal)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cycle)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Literal)
+    ->Apply(perDisciplineLiteralCases)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Program)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
