@@ -1,7 +1,7 @@
 #include "app/dialogue.h"
 
 #include <algorithm>
-#include <iostream>
+#include <istream>
 
 #include "core/line_writers.h"
 #include "core/process_record.h"

@@ -16,10 +16,10 @@ void writeText(std::ostream& out, TextId text, bool utf8) {
   out.flush();
 }
 
-// to_chars is locale-independent: plain decimal, a leading '-' when negative,
-// never a '+', a blank or a leading zero.
 constexpr int MAX_DIGITS = 11;  // "-2147483648"
 
+// to_chars is locale-independent: plain decimal, a leading '-' when negative,
+// never a '+', a blank or a leading zero.
 char* appendNumber(char* at, int32_t value) {
   return std::to_chars(at, at + MAX_DIGITS, value).ptr;
 }
