@@ -49,6 +49,32 @@ void skipIdleStretch(int32_t nextAdmit) {
   mlfqClock = inputTable[nextAdmit].arrival;
 }
 
+// A lone record in the upper levels, at level k, would run the quanta k, ...,
+// 3 back to back, dropping a level after each, since nothing else there
+// competes and it outranks the bottom level. When it finishes in none of them
+// and no arrival is due before the last one starts, those dispatches change
+// only the clock, its remaining time and its level: it ends at the back of
+// the bottom level. Returns false when that does not hold.
+bool skipLoneDescent(int32_t nextAdmit) {
+  if (level1.size() + level2.size() + level3.size() != 1) return false;
+  int32_t k = 1;
+  while (levels[k - 1]->empty()) ++k;
+  int32_t ran = 0;  // the quanta k to 3
+  for (int32_t q = k; q < LEVEL_COUNT; ++q) ran += q;
+  // Admission tests run before each dispatch after the first; the last one
+  // before the level-3 dispatch, at clock + ran - 3.
+  const bool arrivalDue =
+      nextAdmit < processCount &&
+      int64_t{inputTable[nextAdmit].arrival} <= int64_t{mlfqClock} + ran - 3;
+  ProcessRecord& x = levels[k - 1]->front();
+  if (k == LEVEL_COUNT - 1 || arrivalDue || x.remaining <= ran) return false;
+  x.remaining -= ran;
+  mlfqClock += ran;
+  level4.push(std::move(x));
+  levels[k - 1]->pop();
+  return true;
+}
+
 // Runs at once the plain dispatches that come next while only the bottom
 // level is busy: dispatches that take a full quantum and finish no record,
 // before which no admission test succeeds. They change nothing but the clock
@@ -108,6 +134,7 @@ void runMlfq() {
       skipIdleStretch(nextAdmit);
       continue;
     }
+    if (skipLoneDescent(nextAdmit)) continue;
     const bool bottomOnly = level1.empty() && level2.empty() && level3.empty();
     if (!admitted && bottomOnly && skipPlainBottomDispatches(nextAdmit)) {
       continue;

@@ -15,6 +15,12 @@ TEST(Mlfq, Cases) {
        "B (3,5), A (3,6), C (0,7)"},
       {"zero service takes no time", "A 0 0, B 10 2", "A (0,0), B (10,12)"},
       {"negative arrival", "Q -2 3", "Q (-2,1)"},
+      // A alone runs quanta 1 and 2 (clock 3); B, due at 3, is admitted
+      // before A's level-3 quantum and runs first.
+      {"arrival at the last test of a lone descent", "A 0 10, B 3 1",
+       "B (3,4), A (0,11)"},
+      {"arrival just after a lone descent", "A 0 10, B 4 1",
+       "B (4,7), A (0,11)"},
       {"one huge job", "X 0 2000000000", "X (0,2000000000)"},
       {"long idle gap", "A 0 10, B 1999999900 10",
        "A (0,10), B (1999999900,1999999910)"},
