@@ -34,7 +34,8 @@ inline std::deque<ProcessRecord>& queuedRecords(RecordQueue& queue) {
 
 }  // namespace recordQueueDetail
 
-// How many steps from now are plain in a row, at most `bound`.
+// How many steps from now are plain in a row, at most `bound`. When the front
+// finishes in the very next step this is 0, found on the first record.
 inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   const std::deque<ProcessRecord>& queued =
       recordQueueDetail::queuedRecords(queue);

@@ -44,8 +44,6 @@ void admitArrivals(int32_t& nextAdmit) {
 // clock and the remaining times, and the queue is then a plain round robin.
 // Returns false when the very next slice is not plain.
 bool skipPlainSlices(int32_t nextAdmit) {
-  // Often the front is about to finish: no need to look further.
-  if (frrQueue.front().remaining <= 1) return false;
   int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
     // Slice t (from 0) is preceded by an admission test at clock + t.

@@ -81,8 +81,6 @@ bool skipLoneDescent(int32_t nextAdmit) {
 // and the remaining times, and the bottom level is then a plain round robin.
 // Returns false when the very next dispatch is not plain.
 bool skipPlainBottomDispatches(int32_t nextAdmit) {
-  // Often the front is about to finish: no need to look further.
-  if (level4.front().remaining <= BOTTOM_QUANTUM) return false;
   int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
     // Dispatch t (from 0) is preceded by an admission test at clock + 4t.

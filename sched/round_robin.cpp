@@ -30,34 +30,30 @@ bool serve(ProcessRecord& r) {
   return true;
 }
 
-// The least remaining time among the active records after a sweep.
-struct SweepShape {
-  int32_t least;
-};
-
 // One sweep. A record finishes only once it has arrived, so a record with
 // nothing left to run still waits for its arrival and its unit. Records that
 // arrive while the sweep is under way come after every active one in table
 // order; the sweep ends at the first that has not arrived, since the clock
-// stands still while nothing is served and arrivals are sorted.
-SweepShape sweep() {
-  SweepShape shape{INT32_MAX};
+// stands still while nothing is served and arrivals are sorted. Returns the
+// least remaining time among the records still active after it.
+int32_t sweep() {
+  int32_t least = INT32_MAX;
   int32_t kept = 0;
   for (int32_t a = 0; a < activeCount; ++a) {
     ProcessRecord& r = rrTable[active[a]];
     if (serve(r)) continue;
     active[kept++] = active[a];
-    shape.least = std::min(shape.least, r.remaining);
+    least = std::min(least, r.remaining);
   }
   for (; arrived < processCount && rrTable[arrived].arrival <= rrClock;
        ++arrived) {
     ProcessRecord& r = rrTable[arrived];
     if (serve(r)) continue;
     active[kept++] = arrived;
-    shape.least = std::min(shape.least, r.remaining);
+    least = std::min(least, r.remaining);
   }
   activeCount = kept;
-  return shape;
+  return least;
 }
 
 // Runs k plain sweeps at once: sweeps in which each active record gets one
@@ -65,9 +61,9 @@ SweepShape sweep() {
 // ends sweep t at clock + activeCount * t, stays short of the next arrival,
 // so no later record is reached. Such sweeps change nothing but the clock
 // and the remaining times.
-void skipPlainSweeps(const SweepShape& shape) {
+void skipPlainSweeps(int32_t least) {
   const int64_t m = activeCount;
-  int64_t k = int64_t{shape.least} - 1;
+  int64_t k = int64_t{least} - 1;
   if (arrived < processCount) {
     const int64_t gap = int64_t{rrTable[arrived].arrival} - rrClock;
     k = std::min(k, (gap - 1) / m);
@@ -87,14 +83,14 @@ void runRoundRobin() {
   activeCount = 0;
   arrived = 0;
   while (rrDoneCount < processCount) {
-    const SweepShape shape = sweep();
+    const int32_t least = sweep();
     if (rrDoneCount == processCount) break;
     if (activeCount == 0) {
       // Nothing is ready for the next sweep: the clock jumps to the next
       // arrival first.
       rrClock = rrTable[arrived].arrival;
     } else {
-      skipPlainSweeps(shape);
+      skipPlainSweeps(least);
     }
   }
 }
