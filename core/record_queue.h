@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <queue>
 
 #include "core/process_record.h"
 
 // Holds copies, so a change to a queued record never reaches the table it
-// came from.
-using RecordQueue = std::queue<ProcessRecord>;
+// came from. A list, so that a record goes from the front of one queue to the
+// back of another, or of the same, by relinking rather than copying.
+using RecordQueue = std::queue<ProcessRecord, std::list<ProcessRecord>>;
 
 // Round-robin steps over a queue that nothing else enters: step t (from 0)
 // gives `quantum` units to the record at position t mod m, which then goes to
@@ -22,10 +23,11 @@ using RecordQueue = std::queue<ProcessRecord>;
 namespace recordQueueDetail {
 
 // std::queue keeps its container protected; a derived class may name it, and
-// this is the one place that does, to read and adjust records in place.
-inline std::deque<ProcessRecord>& queuedRecords(RecordQueue& queue) {
+// this is the one place that does, to read, adjust and relink records in
+// place.
+inline std::list<ProcessRecord>& queuedRecords(RecordQueue& queue) {
   struct Access : RecordQueue {
-    static std::deque<ProcessRecord>& of(RecordQueue& q) {
+    static std::list<ProcessRecord>& of(RecordQueue& q) {
       return q.*&Access::c;
     }
   };
@@ -37,47 +39,50 @@ inline std::deque<ProcessRecord>& queuedRecords(RecordQueue& queue) {
 // How many steps from now are plain in a row, at most `bound`. When the front
 // finishes in the very next step this is 0, found on the first record.
 inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
-  const std::deque<ProcessRecord>& queued =
+  const std::list<ProcessRecord>& queued =
       recordQueueDetail::queuedRecords(queue);
   const int64_t m = static_cast<int64_t>(queued.size());
-  int64_t plain = bound;
-  int64_t j = 0;  // position in the queue
+  // Record j is served in steps j, j + m, ... and its last step is in round
+  // (remaining - 1) / quantum (round 0 when it has nothing left), so the
+  // first step that finishes a record is that of the first record with the
+  // least last round.
+  int32_t least = INT32_MAX;
+  int64_t at = 0;
+  int64_t j = 0;
   for (const ProcessRecord& r : queued) {
-    // Steps j, j + m, ... serve this record; none before j can end the run,
-    // so once j reaches the bound found so far nothing further can lower it.
-    if (j >= plain) break;
-    // Its last step is in round (remaining - 1) / quantum, round 0 when it
-    // has nothing left to run.
-    const int64_t lastRound = r.remaining > 0 ? (r.remaining - 1) / quantum : 0;
-    plain = std::min(plain, lastRound * m + j);
+    if (j >= bound) break;
+    const int32_t lastRound = r.remaining > 0 ? (r.remaining - 1) / quantum : 0;
+    if (lastRound < least) {
+      least = lastRound;
+      at = j;
+      if (least == 0) break;
+    }
     ++j;
   }
-  return plain;
+  return std::min(bound, least * m + at);
 }
 
 // Carries out `steps` plain steps at once: whole rounds by subtraction in
-// place, which leaves the order as it is, then the rest of one round.
+// place, which leaves the order as it is, then the rest of one round, whose
+// records go to the back.
 inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
-  std::deque<ProcessRecord>& queued = recordQueueDetail::queuedRecords(queue);
+  std::list<ProcessRecord>& queued = recordQueueDetail::queuedRecords(queue);
   const int64_t m = static_cast<int64_t>(queued.size());
-  const int64_t rounds = steps / m;
+  const int32_t lost = static_cast<int32_t>(steps / m * quantum);
   const int64_t rest = steps % m;
-  // One pass: the first `rest` records get one more quantum than the others.
-  const int32_t lost = static_cast<int32_t>(rounds * quantum);
-  int64_t j = 0;
-  for (ProcessRecord& r : queued)
-    r.remaining -= lost + (j++ < rest ? quantum : 0);
-  // The first `rest` records go to the back; turning the other way round
-  // moves fewer records when that is shorter.
-  if (rest <= m - rest) {
-    for (int64_t t = 0; t < rest; ++t) {
-      queued.push_back(std::move(queued.front()));
-      queued.pop_front();
-    }
-  } else {
-    for (int64_t t = rest; t < m; ++t) {
-      queued.push_front(std::move(queued.back()));
-      queued.pop_back();
-    }
+  auto it = queued.begin();
+  for (int64_t j = 0; j < rest; ++j, ++it) it->remaining -= lost + quantum;
+  const auto restEnd = it;
+  if (lost != 0) {
+    for (; it != queued.end(); ++it) it->remaining -= lost;
   }
+  queued.splice(queued.end(), queued, queued.begin(), restEnd);
+}
+
+// The same as pushing a copy of the front of `from` onto `to` and popping
+// `from`, without the copy.
+inline void requeueFront(RecordQueue& from, RecordQueue& to) {
+  std::list<ProcessRecord>& src = recordQueueDetail::queuedRecords(from);
+  std::list<ProcessRecord>& dst = recordQueueDetail::queuedRecords(to);
+  dst.splice(dst.end(), src, src.begin());
 }

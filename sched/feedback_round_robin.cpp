@@ -61,8 +61,7 @@ void slice() {
   --front.remaining;
   ++frrClock;
   if (front.remaining > 0) {
-    frrQueue.push(std::move(front));
-    frrQueue.pop();
+    requeueFront(frrQueue, frrQueue);
     return;
   }
   front.finish = frrClock;

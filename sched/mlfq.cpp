@@ -70,8 +70,7 @@ bool skipLoneDescent(int32_t nextAdmit) {
   if (k == LEVEL_COUNT - 1 || arrivalDue || x.remaining <= ran) return false;
   x.remaining -= ran;
   mlfqClock += ran;
-  level4.push(std::move(x));
-  levels[k - 1]->pop();
+  requeueFront(*levels[k - 1], level4);
   return true;
 }
 
@@ -110,8 +109,7 @@ void mlfqStep() {
     if (f.remaining - q > 0) {
       f.remaining -= q;
       RecordQueue& lower = *levels[std::min(k, LEVEL_COUNT - 1)];
-      lower.push(std::move(f));
-      level.pop();
+      requeueFront(level, lower);
       mlfqClock += q;
     } else {
       complete(level, std::min(f.remaining, q));
