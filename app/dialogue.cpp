@@ -35,6 +35,24 @@ void resetDoneCounts() {
   frrDoneCount = 0;
 }
 
+// Slot i of inputTable takes the record from slot order[i]. Following each
+// cycle of that permutation moves every record once, and none at all when the
+// input came in order.
+void moveIntoOrder(const int32_t* order) {
+  bool placed[MAX_PROCESSES] = {};
+  for (int32_t start = 0; start < processCount; ++start) {
+    if (placed[start] || order[start] == start) continue;
+    ProcessRecord held = std::move(inputTable[start]);
+    int32_t slot = start;
+    for (; order[slot] != start; slot = order[slot]) {
+      inputTable[slot] = std::move(inputTable[order[slot]]);
+      placed[slot] = true;
+    }
+    inputTable[slot] = std::move(held);
+    placed[slot] = true;
+  }
+}
+
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed.
 void sortByArrival() {
@@ -44,13 +62,7 @@ void sortByArrival() {
   std::stable_sort(order, order + processCount, [](int32_t a, int32_t b) {
     return byArrival(inputTable[a], inputTable[b]);
   });
-  static ProcessRecord sorted[MAX_PROCESSES];
-  for (int32_t i = 0; i < processCount; ++i) {
-    sorted[i] = std::move(inputTable[order[i]]);
-  }
-  for (int32_t i = 0; i < processCount; ++i) {
-    inputTable[i] = std::move(sorted[i]);
-  }
+  moveIntoOrder(order);
 }
 
 void fillWorkingTable(ProcessRecord* table) {

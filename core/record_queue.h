@@ -45,19 +45,19 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   // Record j is served in steps j, j + m, ... and its last step is in round
   // (remaining - 1) / quantum (round 0 when it has nothing left), so the
   // first step that finishes a record is that of the first record with the
-  // least last round.
-  int32_t least = INT32_MAX;
+  // least last round. Records at or past the bound cannot end the run sooner.
+  uint32_t least = UINT32_MAX;
   int64_t at = 0;
-  int64_t j = 0;
-  for (const ProcessRecord& r : queued) {
-    if (j >= bound) break;
-    const int32_t lastRound = r.remaining > 0 ? (r.remaining - 1) / quantum : 0;
+  auto r = queued.begin();
+  for (int64_t j = 0; j < std::min(m, bound); ++j, ++r) {
+    const uint32_t lastRound =
+        static_cast<uint32_t>(std::max(r->remaining - 1, 0)) /
+        static_cast<uint32_t>(quantum);
     if (lastRound < least) {
       least = lastRound;
       at = j;
       if (least == 0) break;
     }
-    ++j;
   }
   return std::min(bound, least * m + at);
 }
