@@ -86,7 +86,7 @@ void runRoundRobin() {
   rrClock = rrTable[0].arrival;  // so the first record is ready
   activeCount = 0;
   arrived = 0;
-  int32_t plain = 0;
+  int32_t plain = 0;  // sweeps run at once, whose units the next sweep takes
   while (rrDoneCount < processCount) {
     const int32_t least = sweep(plain);
     plain = 0;
