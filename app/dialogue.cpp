@@ -37,19 +37,20 @@ void resetDoneCounts() {
 
 // Slot i of inputTable takes the record from slot order[i]. Following each
 // cycle of that permutation moves every record once, and none at all when the
-// input came in order.
-void moveIntoOrder(const int32_t* order) {
-  bool placed[MAX_PROCESSES] = {};
+// input came in order. A filled slot is marked by pointing `order` at itself.
+void moveIntoOrder(int32_t* order) {
   for (int32_t start = 0; start < processCount; ++start) {
-    if (placed[start] || order[start] == start) continue;
+    if (order[start] == start) continue;
     ProcessRecord held = std::move(inputTable[start]);
     int32_t slot = start;
-    for (; order[slot] != start; slot = order[slot]) {
-      inputTable[slot] = std::move(inputTable[order[slot]]);
-      placed[slot] = true;
+    while (order[slot] != start) {
+      const int32_t from = order[slot];
+      inputTable[slot] = std::move(inputTable[from]);
+      order[slot] = slot;
+      slot = from;
     }
     inputTable[slot] = std::move(held);
-    placed[slot] = true;
+    order[slot] = slot;
   }
 }
 
