@@ -48,8 +48,9 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   // least last round. Records at or past the bound cannot end the run sooner.
   uint32_t least = UINT32_MAX;
   int64_t at = 0;
+  const int64_t visited = std::min(m, bound);
   auto r = queued.begin();
-  for (int64_t j = 0; j < std::min(m, bound); ++j, ++r) {
+  for (int64_t j = 0; j < visited; ++j, ++r) {
     const uint32_t lastRound =
         static_cast<uint32_t>(std::max(r->remaining - 1, 0)) /
         static_cast<uint32_t>(quantum);
@@ -77,6 +78,15 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
     for (; it != queued.end(); ++it) it->remaining -= lost;
   }
   queued.splice(queued.end(), queued, queued.begin(), restEnd);
+}
+
+// Finds and carries out the plain steps that come next, at most `bound`;
+// returns how many there were.
+inline int64_t runPlainStepsUpTo(RecordQueue& queue, int32_t quantum,
+                                 int64_t bound) {
+  const int64_t plain = plainSteps(queue, quantum, bound);
+  if (plain > 0) runPlainSteps(queue, quantum, plain);
+  return plain;
 }
 
 // The same as pushing a copy of the front of `from` onto `to` and popping

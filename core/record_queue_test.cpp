@@ -67,9 +67,7 @@ TEST(RecordQueue, ClosedFormRunMatchesSteppingOneByOne) {
   for (const Case& c : cases) {
     RecordQueue closed = queueOf(c.remaining);
     RecordQueue stepped = queueOf(c.remaining);
-    // As in the disciplines, a run of no steps is not carried out.
-    const int64_t plain = plainSteps(closed, c.quantum, c.bound);
-    if (plain > 0) runPlainSteps(closed, c.quantum, plain);
+    const int64_t plain = runPlainStepsUpTo(closed, c.quantum, c.bound);
     EXPECT_EQ(plain, stepOneByOne(stepped, c.quantum, c.bound)) << c.name;
     EXPECT_EQ(contents(closed), contents(stepped)) << c.name;
   }

@@ -49,9 +49,8 @@ bool skipPlainSlices(int32_t nextAdmit) {
     // Slice t (from 0) is preceded by an admission test at clock + t.
     bound = int64_t{frrTable[nextAdmit].arrival} - frrClock;
   }
-  const int64_t plain = plainSteps(frrQueue, 1, bound);
+  const int64_t plain = runPlainStepsUpTo(frrQueue, 1, bound);
   if (plain <= 0) return false;
-  runPlainSteps(frrQueue, 1, plain);
   frrClock += static_cast<int32_t>(plain);
   return true;
 }

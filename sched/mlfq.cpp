@@ -86,9 +86,8 @@ bool skipPlainBottomDispatches(int32_t nextAdmit) {
     const int64_t gap = int64_t{inputTable[nextAdmit].arrival} - mlfqClock;
     bound = (gap - 1) / BOTTOM_QUANTUM + 1;
   }
-  const int64_t plain = plainSteps(level4, BOTTOM_QUANTUM, bound);
+  const int64_t plain = runPlainStepsUpTo(level4, BOTTOM_QUANTUM, bound);
   if (plain <= 0) return false;
-  runPlainSteps(level4, BOTTOM_QUANTUM, plain);
   mlfqClock += static_cast<int32_t>(plain * BOTTOM_QUANTUM);
   return true;
 }
