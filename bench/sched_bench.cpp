@@ -13,6 +13,7 @@
 #include "tests/cycle_runner.h"
 #include "tests/program_runner.h"
 #include "tests/reference_model.h"
+#include "tests/rng.h"
 
 namespace {
 
@@ -22,25 +23,13 @@ struct NullBuffer : std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-uint64_t nextRandom(uint64_t& state) {
-  uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
-int32_t between(uint64_t& state, int32_t lo, int32_t hi) {
-  return lo + static_cast<int32_t>(nextRandom(state) %
-                                   static_cast<uint64_t>(hi - lo + 1));
-}
-
 std::vector<TypedProcess> randomProcesses(int32_t arrivalMax, int32_t serviceLo,
                                           int32_t serviceHi) {
-  uint64_t state = 42;
+  Rng rng{42};
   std::vector<TypedProcess> ps;
   for (int i = 0; i < 100; ++i) {
-    ps.push_back({"P" + std::to_string(i), between(state, 0, arrivalMax),
-                  between(state, serviceLo, serviceHi)});
+    ps.push_back({"P" + std::to_string(i), rng.in(0, arrivalMax),
+                  rng.in(serviceLo, serviceHi)});
   }
   return ps;
 }
