@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/fixed_texts.h"
+#include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
 #include "tests/report_check.h"
 
@@ -19,6 +20,7 @@ Dialogue converse(const std::string& input, bool utf8 = false) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
+  const ConsoleGuard restore;
   runDialogue(in, out, err, utf8, utf8);
   return {out.str(), err.str()};
 }

@@ -34,6 +34,10 @@ void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
   errorUtf8 = utf8Err;
 }
 
+ConsoleSetting currentConsole() {
+  return {reportOut, errorOut, reportUtf8, errorUtf8};
+}
+
 void printHeader(TextId text) { writeText(*reportOut, text, reportUtf8); }
 
 void printError(TextId text) { writeText(*errorOut, text, errorUtf8); }

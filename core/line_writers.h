@@ -13,6 +13,15 @@
 void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
                 bool utf8Err);
 
+// What setConsole last set, so that a caller can put it back.
+struct ConsoleSetting {
+  std::ostream* out;
+  std::ostream* err;
+  bool utf8Out;
+  bool utf8Err;
+};
+ConsoleSetting currentConsole();
+
 // The text, a line feed, then a flush. Prompts and section headers.
 void printHeader(TextId text);
 

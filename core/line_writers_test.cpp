@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tests/console_guard.h"
+
 TEST(LineWriters, ResultLines) {
   struct Case {
     const char* name;
@@ -22,6 +24,7 @@ TEST(LineWriters, ResultLines) {
   for (const Case& c : cases) {
     std::ostringstream out;
     std::ostringstream err;
+    const ConsoleGuard restore;
     setConsole(out, err, false, false);
     ProcessRecord record;
     record.name = c.recordName;
@@ -35,6 +38,7 @@ TEST(LineWriters, ResultLines) {
 TEST(LineWriters, EachStreamGetsItsOwnEncoding) {
   std::ostringstream out;
   std::ostringstream err;
+  const ConsoleGuard restore;
   setConsole(out, err, true, false);
   printHeader(SJF_HEADER);
   printError(NEGATIVE_SERVICE);

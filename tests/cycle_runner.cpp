@@ -11,6 +11,7 @@
 #include "sched/mlfq.h"
 #include "sched/round_robin.h"
 #include "sched/sjf.h"
+#include "tests/console_guard.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ const char* disciplineName(Discipline d) {
 
 void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
                    std::ostream& out) {
+  const ConsoleGuard restore;
   setConsole(out, out, false, false);
   load(ps);
   run(d);
@@ -95,6 +97,7 @@ std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps) {
 std::string runProductionCycle(const std::vector<TypedProcess>& ps) {
   std::ostringstream out;
   std::ostringstream err;
+  const ConsoleGuard restore;
   setConsole(out, err, false, false);
   load(ps);
   runSimulations();

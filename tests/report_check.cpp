@@ -10,6 +10,7 @@
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
 #include "core/token_reader.h"
+#include "tests/console_guard.h"
 #include "tests/reference_model.h"
 
 namespace {
@@ -201,6 +202,7 @@ std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
 }
 
 std::string checkDialogue(const std::string& input) {
+  const ConsoleGuard restore;
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
