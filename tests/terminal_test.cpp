@@ -1,5 +1,6 @@
 // The program at a real terminal: a pseudo-terminal, a UTF-8 or a plain C
 // locale, typed input and what the screen then shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -7,7 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/fixed_texts.h"
@@ -21,10 +25,18 @@ struct Terminal {
   std::string screen;  // everything shown so far, line ends as "\n"
 };
 
-Terminal startAtTerminal(const char* locale) {
+// With `toFile` set, that one of standard output and standard error goes to
+// the file at `path` instead of the terminal.
+Terminal startAtTerminal(const char* locale, int toFile = -1,
+                         const char* path = nullptr) {
   Terminal t{-1, -1, ""};
   t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
   if (t.child == 0) {
+    if (toFile >= 0) {
+      const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, toFile);
+      close(file);
+    }
     unsetenv("LANG");
     unsetenv("LANGUAGE");
     setenv("LC_ALL", locale, 1);
@@ -151,4 +163,43 @@ TEST(Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
       << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
+}
+
+namespace {
+
+std::string slurpAndRemove(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  return text.str();
+}
+
+std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
+
+}  // namespace
+
+// Each stream's encoding is decided by what that stream is: a terminal in a
+// UTF-8 locale gets UTF-8 while a file beside it gets GBK.
+TEST(Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
+  const std::string path = std::string(P_tmpdir) + "/sched-compare-tty-" +
+                           std::to_string(getpid());
+  {
+    Terminal t = startAtTerminal("C.UTF-8", STDERR_FILENO, path.c_str());
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    type(t, "0\n");
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+    type(t, std::string(1, CTRL_D));
+    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_OUT_OF_RANGE)) << "error to file";
+  }
+  {
+    Terminal t = startAtTerminal("C.UTF-8", STDOUT_FILENO, path.c_str());
+    type(t, "0\n");
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_OUT_OF_RANGE))) << t.screen;
+    type(t, std::string(1, CTRL_D));
+    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT))
+        << "output to file";
+  }
 }
