@@ -35,35 +35,10 @@ void resetDoneCounts() {
   frrDoneCount = 0;
 }
 
-// Slot i of inputTable takes the record from slot order[i]. Following each
-// cycle of that permutation moves every record once, and none at all when the
-// input came in order. A filled slot is marked by pointing `order` at itself.
-void moveIntoOrder(int32_t* order) {
-  for (int32_t start = 0; start < processCount; ++start) {
-    if (order[start] == start) continue;
-    ProcessRecord held = std::move(inputTable[start]);
-    int32_t slot = start;
-    while (order[slot] != start) {
-      const int32_t from = order[slot];
-      inputTable[slot] = std::move(inputTable[from]);
-      order[slot] = slot;
-      slot = from;
-    }
-    inputTable[slot] = std::move(held);
-    order[slot] = slot;
-  }
-}
-
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed.
 void sortByArrival() {
-  // Positions are sorted rather than records, which are large to move.
-  int32_t order[MAX_PROCESSES];
-  for (int32_t i = 0; i < processCount; ++i) order[i] = i;
-  std::stable_sort(order, order + processCount, [](int32_t a, int32_t b) {
-    return byArrival(inputTable[a], inputTable[b]);
-  });
-  moveIntoOrder(order);
+  std::stable_sort(inputTable, inputTable + processCount, byArrival);
 }
 
 void fillWorkingTable(ProcessRecord* table) {
