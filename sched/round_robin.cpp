@@ -30,21 +30,17 @@ bool serve(ProcessRecord& r) {
   return true;
 }
 
-// One sweep, after `plain` sweeps that were run at once: every record active
-// before it first gives up the `plain` units those sweeps served it, which
-// the clock already counts (see skipPlainSweeps). A record finishes only once
-// it has arrived, so a record with nothing left to run still waits for its
-// arrival and its unit. Records that arrive while the sweep is under way come
-// after every active one in table order; the sweep ends at the first that has
-// not arrived, since the clock stands still while nothing is served and
-// arrivals are sorted. Returns the least remaining time among the records
-// still active after it.
-int32_t sweep(int32_t plain) {
+// One sweep. A record finishes only once it has arrived, so a record with
+// nothing left to run still waits for its arrival and its unit. Records that
+// arrive while the sweep is under way come after every active one in table
+// order; the sweep ends at the first that has not arrived, since the clock
+// stands still while nothing is served and arrivals are sorted. Returns the
+// least remaining time among the records still active after it.
+int32_t sweep() {
   int32_t least = INT32_MAX;
   int32_t kept = 0;
   for (int32_t a = 0; a < activeCount; ++a) {
     ProcessRecord& r = rrTable[active[a]];
-    r.remaining -= plain;
     if (serve(r)) continue;
     active[kept++] = active[a];
     least = std::min(least, r.remaining);
@@ -64,19 +60,19 @@ int32_t sweep(int32_t plain) {
 // record gets one unit, none finishes (each keeps more than k units) and the
 // clock, which ends sweep t at clock + activeCount * t, stays short of the
 // next arrival, so no later record is reached. Such sweeps change nothing but
-// the clock and the remaining times. The clock moves on here; the units come
-// off the records in the next sweep, which visits each of them anyway.
-// Returns k.
-int32_t skipPlainSweeps(int32_t least) {
+// the clock and the remaining times.
+void skipPlainSweeps(int32_t least) {
   const int64_t m = activeCount;
   int64_t k = int64_t{least} - 1;
   if (arrived < processCount) {
     const int64_t gap = int64_t{rrTable[arrived].arrival} - rrClock;
     k = std::min(k, (gap - 1) / m);
   }
-  if (k <= 0) return 0;
+  if (k <= 0) return;
   rrClock += static_cast<int32_t>(k * m);
-  return static_cast<int32_t>(k);
+  for (int32_t a = 0; a < activeCount; ++a) {
+    rrTable[active[a]].remaining -= static_cast<int32_t>(k);
+  }
 }
 
 }  // namespace
@@ -86,17 +82,15 @@ void runRoundRobin() {
   rrClock = rrTable[0].arrival;  // so the first record is ready
   activeCount = 0;
   arrived = 0;
-  int32_t plain = 0;  // sweeps run at once, whose units the next sweep takes
   while (rrDoneCount < processCount) {
-    const int32_t least = sweep(plain);
-    plain = 0;
+    const int32_t least = sweep();
     if (rrDoneCount == processCount) break;
     if (activeCount == 0) {
       // Nothing is ready for the next sweep: the clock jumps to the next
       // arrival first.
       rrClock = rrTable[arrived].arrival;
     } else {
-      plain = skipPlainSweeps(least);
+      skipPlainSweeps(least);
     }
   }
 }
