@@ -1,6 +1,7 @@
 #include "app/dialogue.h"
 
 #include <algorithm>
+#include <ios>
 #include <istream>
 
 #include "core/line_writers.h"
@@ -137,10 +138,18 @@ void runSimulations() {
   runFeedbackRoundRobin();
 }
 
-void runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
-                 bool utf8Out, bool utf8Err) {
-  setConsole(out, err, utf8Out, utf8Err);
-  std::streambuf& source = *in.rdbuf();
+namespace {
+
+// Reports the failure on the error stream, unless that stream is the one
+// that failed.
+void reportFailure(TextId message) {
+  try {
+    printError(message);
+  } catch (const StreamFailure&) {
+  }
+}
+
+void runCycles(std::streambuf& source) {
   for (;;) {
     resetClocks();
     const Outcome outcome = readCycle(source);
@@ -149,4 +158,22 @@ void runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
     prepareCycle();
     runSimulations();
   }
+}
+
+}  // namespace
+
+int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
+                bool utf8Out, bool utf8Err) {
+  setConsole(out, err, utf8Out, utf8Err);
+  try {
+    runCycles(*in.rdbuf());
+  } catch (const StreamFailure& failure) {
+    reportFailure(failure.message);
+    return 1;
+  } catch (const std::ios_base::failure&) {
+    // What a standard file buffer throws when a read fails.
+    reportFailure(READ_FAILED);
+    return 1;
+  }
+  return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <iosfwd>
 
-// Runs cycles until the end of `in`; never returns while input remains.
-// Prompts and the report go to `out`, error lines to `err`; a stream whose
-// flag is set gets the fixed texts in UTF-8, otherwise in GBK.
-void runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
+// Runs cycles until the end of `in`, or until reading or writing fails, which
+// it reports in one error line. Prompts and the report go to `out`, error
+// lines to `err`; a stream whose flag is set gets the fixed texts in UTF-8,
+// otherwise in GBK. Returns the program's exit status: 0 at the end of the
+// input, 1 after a failure.
+int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                  bool utf8Out = false, bool utf8Err = false);
 
 // The part of a cycle between reading and simulating, on the records in

@@ -14,6 +14,7 @@ void writeText(std::ostream& out, TextId text, bool utf8) {
   const FixedText& t = FIXED_TEXTS[text];
   out << (utf8 ? t.utf8 : t.gbk) << '\n';
   out.flush();
+  if (!out) throw StreamFailure{WRITE_FAILED};
 }
 
 constexpr int MAX_DIGITS = 11;  // "-2147483648"
@@ -53,11 +54,11 @@ void printResultLine(const ProcessRecord& record) {
   at = appendNumber(at, record.finish);
   *at++ = ')';
   *at++ = '\n';
-  // Straight to the buffer: output errors go unreported anyway, and this is
-  // the line written most often.
+  // Straight to the buffer, since this is the line written most often.
   std::streambuf& out = *reportOut->rdbuf();
-  out.sputn(record.name.data(),
-            static_cast<std::streamsize>(record.name.size()));
-  out.sputn(tail, at - tail);
-  out.pubsync();
+  const auto nameSize = static_cast<std::streamsize>(record.name.size());
+  if (out.sputn(record.name.data(), nameSize) != nameSize ||
+      out.sputn(tail, at - tail) != at - tail || out.pubsync() != 0) {
+    throw StreamFailure{WRITE_FAILED};
+  }
 }

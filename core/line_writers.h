@@ -7,6 +7,12 @@
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
 
+// Thrown when the console can no longer be read (READ_FAILED) or written
+// (WRITE_FAILED); the dialogue stops with that message.
+struct StreamFailure {
+  TextId message;
+};
+
 // Directs the writers below; a stream whose flag is set gets the UTF-8 form of
 // the fixed texts, any other the GBK form. Until called: std::cout and
 // std::cerr, both GBK.
@@ -21,6 +27,8 @@ struct ConsoleSetting {
   bool utf8Err;
 };
 ConsoleSetting currentConsole();
+
+// Each writer throws StreamFailure{WRITE_FAILED} when its stream fails.
 
 // The text, a line feed, then a flush. Prompts and section headers.
 void printHeader(TextId text);

@@ -31,7 +31,8 @@ TEST(FuzzCorpus, Dialogue) {
   const std::vector<std::string> inputs = corpus("dialogue");
   ASSERT_FALSE(inputs.empty());
   for (const std::string& input : inputs) {
-    EXPECT_EQ(checkDialogue(input), "") << "input:\n" << input;
+    const auto* data = reinterpret_cast<const uint8_t*>(input.data());
+    EXPECT_EQ(checkDialogueFuzz(data, input.size()), "") << "input:\n" << input;
   }
 }
 

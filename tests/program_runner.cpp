@@ -12,9 +12,25 @@
 
 namespace {
 
+int openForWriting(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+}
+
+// Puts `from` at `to` in the child, or closes `to` when `from` is -1.
+void place(int from, int to) {
+  if (from < 0) {
+    close(to);
+  } else if (from != to) {
+    dup2(from, to);
+  }
+}
+
+}  // namespace
+
 std::string tempPath(const char* what) {
+  static int serial = 0;
   return std::string(P_tmpdir) + "/sched-compare-test-" +
-         std::to_string(getpid()) + "-" + what;
+         std::to_string(getpid()) + "-" + std::to_string(++serial) + "-" + what;
 }
 
 std::string slurp(const std::string& path) {
@@ -24,42 +40,62 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
-void redirect(const std::string& path, int fd) {
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(file, fd);
-  close(file);
+pid_t startProgram(const std::vector<std::string>& args, int in, int out,
+                   int err) {
+  std::vector<char*> argv;
+  std::string name = "sched-compare";
+  argv.push_back(&name[0]);
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Keep the three away from 0 to 2 first, so placing one cannot clobber
+    // another.
+    const int fds[3] = {in < 0 ? -1 : fcntl(in, F_DUPFD_CLOEXEC, 3),
+                        out < 0 ? -1 : fcntl(out, F_DUPFD_CLOEXEC, 3),
+                        err < 0 ? -1 : fcntl(err, F_DUPFD_CLOEXEC, 3)};
+    for (int fd = 0; fd < 3; ++fd) place(fds[fd], fd);
+    execv(SCHED_COMPARE_BINARY, argv.data());
+    _exit(127);
+  }
+  for (int fd : {in, out, err}) {
+    if (fd > 2) close(fd);
+  }
+  return child;
 }
 
-}  // namespace
+int waitForProgram(pid_t child, long* maxRssKiB) {
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+#ifdef __APPLE__
+  constexpr long UNIT = 1024;  // bytes there, KiB elsewhere
+#else
+  constexpr long UNIT = 1;
+#endif
+  if (maxRssKiB != nullptr) *maxRssKiB = usage.ru_maxrss / UNIT;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
-ProgramRun runProgram(const std::string& input, bool keepOutput) {
+ProgramRun runProgram(const std::vector<std::string>& args,
+                      const std::string& input, bool keepOutput) {
   const std::string outPath = keepOutput ? tempPath("out") : "/dev/null";
   const std::string errPath = keepOutput ? tempPath("err") : "/dev/null";
   int feed[2];
   if (pipe(feed) != 0) return {"", "pipe failed", -1, 0};
   std::signal(SIGPIPE, SIG_IGN);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(feed[0], STDIN_FILENO);
-    close(feed[0]);
-    close(feed[1]);
-    redirect(outPath, STDOUT_FILENO);
-    redirect(errPath, STDERR_FILENO);
-    execl(SCHED_COMPARE_BINARY, "sched-compare", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(feed[0]);
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  const pid_t child = startProgram(args, feed[0], openForWriting(outPath),
+                                   openForWriting(errPath));
   for (size_t done = 0; done < input.size();) {
     const ssize_t n = write(feed[1], input.data() + done, input.size() - done);
     if (n <= 0) break;  // the program ended early
     done += static_cast<size_t>(n);
   }
   close(feed[1]);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  ProgramRun run{"", "", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                 usage.ru_maxrss};
+  ProgramRun run{"", "", 0, 0};
+  run.exitStatus = waitForProgram(child, &run.maxRssKiB);
   if (keepOutput) {
     run.out = slurp(outPath);
     run.err = slurp(errPath);
@@ -67,4 +103,8 @@ ProgramRun runProgram(const std::string& input, bool keepOutput) {
     std::remove(errPath.c_str());
   }
   return run;
+}
+
+ProgramRun runProgram(const std::string& input, bool keepOutput) {
+  return runProgram({}, input, keepOutput);
 }

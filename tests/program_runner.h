@@ -2,7 +2,10 @@
 // input, standard output, standard error and exit status back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 struct ProgramRun {
   std::string out;
@@ -14,3 +17,21 @@ struct ProgramRun {
 // Feeds `input` through a pipe and waits for the program to end. With
 // `keepOutput` false the output is thrown away unread.
 ProgramRun runProgram(const std::string& input, bool keepOutput = true);
+
+// The same with these arguments after the program's name.
+ProgramRun runProgram(const std::vector<std::string>& args,
+                      const std::string& input, bool keepOutput = true);
+
+// Starts the program with the given descriptors as its standard input,
+// output and error (-1: closed), then closes them here.
+pid_t startProgram(const std::vector<std::string>& args, int in, int out,
+                   int err);
+
+// Waits for a started program; its exit status, or -1.
+int waitForProgram(pid_t child, long* maxRssKiB = nullptr);
+
+// The contents of a file.
+std::string slurp(const std::string& path);
+
+// A fresh path for a scratch file of this test run.
+std::string tempPath(const char* what);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ios>
+#include <istream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -216,6 +218,110 @@ std::string checkDialogue(const std::string& input) {
   if (out.str() != want.out) return "standard output differs";
   if (err.str() != want.err) return "standard error differs";
   return "";
+}
+
+namespace {
+
+// Gives the first `limit` bytes of the text, then fails as a standard file
+// buffer does when a read fails.
+class FailingInput : public std::streambuf {
+ public:
+  FailingInput(const std::string& text, size_t limit)
+      : text_(text.substr(0, limit)), fails_(limit < text.size()) {
+    char* begin = &text_[0];
+    setg(begin, begin, begin + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (fails_) throw std::ios_base::failure("read failed");
+    return traits_type::eof();
+  }
+
+ private:
+  std::string text_;
+  bool fails_;
+};
+
+// Takes the first `limit` bytes written, then refuses every further one.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(size_t limit) : limit_(limit) {}
+  const std::string& taken() const { return taken_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+    if (taken_.size() >= limit_) return traits_type::eof();
+    taken_.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  size_t limit_;
+  std::string taken_;
+};
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// With output failing after `limit` bytes (`input` whole), or the input
+// failing after `limit` bytes.
+std::string checkFailingDialogue(const std::string& input, bool outputFails,
+                                 size_t limit) {
+  const ConsoleGuard restore;
+  FailingInput inBuffer(input, outputFails ? input.size() : limit);
+  FailingOutput outBuffer(outputFails ? limit : SIZE_MAX);
+  std::istream in(&inBuffer);
+  std::ostream out(&outBuffer);
+  std::ostringstream err;
+  int status = 0;
+  try {
+    status = runDialogue(in, out, err);
+  } catch (...) {
+    return "an exception escaped the dialogue";
+  }
+  std::string failure;
+  const Transcript want =
+      expectedTranscript(outputFails ? input : input.substr(0, limit),
+                         [&failure](const std::vector<TypedProcess>& ps) {
+                           return checkedFreshReport(ps, failure);
+                         });
+  if (!failure.empty()) return failure;
+  const bool failed =
+      outputFails ? limit < want.out.size() : limit < input.size();
+  if (!failed) {
+    if (outBuffer.taken() != want.out) return "standard output differs";
+    if (err.str() != want.err) return "standard error differs";
+    return status == want.status ? "" : "wrong exit status";
+  }
+  const std::string message =
+      textLine(outputFails ? WRITE_FAILED : READ_FAILED);
+  const std::string wantOut =
+      outputFails ? want.out.substr(0, limit) : want.out;
+  if (outBuffer.taken() != wantOut) return "output before the failure differs";
+  // The error lines of the input before the failure, then the failure's:
+  // all of them when the input failed, since the dialogue read it all.
+  const std::string e = err.str();
+  const size_t before = e.size() - std::min(e.size(), message.size());
+  if (e.substr(before) != message) return "no error line for the failure";
+  if (outputFails ? !startsWith(want.err, e.substr(0, before))
+                  : e.substr(0, before) != want.err) {
+    return "error lines before the failure differ";
+  }
+  return status == 1 ? "" : "exit status not 1 after a failure";
+}
+
+}  // namespace
+
+std::string checkDialogueFuzz(const uint8_t* data, size_t size) {
+  if (size < 3) return checkDialogue(std::string(data, data + size));
+  const int mode = data[0] % 3;
+  const size_t limit = data[1] | size_t{data[2]} << 8;
+  const std::string input(data + 3, data + size);
+  if (mode == 0) return checkDialogue(input);
+  return checkFailingDialogue(input, mode == 1, limit);
 }
 
 std::string checkAgainstModels(const std::vector<TypedProcess>& ps) {

@@ -2,6 +2,8 @@
 // reading of the dialogue's rules that says what a whole run must print.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ struct Transcript {
   std::string out;                                // prompts and reports
   std::string err;                                // error lines
   std::vector<std::vector<TypedProcess>> cycles;  // those that got a report
+  int status = 0;                                 // the exit status
 };
 
 // What the dialogue must print for this whole input, with `report` giving a
@@ -39,6 +42,14 @@ std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
 // equal to that of its cycle run alone and satisfying checkCycleReport.
 // Returns "" when all hold, otherwise what failed.
 std::string checkDialogue(const std::string& input);
+
+// The dialogue as the fuzz target runs it: byte 0 chooses whether the output
+// fails after a number of bytes (byte 0 % 3 == 1) or the input does (== 2),
+// the number being bytes 1 and 2; the rest of the bytes are the input. Checks
+// what checkDialogue checks, and with a failure that nothing escapes, the
+// status is 1, what was printed is what comes before the failure and the
+// error line that names it comes last. Returns "" when all hold.
+std::string checkDialogueFuzz(const uint8_t* data, size_t size);
 
 // The production simulations against the literal models on one cycle, section
 // by section. Returns "" when they agree, otherwise the first difference.

@@ -2,20 +2,25 @@
 // locale, typed input and what the screen then shows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef SCHED_FORKPTY_IN_UTIL_H
+#include <util.h>
+#else
+#include <pty.h>
+#endif
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
+#include "tests/program_runner.h"
 
 namespace {
 
@@ -101,10 +106,30 @@ std::string utf8Section(TextId header, const std::string& results) {
 
 constexpr char CTRL_D = 4;
 
+// A UTF-8 locale that this C library has, or null; older macOS releases lack
+// C.UTF-8.
+const char* utf8Locale() {
+  for (const char* name : {"C.UTF-8", "en_US.UTF-8"}) {
+    if (locale_t l = newlocale(LC_CTYPE_MASK, name, nullptr)) {
+      freelocale(l);
+      return name;
+    }
+  }
+  return nullptr;
+}
+
+class Utf8Terminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (UTF8 == nullptr) GTEST_SKIP() << "no UTF-8 locale on this machine";
+  }
+  const char* const UTF8 = utf8Locale();
+};
+
 }  // namespace
 
-TEST(Terminal, TypicalCycleReadsAsChineseInAUtf8Locale) {
-  Terminal t = startAtTerminal("C.UTF-8");
+TEST_F(Utf8Terminal, TypicalCycleReadsAsChineseInAUtf8Locale) {
+  Terminal t = startAtTerminal(UTF8);
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "5\n");
   ASSERT_TRUE(waitFor(t, utf8(LIST_PROMPT))) << t.screen;
@@ -129,8 +154,8 @@ TEST(Terminal, TypicalCycleReadsAsChineseInAUtf8Locale) {
   EXPECT_EQ(finish(t), 0);
 }
 
-TEST(Terminal, CtrlDAtTheCountPromptEndsTheProgramQuietly) {
-  Terminal t = startAtTerminal("C.UTF-8");
+TEST_F(Utf8Terminal, CtrlDAtTheCountPromptEndsTheProgramQuietly) {
+  Terminal t = startAtTerminal(UTF8);
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
@@ -150,11 +175,11 @@ TEST(Terminal, OtherLocalesGetGbk) {
   EXPECT_EQ(finish(t), 0);
 }
 
-TEST(Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
+TEST_F(Utf8Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
   // A no-break space and a byte that Latin-1 calls white space are part of a
   // name in any locale; numbers keep plain ASCII digits and the minus sign.
   const std::string name = "A\xc2\xa0\x85";
-  Terminal t = startAtTerminal("C.UTF-8");
+  Terminal t = startAtTerminal(UTF8);
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "1\n" + name + " -1234567 2\n");
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
@@ -168,11 +193,9 @@ TEST(Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
 namespace {
 
 std::string slurpAndRemove(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string text = slurp(path);
   std::remove(path.c_str());
-  return text.str();
+  return text;
 }
 
 std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
@@ -181,11 +204,10 @@ std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
 
 // Each stream's encoding is decided by what that stream is: a terminal in a
 // UTF-8 locale gets UTF-8 while a file beside it gets GBK.
-TEST(Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
-  const std::string path = std::string(P_tmpdir) + "/sched-compare-tty-" +
-                           std::to_string(getpid());
+TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
+  const std::string path = tempPath("tty");
   {
-    Terminal t = startAtTerminal("C.UTF-8", STDERR_FILENO, path.c_str());
+    Terminal t = startAtTerminal(UTF8, STDERR_FILENO, path.c_str());
     ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
@@ -194,7 +216,7 @@ TEST(Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_OUT_OF_RANGE)) << "error to file";
   }
   {
-    Terminal t = startAtTerminal("C.UTF-8", STDOUT_FILENO, path.c_str());
+    Terminal t = startAtTerminal(UTF8, STDOUT_FILENO, path.c_str());
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, utf8(COUNT_OUT_OF_RANGE))) << t.screen;
     type(t, std::string(1, CTRL_D));

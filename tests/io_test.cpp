@@ -1,0 +1,123 @@
+// The built program when its standard input or output fails, or is a
+// non-blocking descriptor that is not ready yet.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "core/fixed_texts.h"
+#include "tests/cycle_runner.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+std::string text(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
+
+const std::string TYPICAL_INPUT = "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n";
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+// Runs the program with `in` and `out` as its standard input and output
+// (-1: closed, or a file for `out` when -2) and standard error to a file.
+Outcome runWith(int in, int out) {
+  const std::string outPath = tempPath("out");
+  const std::string errPath = tempPath("err");
+  if (out == -2) out = open(outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+  const int status = waitForProgram(startProgram({}, in, out, err));
+  Outcome o{slurp(outPath), slurp(errPath), status};
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return o;
+}
+
+void sleepFor(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+TEST(InputOutput, FailuresStopWithAMessageAndStatus1) {
+  const int devFull = open("/dev/full", O_WRONLY);
+  const int input = open("/dev/null", O_RDONLY);
+  const Outcome full = runWith(input, devFull);
+  EXPECT_EQ(full.err, text(WRITE_FAILED)) << "output to /dev/full";
+  EXPECT_EQ(full.status, 1) << "output to /dev/full";
+
+  const Outcome dir = runWith(open("/", O_RDONLY | O_DIRECTORY), -2);
+  EXPECT_EQ(dir.out, text(COUNT_PROMPT)) << "input a directory";
+  EXPECT_EQ(dir.err, text(READ_FAILED)) << "input a directory";
+  EXPECT_EQ(dir.status, 1) << "input a directory";
+
+  const Outcome closed = runWith(-1, -2);
+  EXPECT_EQ(closed.out, text(COUNT_PROMPT)) << "input closed";
+  EXPECT_EQ(closed.err, text(READ_FAILED)) << "input closed";
+  EXPECT_EQ(closed.status, 1) << "input closed";
+}
+
+TEST(InputOutput, ANonBlockingInputWithNothingYetIsWaitedOn) {
+  std::signal(SIGPIPE, SIG_IGN);  // should the program end early
+  int feed[2];
+  ASSERT_EQ(pipe(feed), 0);
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  fcntl(feed[0], F_SETFL, fcntl(feed[0], F_GETFL) | O_NONBLOCK);
+  const std::string outPath = tempPath("out");
+  const pid_t child = startProgram(
+      {}, feed[0], open(outPath.c_str(), O_WRONLY | O_CREAT, 0600), 2);
+  sleepFor(500);
+  EXPECT_EQ(write(feed[1], TYPICAL_INPUT.data(), TYPICAL_INPUT.size()),
+            static_cast<ssize_t>(TYPICAL_INPUT.size()));
+  close(feed[1]);
+  EXPECT_EQ(waitForProgram(child), 0);
+  EXPECT_EQ(
+      slurp(outPath),
+      text(COUNT_PROMPT) + text(LIST_PROMPT) +
+          runProductionCycle(processes("A 0 3, B 2 6, C 4 4, D 6 5, E 8 2")) +
+          text(COUNT_PROMPT));
+  std::remove(outPath.c_str());
+}
+
+TEST(InputOutput, AFullNonBlockingOutputLosesNoLine) {
+  std::string input;
+  std::string cycle = "100\n";
+  for (int i = 0; i < 100; ++i) {
+    cycle += "P" + std::to_string(i) + " " + std::to_string(i) + " 7\n";
+  }
+  for (int i = 0; i < 50; ++i) input += cycle;
+  const std::string inPath = tempPath("in");
+  {
+    const int fd = open(inPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(write(fd, input.data(), input.size()),
+              static_cast<ssize_t>(input.size()));
+    close(fd);
+  }
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report[1], F_SETFL, fcntl(report[1], F_GETFL) | O_NONBLOCK);
+  const pid_t child =
+      startProgram({}, open(inPath.c_str(), O_RDONLY), report[1], 2);
+  sleepFor(2000);
+  std::string got;
+  char buffer[1 << 16];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) {
+    got.append(buffer, static_cast<size_t>(n));
+  }
+  close(report[0]);
+  EXPECT_EQ(waitForProgram(child), 0);
+  std::remove(inPath.c_str());
+  size_t lines = 0;
+  for (char c : got) lines += c == '\n';
+  // Per cycle two prompts and five sections of a header and 100 lines; then
+  // the last count prompt.
+  EXPECT_EQ(lines, 50u * (2 + 5 * 101) + 1);
+}
