@@ -1,6 +1,8 @@
 #include "app/console.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "core/line_writers.h"
 
@@ -13,22 +15,42 @@ long readSome(int fd, char* data, size_t size);
 // Writes all `size` bytes; false when writing failed.
 bool writeAll(int fd, const char* data, size_t size);
 
+// Whether standard input is a terminal, and dropping what was typed there
+// and not yet read.
+bool inputIsTerminal();
+void flushTerminalInput();
+
 class InputBuffer : public std::streambuf {
  public:
   explicit InputBuffer(int fd) : fd_(fd) {}
 
+  // Forgets the bytes that were read ahead and not yet taken.
+  void dropUnread() { setg(eback(), egptr(), egptr()); }
+
  protected:
   int_type underflow() override {
-    const long n = readSome(fd_, buffer_, sizeof buffer_);
+    // At a terminal the end of the input (Ctrl-D) is said once, and a read
+    // after it would wait for more.
+    if (ended_) return traits_type::eof();
+    // The last bytes taken stay in front of the new ones, so that a reader
+    // can put a few back.
+    const size_t kept =
+        std::min(PUTBACK, static_cast<size_t>(gptr() - eback()));
+    if (kept > 0) std::memmove(buffer_ + PUTBACK - kept, gptr() - kept, kept);
+    const long n = readSome(fd_, buffer_ + PUTBACK, SIZE - PUTBACK);
     if (n < 0) throw StreamFailure{READ_FAILED};
-    if (n == 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + n);
-    return traits_type::to_int_type(buffer_[0]);
+    char* const start = buffer_ + PUTBACK;
+    setg(start - kept, start, start + (n > 0 ? n : 0));
+    ended_ = n == 0;
+    return n > 0 ? traits_type::to_int_type(*start) : traits_type::eof();
   }
 
  private:
+  static constexpr size_t PUTBACK = 4;
+  static constexpr size_t SIZE = 1 << 16;
   int fd_;
-  char buffer_[1 << 16];
+  bool ended_ = false;
+  char buffer_[SIZE];
 };
 
 class OutputBuffer : public std::streambuf {
@@ -97,6 +119,12 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+bool inputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }
+
+void flushTerminalInput() {
+  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
 }  // namespace
 
 void useByteExactStreams() {
@@ -117,6 +145,7 @@ bool consoleWantsUtf8(ConsoleStream stream) {
 #include <langinfo.h>
 #include <poll.h>
 #include <strings.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,6 +214,10 @@ bool localeIsUtf8() {
   return utf8;
 }
 
+bool inputIsTerminal() { return isatty(STDIN_FD) == 1; }
+
+void flushTerminalInput() { tcflush(STDIN_FD, TCIFLUSH); }
+
 }  // namespace
 
 void useByteExactStreams() {}
@@ -196,9 +229,21 @@ bool consoleWantsUtf8(ConsoleStream stream) {
 
 #endif
 
-std::streambuf& standardInput() {
+namespace {
+
+InputBuffer& inputBuffer() {
   static InputBuffer buffer(STDIN_FD);
   return buffer;
+}
+
+}  // namespace
+
+std::streambuf& standardInput() { return inputBuffer(); }
+
+void discardUnreadInput(std::streambuf& in) {
+  if (&in != &inputBuffer() || !inputIsTerminal()) return;
+  inputBuffer().dropUnread();
+  flushTerminalInput();
 }
 
 std::streambuf& standardOutput() {

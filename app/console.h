@@ -22,6 +22,11 @@ void useByteExactStreams();
 // yet is waited on. A failed read throws StreamFailure{READ_FAILED}.
 std::streambuf& standardInput();
 
+// When `in` is standard input and that is a terminal, drops whatever was
+// typed or pasted there and not yet read, so that a mistake gives one error
+// line and a clean prompt. Pipes and files are left alone.
+void discardUnreadInput(std::streambuf& in);
+
 // Standard output and standard error. Everything given is written, waiting
 // on a full non-blocking descriptor; a failed write makes the flush fail.
 std::streambuf& standardOutput();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ios>
 #include <istream>
+#include <string>
 
+#include "app/console.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/token_reader.h"
@@ -15,7 +17,10 @@
 
 namespace {
 
-enum class Outcome { cycleRead, rejected, endOfInput };
+// How reading a cycle ended: with all of it, with an error line and the
+// count prompt to come again, or at the end of the input, at the count (quiet)
+// or inside the list (said, and the program's status is 1).
+enum class Outcome { cycleRead, rejected, endOfInput, listCutShort };
 
 bool byArrival(const ProcessRecord& a, const ProcessRecord& b) {
   return a.arrival < b.arrival;
@@ -47,44 +52,77 @@ void fillWorkingTable(ProcessRecord* table) {
     copyForWork(inputTable[i], table[i]);
 }
 
-// Turns a failed read into its outcome, after the error line it calls for.
-Outcome readFailure(ReadStatus status, std::streambuf& in) {
-  if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
-  printError(NOT_AN_INTEGER);
+// After an error line: the rest of the line it was found on goes too, and at
+// a terminal whatever else was typed ahead.
+Outcome reject(std::streambuf& in) {
   discardLine(in);
+  discardUnreadInput(in);
   return Outcome::rejected;
 }
 
 Outcome readCount(std::streambuf& in) {
   int32_t count = 0;
-  const ReadStatus status = readInteger(in, count);
-  if (status != ReadStatus::ok) return readFailure(status, in);
+  std::string token;
+  const ReadStatus status = readInteger(in, count, token);
+  if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
+  if (status == ReadStatus::notAnInteger) {
+    printError({COUNT_NOT_AN_INTEGER, token, TOKEN_RETRY});
+    return reject(in);
+  }
   if (count < 1 || count > MAX_PROCESSES) {
-    printError(COUNT_OUT_OF_RANGE);
-    return Outcome::rejected;
+    printError({COUNT_OUT_OF_RANGE, count, RETRY});
+    return reject(in);
   }
   processCount = count;
   return Outcome::cycleRead;
 }
 
+// The input ended with only `whole` processes of the list read.
+Outcome listCutShort(int32_t whole) {
+  printError({LIST_CUT_SHORT, processCount - whole, LIST_CUT_SHORT_TAIL});
+  return Outcome::listCutShort;
+}
+
+// One of the times of process k (from 1), with the error line for a token
+// that is not one.
+ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
+                    TextId which) {
+  std::string token;
+  const ReadStatus status = readInteger(in, time, token);
+  if (status == ReadStatus::notAnInteger) {
+    printError({PROCESS_NOT_AN_INTEGER, k, which, token, TOKEN_RETRY});
+  }
+  return status;
+}
+
 Outcome readProcessList(std::streambuf& in) {
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
-    if (readWord(in, r.name) != ReadStatus::ok) return Outcome::endOfInput;
-    ReadStatus status = readInteger(in, r.arrival);
-    if (status == ReadStatus::ok) status = readInteger(in, r.remaining);
-    if (status != ReadStatus::ok) return readFailure(status, in);
+    ReadStatus status = readWord(in, r.name, MAX_NAME_BYTES);
+    if (status == ReadStatus::tooLong) {
+      printError({NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
+      return reject(in);
+    }
+    if (status == ReadStatus::ok) {
+      status = readTime(in, r.arrival, i + 1, ARRIVAL_NOT_AN_INTEGER);
+    }
+    if (status == ReadStatus::ok) {
+      status = readTime(in, r.remaining, i + 1, SERVICE_NOT_AN_INTEGER);
+    }
+    if (status == ReadStatus::endOfInput) return listCutShort(i);
+    if (status != ReadStatus::ok) return reject(in);
     r.taken = false;
   }
   return Outcome::cycleRead;
 }
 
 // A negative service time would make a process finish before it arrived.
-bool anyNegativeService() {
+// The first such process in the order typed, or -1.
+int32_t firstNegativeService() {
   for (int32_t i = 0; i < processCount; ++i) {
-    if (inputTable[i].remaining < 0) return true;
+    if (inputTable[i].remaining < 0) return i;
   }
-  return false;
+  return -1;
 }
 
 // Every clock of every discipline stays at or below the latest arrival plus
@@ -100,20 +138,27 @@ bool exceedsTimeBound() {
   return latest + total > INT32_MAX;
 }
 
-Outcome readCycle(std::streambuf& in) {
+// Only the very first bytes of the input may be a byte-order mark; they are
+// looked at once the first prompt is out, since at a terminal looking waits
+// for the user.
+Outcome readCycle(std::streambuf& in, bool first) {
   printHeader(COUNT_PROMPT);
+  if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
   printHeader(LIST_PROMPT);
   outcome = readProcessList(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  if (anyNegativeService()) {
-    printError(NEGATIVE_SERVICE);
-    return Outcome::rejected;
+  const int32_t negative = firstNegativeService();
+  if (negative >= 0) {
+    const ProcessRecord& r = inputTable[negative];
+    printError({NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME, r.name,
+                NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
+    return reject(in);
   }
   if (exceedsTimeBound()) {
-    printError(TIME_OUT_OF_RANGE);
-    return Outcome::rejected;
+    printError({TIME_OUT_OF_RANGE});
+    return reject(in);
   }
   return Outcome::cycleRead;
 }
@@ -144,16 +189,18 @@ namespace {
 // that failed.
 void reportFailure(TextId message) {
   try {
-    printError(message);
+    printError({message});
   } catch (const StreamFailure&) {
   }
 }
 
-void runCycles(std::streambuf& source) {
-  for (;;) {
+// Returns the exit status.
+int runCycles(std::streambuf& source) {
+  for (bool first = true;; first = false) {
     resetClocks();
-    const Outcome outcome = readCycle(source);
-    if (outcome == Outcome::endOfInput) return;
+    const Outcome outcome = readCycle(source, first);
+    if (outcome == Outcome::endOfInput) return 0;
+    if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
     runSimulations();
@@ -166,7 +213,7 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out, bool utf8Err) {
   setConsole(out, err, utf8Out, utf8Err);
   try {
-    runCycles(*in.rdbuf());
+    return runCycles(*in.rdbuf());
   } catch (const StreamFailure& failure) {
     reportFailure(failure.message);
     return 1;
@@ -175,5 +222,4 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
     reportFailure(READ_FAILED);
     return 1;
   }
-  return 0;
 }

@@ -59,5 +59,6 @@ TEST(Dialogue, Utf8ConsoleGetsUtf8TextsAndNamesUnchanged) {
                         FIXED_TEXTS[MLFQ_HEADER].utf8 + "\n\xbd\xf8 (5,7)\n",
                     0),
       0u);
-  EXPECT_EQ(got.err, std::string(FIXED_TEXTS[COUNT_OUT_OF_RANGE].utf8) + "\n");
+  EXPECT_EQ(got.err, std::string(FIXED_TEXTS[COUNT_OUT_OF_RANGE].utf8) + "-1" +
+                         FIXED_TEXTS[RETRY].utf8 + "\n");
 }

@@ -2,7 +2,11 @@
 // and in which encoding the fixed texts go out.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
@@ -36,5 +40,20 @@ void printHeader(TextId text);
 // "name (arrival,finish)", a line feed, then a flush.
 void printResultLine(const ProcessRecord& record);
 
-// One error line on the error stream, then a flush.
-void printError(TextId text);
+// One piece of an error line: a fixed text; bytes from the input, shown as
+// they are but cut to their first SHOWN_TOKEN_BYTES bytes and an ellipsis
+// when longer; or a number in plain decimal.
+struct MessagePart {
+  MessagePart(TextId text) : kind(Kind::text), text(text) {}
+  MessagePart(std::string_view input) : kind(Kind::input), input(input) {}
+  MessagePart(const std::string& input) : kind(Kind::input), input(input) {}
+  MessagePart(int64_t number) : kind(Kind::number), number(number) {}
+
+  enum class Kind { text, input, number } kind;
+  TextId text = COUNT_PROMPT;
+  std::string_view input;
+  int64_t number = 0;
+};
+
+// One error line of these pieces on the error stream, then a flush.
+void printError(std::initializer_list<MessagePart> parts);

@@ -41,7 +41,38 @@ TEST(LineWriters, EachStreamGetsItsOwnEncoding) {
   const ConsoleGuard restore;
   setConsole(out, err, true, false);
   printHeader(SJF_HEADER);
-  printError(NEGATIVE_SERVICE);
+  printError({TIME_OUT_OF_RANGE});
   EXPECT_EQ(out.str(), std::string(FIXED_TEXTS[SJF_HEADER].utf8) + "\n");
-  EXPECT_EQ(err.str(), std::string(FIXED_TEXTS[NEGATIVE_SERVICE].gbk) + "\n");
+  EXPECT_EQ(err.str(), std::string(FIXED_TEXTS[TIME_OUT_OF_RANGE].gbk) + "\n");
+}
+
+TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
+  const std::string bytes32(32, 'x');
+  struct Case {
+    const char* name;
+    std::string input;
+    int64_t number;
+    std::string shown;
+  } cases[] = {
+      {"short input as it is", "six", -7, "six"},
+      {"32 bytes whole", bytes32, 0, bytes32},
+      {"33 bytes cut to 32 and an ellipsis", bytes32 + "y",
+       int64_t{INT32_MIN} - 1, bytes32 + FIXED_TEXTS[ELLIPSIS].utf8},
+      {"NUL and GBK bytes pass through", std::string("\xbd\xf8\0", 3), 42,
+       std::string("\xbd\xf8\0", 3)},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const ConsoleGuard restore;
+    setConsole(out, err, false, true);
+    printError({PROCESS_NOT_AN_INTEGER, c.number, SERVICE_NOT_AN_INTEGER,
+                c.input, TOKEN_RETRY});
+    EXPECT_EQ(err.str(), std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].utf8) +
+                             std::to_string(c.number) +
+                             FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].utf8 +
+                             c.shown + FIXED_TEXTS[TOKEN_RETRY].utf8 + "\n")
+        << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
 }

@@ -2,10 +2,15 @@
 // cycle works on, with the count of the current cycle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 constexpr int32_t MAX_PROCESSES = 100;
+
+// The longest name taken, in bytes; a longer one is refused, so that memory
+// stays bounded whatever the input.
+constexpr size_t MAX_NAME_BYTES = 65536;
 
 // One simulated process. Names are held in a growable string so that a name of
 // any length comes back byte for byte and never overruns the other fields.

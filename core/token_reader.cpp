@@ -17,37 +17,56 @@ int skipSpace(std::streambuf& in) {
   return c;
 }
 
+// Consumes the rest of a token that starts with `token` and whose next byte
+// is `c`, keeping no more of it than an error line needs.
+void takeRestOfToken(std::streambuf& in, int c, std::string& token) {
+  while (c != END && !isSpace(c)) {
+    if (token.size() <= SHOWN_TOKEN_BYTES)
+      token.push_back(static_cast<char>(c));
+    c = in.snextc();
+  }
+}
+
 }  // namespace
 
-ReadStatus readWord(std::streambuf& in, std::string& word) {
+ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
   word.clear();
   while (c != END && !isSpace(c)) {
+    if (word.size() == maxBytes) return ReadStatus::tooLong;
     word.push_back(static_cast<char>(c));
     c = in.snextc();
   }
   return ReadStatus::ok;
 }
 
-ReadStatus readInteger(std::streambuf& in, int32_t& value) {
+ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
+  token.clear();
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
+    token.push_back(static_cast<char>(c));
     c = in.snextc();
   }
-  if (!isDigit(c)) return ReadStatus::notAnInteger;
+  if (!isDigit(c)) {
+    takeRestOfToken(in, c, token);
+    return ReadStatus::notAnInteger;
+  }
   // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
   // run of digits of any length is consumed without overflow.
   constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;
   while (isDigit(c)) {
     if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
+    if (token.size() <= SHOWN_TOKEN_BYTES)
+      token.push_back(static_cast<char>(c));
     c = in.snextc();
   }
   if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
+    takeRestOfToken(in, c, token);
     return ReadStatus::notAnInteger;
   }
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
@@ -58,4 +77,19 @@ void discardLine(std::streambuf& in) {
   int c = in.sgetc();
   while (c != END && c != '\n') c = in.snextc();
   if (c == '\n') in.sbumpc();
+}
+
+void skipByteOrderMark(std::streambuf& in) {
+  constexpr unsigned char MARK[] = {0xEF, 0xBB, 0xBF};
+  int taken = 0;
+  while (taken < 3 && in.sgetc() == MARK[taken]) {
+    in.sbumpc();
+    ++taken;
+  }
+  // Not a whole mark: give back what was taken. The stream buffers this
+  // program reads keep the bytes before the read position for that.
+  while (taken < 3 && taken > 0) {
+    in.sungetc();
+    --taken;
+  }
 }

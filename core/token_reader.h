@@ -2,21 +2,34 @@
 // white space as the blank and the bytes 0x09 to 0x0D and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
 #include <string>
 
-enum class ReadStatus { ok, endOfInput, notAnInteger };
+enum class ReadStatus { ok, endOfInput, notAnInteger, tooLong };
+
+// How many bytes of a token an error line shows; one more is kept, so that
+// the line can tell that there were more.
+constexpr size_t SHOWN_TOKEN_BYTES = 32;
 
 // Skips white space, then takes every byte up to the next white space or the
-// end of the input. endOfInput when no byte is left to take.
-ReadStatus readWord(std::streambuf& in, std::string& word);
+// end of the input. endOfInput when no byte is left to take; tooLong when
+// the word has more than `maxBytes` bytes, of which `word` then holds the
+// first `maxBytes`, the rest being left unread.
+ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes);
 
 // Skips white space, then reads an optional sign and decimal digits, stopping
 // at the first other byte, which stays unread (so "12abc" gives 12 and leaves
 // "abc"). notAnInteger when no digit follows the sign or the value does not
-// fit in 32 bits; `value` is then unchanged.
-ReadStatus readInteger(std::streambuf& in, int32_t& value);
+// fit in 32 bits; `value` is then unchanged, and the token read, up to the
+// next white space, is consumed, its first SHOWN_TOKEN_BYTES + 1 bytes in
+// `token`.
+ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token);
 
 // Drops the rest of the current line, up to and including the next line feed.
 void discardLine(std::streambuf& in);
+
+// Skips a UTF-8 byte-order mark (EF BB BF) if the stream starts with one, as
+// files saved by some Windows editors do; anything else is left unread.
+void skipByteOrderMark(std::streambuf& in);

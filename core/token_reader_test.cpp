@@ -23,6 +23,7 @@ TEST(TokenReader, Integers) {
     ReadStatus status;
     int32_t value;  // when ok; otherwise the untouched initial value 77
     std::string left;
+    std::string token = "";  // what a wrong token leaves for its error line
   } cases[] = {
       {"digits end at the first other byte", "12abc", ReadStatus::ok, 12,
        "abc"},
@@ -34,23 +35,28 @@ TEST(TokenReader, Integers) {
       {"largest", "2147483647", ReadStatus::ok, 2147483647, ""},
       {"smallest", "-2147483648", ReadStatus::ok, INT32_MIN, ""},
       {"one past the largest", "2147483648 1", ReadStatus::notAnInteger, 77,
-       " 1"},
-      {"one past the smallest", "-2147483649", ReadStatus::notAnInteger, 77,
-       ""},
-      {"far too long", "99999999999999999999999", ReadStatus::notAnInteger, 77,
-       ""},
-      {"no digit", "abc", ReadStatus::notAnInteger, 77, "abc"},
-      {"sign without digit", "- 5", ReadStatus::notAnInteger, 77, " 5"},
+       " 1", "2147483648"},
+      {"one past the smallest", "-2147483649", ReadStatus::notAnInteger, 77, "",
+       "-2147483649"},
+      {"too large, with letters after it", "2147483648abc\nx",
+       ReadStatus::notAnInteger, 77, "\nx", "2147483648abc"},
+      {"a long token keeps one byte more than is shown",
+       "99999999999999999999999999999999999999999 1", ReadStatus::notAnInteger,
+       77, " 1", "999999999999999999999999999999999"},
+      {"no digit: the token goes, up to white space", "abc\tdef",
+       ReadStatus::notAnInteger, 77, "\tdef", "abc"},
+      {"sign without digit", "- 5", ReadStatus::notAnInteger, 77, " 5", "-"},
+      {"sign and letters", "-x1 2", ReadStatus::notAnInteger, 77, " 2", "-x1"},
       {"high byte is not white space",
        "\x85"
        "5",
-       ReadStatus::notAnInteger, 77,
+       ReadStatus::notAnInteger, 77, "",
        "\x85"
        "5"},
       {"0x1f is not white space",
        "\x1f"
        "5",
-       ReadStatus::notAnInteger, 77,
+       ReadStatus::notAnInteger, 77, "",
        "\x1f"
        "5"},
       {"empty input", "", ReadStatus::endOfInput, 77, ""},
@@ -59,9 +65,13 @@ TEST(TokenReader, Integers) {
   for (const Case& c : cases) {
     std::stringbuf buf(c.input);
     int32_t value = 77;
-    EXPECT_EQ(readInteger(buf, value), c.status) << c.name;
+    std::string token;
+    EXPECT_EQ(readInteger(buf, value, token), c.status) << c.name;
     EXPECT_EQ(value, c.value) << c.name;
     EXPECT_EQ(rest(buf), c.left) << c.name;
+    if (c.status == ReadStatus::notAnInteger) {
+      EXPECT_EQ(token, c.token) << c.name;
+    }
   }
 }
 
@@ -81,11 +91,13 @@ TEST(TokenReader, Words) {
        std::string("a\0b\x01\x7f", 5), ""},
       {"word at the end of input", "\rxyz", ReadStatus::ok, "xyz", ""},
       {"nothing left", " \v ", ReadStatus::endOfInput, "old", ""},
+      {"exactly the longest", " abcde f", ReadStatus::ok, "abcde", " f"},
+      {"one byte too long", " abcdef g", ReadStatus::tooLong, "abcde", "f g"},
   };
   for (const Case& c : cases) {
     std::stringbuf buf(c.input);
     std::string word = "old";
-    EXPECT_EQ(readWord(buf, word), c.status) << c.name;
+    EXPECT_EQ(readWord(buf, word, 5), c.status) << c.name;
     EXPECT_EQ(word, c.word) << c.name;
     EXPECT_EQ(rest(buf), c.left) << c.name;
   }
@@ -98,4 +110,35 @@ TEST(TokenReader, DiscardLineKeepsTheNextLine) {
   std::stringbuf last("no line feed");
   discardLine(last);
   EXPECT_EQ(rest(last), "");
+}
+
+TEST(TokenReader, ByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string left;
+  } cases[] = {
+      {"a mark is skipped",
+       "\xef\xbb\xbf"
+       "5\n",
+       "5\n"},
+      {"only the first", "\xef\xbb\xbf\xef\xbb\xbf", "\xef\xbb\xbf"},
+      {"two bytes of it are not a mark",
+       "\xef\xbb"
+       "5",
+       "\xef\xbb"
+       "5"},
+      {"one byte of it is not a mark",
+       "\xef"
+       "5",
+       "\xef"
+       "5"},
+      {"no mark", "5 A", "5 A"},
+      {"empty input", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::stringbuf buf(c.input);
+    skipByteOrderMark(buf);
+    EXPECT_EQ(rest(buf), c.left) << c.name;
+  }
 }

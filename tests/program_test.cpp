@@ -1,6 +1,10 @@
 // The built program, bytes in and bytes out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,18 +40,61 @@ std::string everywhere(const std::string& line) {
 
 const std::string X_5_2_REPORT = everywhere("X (5,7)");
 
+// The error lines, as their texts say them.
+std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
+
+std::string badCount(const std::string& token) {
+  return gbk(COUNT_NOT_AN_INTEGER) + token + gbk(TOKEN_RETRY) + "\n";
+}
+
+std::string badTime(int k, TextId which, const std::string& token) {
+  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(which) + token +
+         gbk(TOKEN_RETRY) + "\n";
+}
+
+std::string badArrival(int k, const std::string& token) {
+  return badTime(k, ARRIVAL_NOT_AN_INTEGER, token);
+}
+
+std::string badService(int k, const std::string& token) {
+  return badTime(k, SERVICE_NOT_AN_INTEGER, token);
+}
+
+std::string countOutOfRange(int64_t n) {
+  return gbk(COUNT_OUT_OF_RANGE) + std::to_string(n) + gbk(RETRY) + "\n";
+}
+
+std::string negativeService(int k, const std::string& name, int64_t s) {
+  return gbk(NEGATIVE_SERVICE) + std::to_string(k) +
+         gbk(NEGATIVE_SERVICE_NAME) + name + gbk(NEGATIVE_SERVICE_VALUE) +
+         std::to_string(s) + gbk(RETRY) + "\n";
+}
+
+std::string nameTooLong(int k) {
+  return gbk(NAME_TOO_LONG) + std::to_string(k) + gbk(NAME_TOO_LONG_TAIL) +
+         "\n";
+}
+
+std::string listCutShort(int missing) {
+  return gbk(LIST_CUT_SHORT) + std::to_string(missing) +
+         gbk(LIST_CUT_SHORT_TAIL) + "\n";
+}
+
+const std::string TIME_BOUND = text(TIME_OUT_OF_RANGE);
+
 struct Case {
   const char* name;
   std::string input;
   std::string out;
   std::string err;
+  int status = 0;
 };
 
 void expectRun(const Case& c) {
   const ProgramRun run = runProgram(c.input);
   EXPECT_EQ(run.out, c.out) << c.name;
   EXPECT_EQ(run.err, c.err) << c.name;
-  EXPECT_EQ(run.exitStatus, 0) << c.name;
+  EXPECT_EQ(run.exitStatus, c.status) << c.name;
 }
 
 }  // namespace
@@ -74,31 +121,54 @@ TEST(Program, Cycles) {
 TEST(Program, Limits) {
   const Case cases[] = {
       {"end of input at the count", "", COUNT, ""},
-      {"end of input inside the list", "2\nA 0 1\nB 3", COUNT + LIST, ""},
-      {"end of input after a name", "1\nX", COUNT + LIST, ""},
+      {"end of input inside the list", "2\nA 0 1\nB 3", COUNT + LIST,
+       listCutShort(1), 1},
+      {"end of input after a name", "1\nX", COUNT + LIST, listCutShort(1), 1},
+      {"end of input right after the count", "3", COUNT + LIST, listCutShort(3),
+       1},
+      {"a count larger than the list", "3\nA 0 1\nB 1 1\n", COUNT + LIST,
+       listCutShort(1), 1},
       {"count of zero", "0\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, text(COUNT_OUT_OF_RANGE)},
-      {"count above 100", "101\n", COUNT + COUNT, text(COUNT_OUT_OF_RANGE)},
-      {"negative count", "-5\n", COUNT + COUNT, text(COUNT_OUT_OF_RANGE)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
+      {"the rest of a rejected count's line goes with it", "0 A 0 3\n1 X 5 2\n",
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
+      {"count above 100", "101\n", COUNT + COUNT, countOutOfRange(101)},
+      {"negative count", "-5\n", COUNT + COUNT, countOutOfRange(-5)},
       {"count that is not a number", "abc def\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, text(NOT_AN_INTEGER)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, badCount("abc")},
       {"count past 32 bits", "2147483648 9\n", COUNT + COUNT,
-       text(NOT_AN_INTEGER)},
-      {"arrival that is not a number", "1\nX y 2\n1 X 5 2\n",
+       badCount("2147483648")},
+      {"a wrong token of 40 bytes is cut to 32",
+       "abcdefghij1234567890ABCDEFGHIJ1234567890\n", COUNT + COUNT,
+       badCount("abcdefghij1234567890ABCDEFGHIJ12" + gbk(ELLIPSIS))},
+      {"arrival of the first process", "3\nX y 2\nB 1 1\nC 2 2\n1 X 5 2\n",
+       COUNT + LIST + COUNT + COUNT + COUNT + LIST + X_5_2_REPORT + COUNT,
+       badArrival(1, "y") + badCount("B") + badCount("C")},
+      {"service of a middle process, the rest of its line dropped",
+       "3 A 0 3 B 2 six C 4 4\n1 X 5 2\n",
        COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       text(NOT_AN_INTEGER)},
-      {"service past 32 bits", "1\nX 5 99999999999\n", COUNT + LIST + COUNT,
-       text(NOT_AN_INTEGER)},
+       badService(2, "six")},
+      {"arrival of the last process", "3\nA 0 3\nB 2 6\nC x4 4\n",
+       COUNT + LIST + COUNT, badArrival(3, "x4")},
+      {"service of the last process past 32 bits",
+       "2\nA 0 3\nX 5 99999999999\n", COUNT + LIST + COUNT,
+       badService(2, "99999999999")},
       // 2abc reads 2 and leaves abc for the next count, which it is not.
       {"digits followed by letters", "1\nX 5 2abc\n",
-       COUNT + LIST + X_5_2_REPORT + COUNT + COUNT, text(NOT_AN_INTEGER)},
+       COUNT + LIST + X_5_2_REPORT + COUNT + COUNT, badCount("abc")},
       {"negative service", "2\nA 0 3\nB 1 -1\n1 X 5 2\n",
        COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       text(NEGATIVE_SERVICE)},
+       negativeService(2, "B", -1)},
+      {"the first negative service in the order typed, the line dropped",
+       "3\nA 5 -2\nB 0 -1\nC 1 1 9 9\n", COUNT + LIST + COUNT,
+       negativeService(1, "A", -2)},
+      {"a long name in the message is cut",
+       "1 " + std::string(40, 'n') + " 0 -3\n", COUNT + LIST + COUNT,
+       negativeService(1, std::string(32, 'n') + gbk(ELLIPSIS), -3)},
       {"times beyond 32 bits", "2\nA 2147483000 1000\nB 0 1\n",
-       COUNT + LIST + COUNT, text(TIME_OUT_OF_RANGE)},
-      {"one unit beyond the time bound", "1\nX 2147483646 0\n",
-       COUNT + LIST + COUNT, text(TIME_OUT_OF_RANGE)},
+       COUNT + LIST + COUNT, TIME_BOUND},
+      {"one unit beyond the time bound", "1\nX 2147483646 0 1 Y 0 1\n",
+       COUNT + LIST + COUNT, TIME_BOUND},
       {"right at the time bound", "1\nX 2147483645 0\n",
        COUNT + LIST + section(Discipline::mlfq, "X (2147483645,2147483645)") +
            section(Discipline::sjf, "X (2147483645,2147483645)") +
@@ -108,6 +178,17 @@ TEST(Program, Limits) {
                    "X (2147483645,2147483646)") +
            COUNT,
        ""},
+      {"a byte-order mark at the start is skipped",
+       "\xef\xbb\xbf"
+       "1\nX 5 2\n",
+       COUNT + LIST + X_5_2_REPORT + COUNT, ""},
+      {"a byte-order mark elsewhere is part of a name",
+       "1\n\xef\xbb\xbfX 5 2\n",
+       COUNT + LIST + everywhere("\xef\xbb\xbfX (5,7)") + COUNT, ""},
+      {"one mistake per line, pasted into a pipe",
+       "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n",
+       COUNT + LIST + COUNT + COUNT + COUNT + COUNT,
+       badService(2, "six") + badCount("C") + badCount("D") + badCount("E")},
   };
   for (const Case& c : cases) expectRun(c);
 }
@@ -136,8 +217,8 @@ TEST(Program, InputCutOffAfterEveryByte) {
     const Transcript want = checkedTranscript(input);
     const ProgramRun run = runProgram(input);
     EXPECT_EQ(run.out, want.out) << "cut after " << n << " bytes";
-    EXPECT_EQ(run.err, "") << "cut after " << n << " bytes";
-    EXPECT_EQ(run.exitStatus, 0) << "cut after " << n << " bytes";
+    EXPECT_EQ(run.err, want.err) << "cut after " << n << " bytes";
+    EXPECT_EQ(run.exitStatus, want.status) << "cut after " << n << " bytes";
   }
   // Only complete cycles are reported; the last one needs the final byte of
   // its last service time, whatever follows.
@@ -147,47 +228,83 @@ TEST(Program, InputCutOffAfterEveryByte) {
   EXPECT_EQ(checkedTranscript(dialogue).cycles.size(), 2u);
 }
 
-TEST(Program, NamesOfAnyLengthAndBytes) {
-  const std::string huge(10 * 1024 * 1024, 'n');
+TEST(Program, NamesOfAnyBytesUpTo64KiB) {
+  const std::string longest(65536, 'n');
   const std::string withNul("a\0b\0", 4);
   const Case cases[] = {
-      {"10 MiB name", "1\n" + huge + " 5 2\n",
-       COUNT + LIST + everywhere(huge + " (5,7)") + COUNT, ""},
+      {"a name of 65536 bytes", "1\n" + longest + " 5 2\n",
+       COUNT + LIST + everywhere(longest + " (5,7)") + COUNT, ""},
+      {"a name of 65537 bytes", "2\nA 0 1 " + longest + "n 5 2\n1 X 5 2\n",
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, nameTooLong(2)},
+      {"a name of 10 MiB",
+       "1\n" + std::string(10 * 1024 * 1024, 'n') + " 5 2\n",
+       COUNT + LIST + COUNT, nameTooLong(1)},
       {"NUL bytes inside a name", "1\n" + withNul + " 5 2\n",
        COUNT + LIST + everywhere(withNul + " (5,7)") + COUNT, ""},
   };
   for (const Case& c : cases) expectRun(c);
 }
 
+TEST(Program, AnEndlessNameTakesBoundedMemory) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  std::signal(SIGPIPE, SIG_IGN);
+  int feed[2];
+  ASSERT_EQ(pipe(feed), 0);
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  const std::string outPath = tempPath("out");
+  const std::string errPath = tempPath("err");
+  const pid_t child =
+      startProgram({}, feed[0], open(outPath.c_str(), O_WRONLY | O_CREAT, 0600),
+                   open(errPath.c_str(), O_WRONLY | O_CREAT, 0600));
+  // Fed in pieces, so that this process stays small: the child's peak
+  // counts what it was before it started the program.
+  const std::string nuls(1 << 16, '\0');
+  bool fed = write(feed[1], "1\n", 2) == 2;
+  for (int i = 0; fed && i < 100 * 16; ++i) {
+    fed = write(feed[1], nuls.data(), nuls.size()) ==
+          static_cast<ssize_t>(nuls.size());
+  }
+  close(feed[1]);
+  long peakKiB = 0;
+  EXPECT_EQ(waitForProgram(child, &peakKiB), 0);
+  EXPECT_TRUE(fed);
+  EXPECT_EQ(slurp(outPath), COUNT + LIST + COUNT);
+  EXPECT_EQ(slurp(errPath), nameTooLong(1));
+  EXPECT_LT(peakKiB, 64 * 1024);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+}
+
 TEST(Program, IntegersAtAndPastThe32BitLimits) {
   const Case cases[] = {
       {"count 2147483647", "2147483647\n", COUNT + COUNT,
-       text(COUNT_OUT_OF_RANGE)},
+       countOutOfRange(2147483647)},
       {"count -2147483648", "-2147483648\n", COUNT + COUNT,
-       text(COUNT_OUT_OF_RANGE)},
-      {"count 2147483648", "2147483648\n", COUNT + COUNT, text(NOT_AN_INTEGER)},
+       countOutOfRange(INT32_MIN)},
+      {"count 2147483648", "2147483648\n", COUNT + COUNT,
+       badCount("2147483648")},
       {"count 99999999999", "99999999999\n", COUNT + COUNT,
-       text(NOT_AN_INTEGER)},
+       badCount("99999999999")},
       {"arrival 2147483647", "1 X 2147483647 0\n", COUNT + LIST + COUNT,
-       text(TIME_OUT_OF_RANGE)},
+       TIME_BOUND},
       {"arrival -2147483648", "1 X -2147483648 5\n",
        COUNT + LIST + everywhere("X (-2147483648,-2147483643)") + COUNT, ""},
       {"arrival 2147483648", "1 X 2147483648 5\n", COUNT + LIST + COUNT,
-       text(NOT_AN_INTEGER)},
+       badArrival(1, "2147483648")},
       {"arrival 99999999999", "1 X 99999999999 5\n", COUNT + LIST + COUNT,
-       text(NOT_AN_INTEGER)},
+       badArrival(1, "99999999999")},
       {"service 2147483647", "1 X 0 2147483647\n", COUNT + LIST + COUNT,
-       text(TIME_OUT_OF_RANGE)},
+       TIME_BOUND},
       // The whole 32-bit range in one run: it ends at -1.
       {"service 2147483647 from the earliest time",
        "1 X -2147483648 2147483647\n",
        COUNT + LIST + everywhere("X (-2147483648,-1)") + COUNT, ""},
       {"service -2147483648", "1 X 0 -2147483648\n", COUNT + LIST + COUNT,
-       text(NEGATIVE_SERVICE)},
+       negativeService(1, "X", INT32_MIN)},
       {"service 2147483648", "1 X 0 2147483648\n", COUNT + LIST + COUNT,
-       text(NOT_AN_INTEGER)},
+       badService(1, "2147483648")},
       {"service 99999999999", "1 X 0 99999999999\n", COUNT + LIST + COUNT,
-       text(NOT_AN_INTEGER)},
+       badService(1, "99999999999")},
   };
   for (const Case& c : cases) expectRun(c);
 }

@@ -119,80 +119,6 @@ std::string checkCycleReport(const std::vector<TypedProcess>& ps,
   return "";
 }
 
-namespace {
-
-std::string textLine(TextId id) {
-  return std::string(FIXED_TEXTS[id].gbk) + "\n";
-}
-
-enum class Step { report, rejected, end };
-
-// One cycle after its count prompt, by the rules as users read them.
-Step readOneCycle(std::stringbuf& in, Transcript& t,
-                  std::vector<TypedProcess>& ps) {
-  int32_t count = 0;
-  ReadStatus status = readInteger(in, count);
-  if (status == ReadStatus::endOfInput) return Step::end;
-  if (status == ReadStatus::notAnInteger) {
-    t.err += textLine(NOT_AN_INTEGER);
-    discardLine(in);
-    return Step::rejected;
-  }
-  if (count < 1 || count > MAX_PROCESSES) {
-    t.err += textLine(COUNT_OUT_OF_RANGE);
-    return Step::rejected;
-  }
-  t.out += textLine(LIST_PROMPT);
-  for (int32_t i = 0; i < count; ++i) {
-    TypedProcess p{"", 0, 0};
-    if (readWord(in, p.name) != ReadStatus::ok) return Step::end;
-    status = readInteger(in, p.arrival);
-    if (status == ReadStatus::ok) status = readInteger(in, p.service);
-    if (status == ReadStatus::endOfInput) return Step::end;
-    if (status == ReadStatus::notAnInteger) {
-      t.err += textLine(NOT_AN_INTEGER);
-      discardLine(in);
-      return Step::rejected;
-    }
-    ps.push_back(p);
-  }
-  int64_t latest = INT64_MIN;
-  int64_t total = count;
-  for (const TypedProcess& p : ps) {
-    if (p.service < 0) {
-      t.err += textLine(NEGATIVE_SERVICE);
-      return Step::rejected;
-    }
-    latest = std::max<int64_t>(latest, p.arrival);
-    total += std::max<int64_t>(p.service, 1);
-  }
-  if (latest + total > INT32_MAX) {
-    t.err += textLine(TIME_OUT_OF_RANGE);
-    return Step::rejected;
-  }
-  return Step::report;
-}
-
-}  // namespace
-
-Transcript expectedTranscript(
-    const std::string& input,
-    const std::function<std::string(const std::vector<TypedProcess>&)>&
-        report) {
-  std::stringbuf in(input);
-  Transcript t;
-  for (;;) {
-    t.out += textLine(COUNT_PROMPT);
-    std::vector<TypedProcess> ps;
-    const Step step = readOneCycle(in, t, ps);
-    if (step == Step::end) return t;
-    if (step == Step::report) {
-      t.out += report(ps);
-      t.cycles.push_back(std::move(ps));
-    }
-  }
-}
-
 std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
                                std::string& failure) {
   const std::string report = runProductionCycle(ps);
@@ -208,7 +134,7 @@ std::string checkDialogue(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  runDialogue(in, out, err);
+  const int status = runDialogue(in, out, err);
   std::string failure;
   const Transcript want = expectedTranscript(
       input, [&failure](const std::vector<TypedProcess>& ps) {
@@ -217,7 +143,7 @@ std::string checkDialogue(const std::string& input) {
   if (!failure.empty()) return failure;
   if (out.str() != want.out) return "standard output differs";
   if (err.str() != want.err) return "standard error differs";
-  return "";
+  return status == want.status ? "" : "wrong exit status";
 }
 
 namespace {
@@ -297,7 +223,12 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
     return status == want.status ? "" : "wrong exit status";
   }
   const std::string message =
-      textLine(outputFails ? WRITE_FAILED : READ_FAILED);
+      gbkText(outputFails ? WRITE_FAILED : READ_FAILED) + "\n";
+  // A read that fails inside a list is said instead of its end.
+  std::string errBefore = want.err;
+  if (!outputFails && want.cutShort) {
+    errBefore.erase(errBefore.rfind('\n', errBefore.size() - 2) + 1);
+  }
   const std::string wantOut =
       outputFails ? want.out.substr(0, limit) : want.out;
   if (outBuffer.taken() != wantOut) return "output before the failure differs";
@@ -306,8 +237,8 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
   const std::string e = err.str();
   const size_t before = e.size() - std::min(e.size(), message.size());
   if (e.substr(before) != message) return "no error line for the failure";
-  if (outputFails ? !startsWith(want.err, e.substr(0, before))
-                  : e.substr(0, before) != want.err) {
+  if (outputFails ? !startsWith(errBefore, e.substr(0, before))
+                  : e.substr(0, before) != errBefore) {
     return "error lines before the failure differ";
   }
   return status == 1 ? "" : "exit status not 1 after a failure";

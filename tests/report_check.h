@@ -1,5 +1,5 @@
-// What every report must satisfy whatever the input, and a second, independent
-// reading of the dialogue's rules that says what a whole run must print.
+// What every report must satisfy whatever the input, and the checks of whole
+// dialogues against what the dialogue's rules say they must print.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 
 // Checks the five sections of one cycle's report against that cycle's
 // processes: each header in its place and followed by exactly one line per
@@ -17,19 +18,6 @@
 // when all hold, otherwise what failed.
 std::string checkCycleReport(const std::vector<TypedProcess>& ps,
                              const std::string& report);
-
-struct Transcript {
-  std::string out;                                // prompts and reports
-  std::string err;                                // error lines
-  std::vector<std::vector<TypedProcess>> cycles;  // those that got a report
-  int status = 0;                                 // the exit status
-};
-
-// What the dialogue must print for this whole input, with `report` giving a
-// cycle's five sections.
-Transcript expectedTranscript(
-    const std::string& input,
-    const std::function<std::string(const std::vector<TypedProcess>&)>& report);
 
 // A cycle's five sections as the production simulations print them for that
 // cycle alone, after checking them with checkCycleReport; a failed check is

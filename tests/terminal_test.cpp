@@ -76,6 +76,31 @@ bool waitFor(Terminal& t, const std::string& text, int times = 1) {
   }
 }
 
+// Reads what the terminal shows for `ms` milliseconds more.
+void settle(Terminal& t, int ms) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{t.master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(t.master, buf, sizeof buf);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] != '\r') t.screen.push_back(buf[i]);
+    }
+  }
+}
+
+size_t occurrences(const std::string& screen, const std::string& text) {
+  size_t seen = 0;
+  for (size_t at = screen.find(text); at != std::string::npos;
+       at = screen.find(text, at + 1)) {
+    ++seen;
+  }
+  return seen;
+}
+
 void type(Terminal& t, const std::string& keys) {
   ASSERT_EQ(write(t.master, keys.data(), keys.size()),
             static_cast<ssize_t>(keys.size()));
@@ -200,6 +225,14 @@ std::string slurpAndRemove(const std::string& path) {
 
 std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
 
+// The error line for a count of 0.
+std::string zeroCountError(bool utf8) {
+  const FixedText& head = FIXED_TEXTS[COUNT_OUT_OF_RANGE];
+  const FixedText& tail = FIXED_TEXTS[RETRY];
+  return utf8 ? std::string(head.utf8) + "0" + tail.utf8 + "\n"
+              : std::string(head.gbk) + "0" + tail.gbk + "\n";
+}
+
 }  // namespace
 
 // Each stream's encoding is decided by what that stream is: a terminal in a
@@ -213,15 +246,37 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
     type(t, std::string(1, CTRL_D));
     EXPECT_EQ(finish(t), 0);
-    EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_OUT_OF_RANGE)) << "error to file";
+    EXPECT_EQ(slurpAndRemove(path), zeroCountError(false)) << "error to file";
   }
   {
     Terminal t = startAtTerminal(UTF8, STDOUT_FILENO, path.c_str());
     type(t, "0\n");
-    ASSERT_TRUE(waitFor(t, utf8(COUNT_OUT_OF_RANGE))) << t.screen;
+    ASSERT_TRUE(waitFor(t, zeroCountError(true))) << t.screen;
     type(t, std::string(1, CTRL_D));
     EXPECT_EQ(finish(t), 0);
     EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT))
         << "output to file";
   }
+}
+
+// Pasted lines reach the program one line per read; after a mistake the rest
+// of the paste is dropped, not read as counts.
+TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
+  Terminal t = startAtTerminal(UTF8);
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+  type(t, "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n");
+  const std::string error =
+      std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].utf8) + "2" +
+      FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].utf8 + "six" +
+      FIXED_TEXTS[TOKEN_RETRY].utf8 + "\n";
+  ASSERT_TRUE(waitFor(t, error)) << t.screen;
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+  settle(t, 500);
+  EXPECT_EQ(occurrences(t.screen, FIXED_TEXTS[TOKEN_RETRY].utf8), 1u)
+      << t.screen;
+  EXPECT_EQ(occurrences(t.screen, utf8(COUNT_PROMPT)), 2u) << t.screen;
+  type(t, "1\nX 5 2\n");
+  EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
 }

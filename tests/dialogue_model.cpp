@@ -1,0 +1,185 @@
+#include "tests/dialogue_model.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/fixed_texts.h"
+
+namespace {
+
+// Limits as the README states them.
+constexpr int64_t MOST_PROCESSES = 100;
+constexpr size_t LONGEST_NAME = 65536;
+constexpr int64_t LATEST_CLOCK = 2147483647;
+
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string line(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& p : parts) text += p;
+  return text + "\n";
+}
+
+// The input and how far it has been read.
+struct Cursor {
+  const std::string& text;
+  size_t at;
+
+  bool skipBlanks() {
+    while (at < text.size() && blank(text[at])) ++at;
+    return at < text.size();
+  }
+  size_t tokenEnd() const {
+    size_t end = at;
+    while (end < text.size() && !blank(text[end])) ++end;
+    return end;
+  }
+  void dropLine() {
+    const size_t feed = text.find('\n', at);
+    at = feed == std::string::npos ? text.size() : feed + 1;
+  }
+};
+
+enum class Got { value, wrong, end };
+
+// An integer: a sign, then digits, ending at the first other byte. Anything
+// else, or a value outside 32 bits, is wrong, and the whole token goes.
+Got integer(Cursor& in, int64_t& value, std::string& token) {
+  if (!in.skipBlanks()) return Got::end;
+  const std::string& t = in.text;
+  size_t j = in.at;
+  if (t[j] == '+' || t[j] == '-') ++j;
+  const size_t digits = j;
+  while (j < t.size() && digit(t[j])) ++j;
+  std::string magnitude = t.substr(digits, j - digits);
+  magnitude.erase(
+      0, std::min(magnitude.find_first_not_of('0'), magnitude.size() - 1));
+  if (!magnitude.empty() && magnitude.size() <= 10) {
+    const int64_t v = std::stoll(magnitude) * (t[in.at] == '-' ? -1 : 1);
+    if (v >= INT32_MIN && v <= INT32_MAX) {
+      value = v;
+      in.at = j;
+      return Got::value;
+    }
+  }
+  const size_t end = in.tokenEnd();
+  token = t.substr(in.at, end - in.at);
+  in.at = end;
+  return Got::wrong;
+}
+
+enum class Step { report, rejected, end, cutShort };
+
+struct Cycle {
+  Cursor& in;
+  Transcript& t;
+  std::vector<TypedProcess>& ps;
+
+  Step reject(const std::string& error) {
+    t.err += error;
+    in.dropLine();
+    return Step::rejected;
+  }
+  Step cutShort(int64_t count) {
+    t.err += line({gbkText(LIST_CUT_SHORT),
+                   std::to_string(count - static_cast<int64_t>(ps.size())),
+                   gbkText(LIST_CUT_SHORT_TAIL)});
+    return Step::cutShort;
+  }
+  Step wrongTime(size_t k, int which, const std::string& token) {
+    return reject(
+        line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
+              gbkText(which), shownInput(token), gbkText(TOKEN_RETRY)}));
+  }
+  Step read();
+};
+
+Step Cycle::read() {
+  int64_t count = 0;
+  std::string token;
+  const Got got = integer(in, count, token);
+  if (got == Got::end) return Step::end;
+  if (got == Got::wrong) {
+    return reject(line({gbkText(COUNT_NOT_AN_INTEGER), shownInput(token),
+                        gbkText(TOKEN_RETRY)}));
+  }
+  if (count < 1 || count > MOST_PROCESSES) {
+    return reject(line(
+        {gbkText(COUNT_OUT_OF_RANGE), std::to_string(count), gbkText(RETRY)}));
+  }
+  t.out += gbkText(LIST_PROMPT) + "\n";
+  while (static_cast<int64_t>(ps.size()) < count) {
+    const size_t k = ps.size() + 1;
+    if (!in.skipBlanks()) return cutShort(count);
+    const size_t end = in.tokenEnd();
+    if (end - in.at > LONGEST_NAME) {
+      return reject(line({gbkText(NAME_TOO_LONG), std::to_string(k),
+                          gbkText(NAME_TOO_LONG_TAIL)}));
+    }
+    TypedProcess p{in.text.substr(in.at, end - in.at), 0, 0};
+    in.at = end;
+    int64_t arrival = 0;
+    int64_t service = 0;
+    Got g = integer(in, arrival, token);
+    if (g == Got::wrong) return wrongTime(k, ARRIVAL_NOT_AN_INTEGER, token);
+    if (g == Got::value) g = integer(in, service, token);
+    if (g == Got::wrong) return wrongTime(k, SERVICE_NOT_AN_INTEGER, token);
+    if (g == Got::end) return cutShort(count);
+    p.arrival = static_cast<int32_t>(arrival);
+    p.service = static_cast<int32_t>(service);
+    ps.push_back(p);
+  }
+  for (size_t i = 0; i < ps.size(); ++i) {
+    if (ps[i].service < 0) {
+      return reject(
+          line({gbkText(NEGATIVE_SERVICE), std::to_string(i + 1),
+                gbkText(NEGATIVE_SERVICE_NAME), shownInput(ps[i].name),
+                gbkText(NEGATIVE_SERVICE_VALUE), std::to_string(ps[i].service),
+                gbkText(RETRY)}));
+    }
+  }
+  int64_t latest = INT64_MIN;
+  int64_t sum = 0;
+  for (const TypedProcess& p : ps) {
+    latest = std::max<int64_t>(latest, p.arrival);
+    sum += std::max(p.service, 1);
+  }
+  if (latest + sum + count > LATEST_CLOCK) {
+    return reject(line({gbkText(TIME_OUT_OF_RANGE)}));
+  }
+  return Step::report;
+}
+
+}  // namespace
+
+std::string gbkText(int id) { return FIXED_TEXTS[id].gbk; }
+
+std::string shownInput(const std::string& bytes) {
+  if (bytes.size() <= 32) return bytes;
+  return bytes.substr(0, 32) + gbkText(ELLIPSIS);
+}
+
+Transcript expectedTranscript(
+    const std::string& input,
+    const std::function<std::string(const std::vector<TypedProcess>&)>&
+        report) {
+  Transcript t;
+  Cursor in{input, input.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3u : 0u};
+  for (;;) {
+    t.out += gbkText(COUNT_PROMPT) + "\n";
+    std::vector<TypedProcess> ps;
+    const Step step = Cycle{in, t, ps}.read();
+    if (step == Step::end) return t;
+    if (step == Step::cutShort) {
+      t.status = 1;
+      t.cutShort = true;
+      return t;
+    }
+    if (step == Step::report) {
+      t.out += report(ps);
+      t.cycles.push_back(std::move(ps));
+    }
+  }
+}

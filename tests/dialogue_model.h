@@ -1,0 +1,29 @@
+// A second reading of the dialogue's input rules, written apart from the
+// program's token reader and checks: what a whole run must print for an
+// input, and with which exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+
+struct Transcript {
+  std::string out;                                // prompts and reports
+  std::string err;                                // error lines
+  std::vector<std::vector<TypedProcess>> cycles;  // those that got a report
+  int status = 0;                                 // the exit status
+  bool cutShort = false;  // the input ended inside a process list
+};
+
+// What the dialogue must print for this whole input, with `report` giving a
+// cycle's five sections. Fixed texts in GBK.
+Transcript expectedTranscript(
+    const std::string& input,
+    const std::function<std::string(const std::vector<TypedProcess>&)>& report);
+
+// An error line as the dialogue must print it, from fixed texts (TextId
+// values), input bytes (cut to 32 and an ellipsis) and numbers.
+std::string gbkText(int id);
+std::string shownInput(const std::string& bytes);
