@@ -185,9 +185,18 @@ void runSimulations() {
 
 namespace {
 
+// A failure can stop a simulation part way, with records still queued; the
+// queues are emptied so that the dialogue can run again in this process.
+void emptyQueues() {
+  for (RecordQueue* q : {&level1, &level2, &level3, &level4, &frrQueue}) {
+    *q = RecordQueue();
+  }
+}
+
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
 void reportFailure(TextId message) {
+  emptyQueues();
   try {
     printError({message});
   } catch (const StreamFailure&) {

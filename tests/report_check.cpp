@@ -229,16 +229,19 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
   if (!outputFails && want.cutShort) {
     errBefore.erase(errBefore.rfind('\n', errBefore.size() - 2) + 1);
   }
-  const std::string wantOut =
-      outputFails ? want.out.substr(0, limit) : want.out;
-  if (outBuffer.taken() != wantOut) return "output before the failure differs";
-  // The error lines of the input before the failure, then the failure's:
-  // all of them when the input failed, since the dialogue read it all.
+  // Output stops where the failure came: after exactly `limit` bytes, or,
+  // when the input failed, wherever the dialogue needed the byte it could
+  // not read (past the last token of a cycle, say, to see that it ended).
+  if (outputFails ? outBuffer.taken() != want.out.substr(0, limit)
+                  : !startsWith(want.out, outBuffer.taken())) {
+    return "output before the failure differs";
+  }
+  // Some of the error lines of the input before the failure, then the
+  // failure's.
   const std::string e = err.str();
   const size_t before = e.size() - std::min(e.size(), message.size());
   if (e.substr(before) != message) return "no error line for the failure";
-  if (outputFails ? !startsWith(errBefore, e.substr(0, before))
-                  : e.substr(0, before) != errBefore) {
+  if (!startsWith(errBefore, e.substr(0, before))) {
     return "error lines before the failure differ";
   }
   return status == 1 ? "" : "exit status not 1 after a failure";
