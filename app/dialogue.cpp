@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
+#include "core/run_log.h"
 #include "core/token_reader.h"
 #include "sched/fcfs.h"
 #include "sched/feedback_round_robin.h"
@@ -66,7 +67,7 @@ Outcome readCount(std::streambuf& in) {
   const ReadStatus status = readInteger(in, count, token);
   if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
   if (status == ReadStatus::notAnInteger) {
-    printError({COUNT_NOT_AN_INTEGER, token, TOKEN_RETRY});
+    printError({COUNT_NOT_AN_INTEGER, shown(token), TOKEN_RETRY});
     return reject(in);
   }
   if (count < 1 || count > MAX_PROCESSES) {
@@ -90,7 +91,7 @@ ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
   std::string token;
   const ReadStatus status = readInteger(in, time, token);
   if (status == ReadStatus::notAnInteger) {
-    printError({PROCESS_NOT_AN_INTEGER, k, which, token, TOKEN_RETRY});
+    printError({PROCESS_NOT_AN_INTEGER, k, which, shown(token), TOKEN_RETRY});
   }
   return status;
 }
@@ -152,8 +153,8 @@ Outcome readCycle(std::streambuf& in, bool first) {
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
     const ProcessRecord& r = inputTable[negative];
-    printError({NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME, r.name,
-                NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
+    printError({NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME,
+                shown(r.name), NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
     return reject(in);
   }
   if (exceedsTimeBound()) {
@@ -168,6 +169,7 @@ Outcome readCycle(std::streambuf& in, bool first) {
 void prepareCycle() {
   resetClocks();
   sortByArrival();
+  for (int32_t i = 0; i < processCount; ++i) inputTable[i].slot = i;
   fillWorkingTable(sjfTable);
   fillWorkingTable(fcfsTable);
   fillWorkingTable(rrTable);
@@ -197,6 +199,7 @@ void emptyQueues() {
 // that failed.
 void reportFailure(TextId message) {
   emptyQueues();
+  runLogOn = false;
   try {
     printError({message});
   } catch (const StreamFailure&) {
@@ -204,7 +207,8 @@ void reportFailure(TextId message) {
 }
 
 // Returns the exit status.
-int runCycles(std::streambuf& source) {
+int runCycles(std::streambuf& source, const ExplainOptions& explain) {
+  const bool explained = explain.statistics || explain.timeline;
   for (bool first = true;; first = false) {
     resetClocks();
     const Outcome outcome = readCycle(source, first);
@@ -212,17 +216,21 @@ int runCycles(std::streambuf& source) {
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
-    runSimulations();
+    if (explained) {
+      runExplainedSimulations(explain);
+    } else {
+      runSimulations();
+    }
   }
 }
 
 }  // namespace
 
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
-                bool utf8Out, bool utf8Err) {
+                bool utf8Out, bool utf8Err, const ExplainOptions& explain) {
   setConsole(out, err, utf8Out, utf8Err);
   try {
-    return runCycles(*in.rdbuf());
+    return runCycles(*in.rdbuf(), explain);
   } catch (const StreamFailure& failure) {
     reportFailure(failure.message);
     return 1;

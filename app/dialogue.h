@@ -5,14 +5,18 @@
 
 #include <iosfwd>
 
+#include "explain/explained_cycle.h"
+
 // Runs cycles until the end of `in`, or until reading or writing fails, which
 // it reports in one error line. Prompts and the report go to `out`, error
 // lines to `err`; a stream whose flag is set gets the fixed texts in UTF-8,
 // otherwise in GBK. Returns the program's exit status: 0 when the input ends
 // at the count prompt, 1 when it ends inside a process list or after a
 // failure.
+// With `explain` set, each section is followed by the blocks it asks for.
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
-                bool utf8Out = false, bool utf8Err = false);
+                bool utf8Out = false, bool utf8Err = false,
+                const ExplainOptions& explain = {});
 
 // The part of a cycle between reading and simulating, on the records in
 // inputTable[0 .. processCount - 1]: resets the clocks and counters, sorts by

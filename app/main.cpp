@@ -4,13 +4,14 @@
 #include <ostream>
 
 #include "app/console.h"
-#include "app/dialogue.h"
+#include "app/options.h"
 
-int main() {
+int main(int argc, char** argv) {
   useByteExactStreams();
   std::istream in(&standardInput());
   std::ostream out(&standardOutput());
   std::ostream err(&standardError());
-  return runDialogue(in, out, err, consoleWantsUtf8(ConsoleStream::output),
-                     consoleWantsUtf8(ConsoleStream::error));
+  return runCommandLine(argc, argv, in, out, err,
+                        consoleWantsUtf8(ConsoleStream::output),
+                        consoleWantsUtf8(ConsoleStream::error));
 }

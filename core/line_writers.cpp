@@ -38,6 +38,44 @@ void writeNumber(std::ostream& out, int64_t value) {
       std::to_chars(digits, digits + MAX_INT64_DIGITS, value).ptr - digits);
 }
 
+// The full-width colon that ends a section header: two bytes in GBK, three
+// in UTF-8.
+std::string_view withoutColon(const char* text, bool utf8) {
+  const std::string_view t(text);
+  return t.substr(0, t.size() - (utf8 ? 3 : 2));
+}
+
+void writePart(std::ostream& out, const LinePart& part, bool utf8) {
+  switch (part.kind) {
+    case LinePart::Kind::text:
+      out << fixedText(part.text, utf8);
+      break;
+    case LinePart::Kind::stem:
+      out << withoutColon(fixedText(part.text, utf8), utf8);
+      break;
+    case LinePart::Kind::bytes:
+      out << part.bytes;
+      break;
+    case LinePart::Kind::shown:
+      out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
+      if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
+        out << fixedText(ELLIPSIS, utf8);
+      }
+      break;
+    case LinePart::Kind::number:
+      writeNumber(out, part.number);
+      break;
+  }
+}
+
+void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
+               bool utf8) {
+  for (const LinePart& part : parts) writePart(out, part, utf8);
+  out << '\n';
+  out.flush();
+  if (!out) throw StreamFailure{WRITE_FAILED};
+}
+
 }  // namespace
 
 void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
@@ -54,27 +92,24 @@ ConsoleSetting currentConsole() {
 
 void printHeader(TextId text) { writeText(*reportOut, text, reportUtf8); }
 
-void printError(std::initializer_list<MessagePart> parts) {
-  std::ostream& out = *errorOut;
-  for (const MessagePart& part : parts) {
-    switch (part.kind) {
-      case MessagePart::Kind::text:
-        out << fixedText(part.text, errorUtf8);
-        break;
-      case MessagePart::Kind::input:
-        out << part.input.substr(0, SHOWN_TOKEN_BYTES);
-        if (part.input.size() > SHOWN_TOKEN_BYTES) {
-          out << fixedText(ELLIPSIS, errorUtf8);
-        }
-        break;
-      case MessagePart::Kind::number:
-        writeNumber(out, part.number);
-        break;
-    }
-  }
-  out << '\n';
-  out.flush();
-  if (!out) throw StreamFailure{WRITE_FAILED};
+LinePart shown(std::string_view input) {
+  LinePart part(input);
+  part.kind = LinePart::Kind::shown;
+  return part;
+}
+
+LinePart stem(TextId text) {
+  LinePart part(text);
+  part.kind = LinePart::Kind::stem;
+  return part;
+}
+
+void printLine(std::initializer_list<LinePart> parts) {
+  writeLine(*reportOut, parts, reportUtf8);
+}
+
+void printError(std::initializer_list<LinePart> parts) {
+  writeLine(*errorOut, parts, errorUtf8);
 }
 
 void printResultLine(const ProcessRecord& record) {

@@ -40,20 +40,31 @@ void printHeader(TextId text);
 // "name (arrival,finish)", a line feed, then a flush.
 void printResultLine(const ProcessRecord& record);
 
-// One piece of an error line: a fixed text; bytes from the input, shown as
-// they are but cut to their first SHOWN_TOKEN_BYTES bytes and an ellipsis
-// when longer; or a number in plain decimal.
-struct MessagePart {
-  MessagePart(TextId text) : kind(Kind::text), text(text) {}
-  MessagePart(std::string_view input) : kind(Kind::input), input(input) {}
-  MessagePart(const std::string& input) : kind(Kind::input), input(input) {}
-  MessagePart(int64_t number) : kind(Kind::number), number(number) {}
+// One piece of a line: a fixed text (`stem` leaves out its closing full-width
+// colon); bytes written as they are (names, figures); bytes from the input
+// that an error line shows (`shown`: cut to their first SHOWN_TOKEN_BYTES
+// bytes and an ellipsis when longer); or a number in plain decimal.
+struct LinePart {
+  enum class Kind { text, stem, bytes, shown, number };
 
-  enum class Kind { text, input, number } kind;
+  LinePart(TextId text) : kind(Kind::text), text(text) {}
+  LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
+  LinePart(const std::string& bytes) : kind(Kind::bytes), bytes(bytes) {}
+  LinePart(const char* bytes) : kind(Kind::bytes), bytes(bytes) {}
+  LinePart(int64_t number) : kind(Kind::number), number(number) {}
+  LinePart(int32_t number) : kind(Kind::number), number(number) {}
+
+  Kind kind;
   TextId text = COUNT_PROMPT;
-  std::string_view input;
+  std::string_view bytes;
   int64_t number = 0;
 };
 
+LinePart shown(std::string_view input);
+LinePart stem(TextId text);
+
+// One line of these pieces on the report stream, then a flush.
+void printLine(std::initializer_list<LinePart> parts);
+
 // One error line of these pieces on the error stream, then a flush.
-void printError(std::initializer_list<MessagePart> parts);
+void printError(std::initializer_list<LinePart> parts);

@@ -67,7 +67,7 @@ TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
     const ConsoleGuard restore;
     setConsole(out, err, false, true);
     printError({PROCESS_NOT_AN_INTEGER, c.number, SERVICE_NOT_AN_INTEGER,
-                c.input, TOKEN_RETRY});
+                shown(c.input), TOKEN_RETRY});
     EXPECT_EQ(err.str(), std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].utf8) +
                              std::to_string(c.number) +
                              FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].utf8 +

@@ -13,4 +13,5 @@ void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
   to.arrival = from.arrival;
   to.remaining = from.remaining;
   to.taken = from.taken;
+  to.slot = from.slot;
 }

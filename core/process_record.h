@@ -20,6 +20,9 @@ struct ProcessRecord {
   int32_t arrival = 0;
   int32_t finish = 0;
   bool taken = false;  // meaning owned by the simulation that owns the table
+  // The record's place in the sorted tables, set when a cycle is prepared;
+  // what the run log knows a record by, whichever copy runs.
+  int32_t slot = 0;
 };
 
 // Only entries 0 .. processCount - 1 are meaningful in a cycle.

@@ -8,6 +8,7 @@
 #include <queue>
 
 #include "core/process_record.h"
+#include "core/run_log.h"
 
 // Holds copies, so a change to a queued record never reaches the table it
 // came from. A list, so that a record goes from the front of one queue to the
@@ -80,12 +81,30 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
   queued.splice(queued.end(), queued, queued.begin(), restEnd);
 }
 
-// Finds and carries out the plain steps that come next, at most `bound`;
-// returns how many there were.
+// Tells the run log what `steps` plain steps from `clock` run: the record at
+// position j, once every round from clock + j * quantum.
+inline void logPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps,
+                          int64_t clock) {
+  if (!runLogOn) return;
+  const std::list<ProcessRecord>& queued =
+      recordQueueDetail::queuedRecords(queue);
+  const int64_t m = static_cast<int64_t>(queued.size());
+  int64_t j = 0;
+  for (auto r = queued.begin(); r != queued.end() && j < steps; ++r, ++j) {
+    const int64_t rounds = steps / m + (j < steps % m ? 1 : 0);
+    logTrain(*r, {clock + j * quantum, m * quantum, quantum, rounds});
+  }
+}
+
+// Finds and carries out the plain steps that come next, at most `bound`,
+// the first at `clock`; returns how many there were.
 inline int64_t runPlainStepsUpTo(RecordQueue& queue, int32_t quantum,
-                                 int64_t bound) {
+                                 int64_t bound, int64_t clock) {
   const int64_t plain = plainSteps(queue, quantum, bound);
-  if (plain > 0) runPlainSteps(queue, quantum, plain);
+  if (plain > 0) {
+    logPlainSteps(queue, quantum, plain, clock);
+    runPlainSteps(queue, quantum, plain);
+  }
   return plain;
 }
 

@@ -67,7 +67,7 @@ TEST(RecordQueue, ClosedFormRunMatchesSteppingOneByOne) {
   for (const Case& c : cases) {
     RecordQueue closed = queueOf(c.remaining);
     RecordQueue stepped = queueOf(c.remaining);
-    const int64_t plain = runPlainStepsUpTo(closed, c.quantum, c.bound);
+    const int64_t plain = runPlainStepsUpTo(closed, c.quantum, c.bound, 0);
     EXPECT_EQ(plain, stepOneByOne(stepped, c.quantum, c.bound)) << c.name;
     EXPECT_EQ(contents(closed), contents(stepped)) << c.name;
   }

@@ -2,6 +2,7 @@
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
+#include "core/run_log.h"
 
 int32_t fcfsClock = 0;
 
@@ -11,8 +12,10 @@ void runFcfs() {
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = fcfsTable[i];
     if (fcfsClock < r.arrival) fcfsClock = r.arrival;
+    logRun(r, fcfsClock, r.remaining);
     fcfsClock += r.remaining;
     r.finish = fcfsClock;
+    logFinish(r);
     printResultLine(r);
   }
 }

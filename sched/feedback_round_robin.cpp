@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/line_writers.h"
+#include "core/run_log.h"
 
 RecordQueue frrQueue;
 int32_t frrClock = 0;
@@ -49,7 +50,7 @@ bool skipPlainSlices(int32_t nextAdmit) {
     // Slice t (from 0) is preceded by an admission test at clock + t.
     bound = int64_t{frrTable[nextAdmit].arrival} - frrClock;
   }
-  const int64_t plain = runPlainStepsUpTo(frrQueue, 1, bound);
+  const int64_t plain = runPlainStepsUpTo(frrQueue, 1, bound, frrClock);
   if (plain <= 0) return false;
   frrClock += static_cast<int32_t>(plain);
   return true;
@@ -57,6 +58,7 @@ bool skipPlainSlices(int32_t nextAdmit) {
 
 void slice() {
   ProcessRecord& front = frrQueue.front();
+  logRun(front, frrClock, 1);
   --front.remaining;
   ++frrClock;
   if (front.remaining > 0) {
@@ -64,6 +66,7 @@ void slice() {
     return;
   }
   front.finish = frrClock;
+  logFinish(front);
   printResultLine(front);
   frrQueue.pop();
   ++frrDoneCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/line_writers.h"
+#include "core/run_log.h"
 
 RecordQueue level1;
 RecordQueue level2;
@@ -20,9 +21,11 @@ RecordQueue* const levels[LEVEL_COUNT] = {&level1, &level2, &level3, &level4};
 
 void complete(RecordQueue& level, int32_t ran) {
   ProcessRecord& f = level.front();
+  logRun(f, mlfqClock, ran);
   mlfqClock += ran;
   f.remaining = 0;
   f.finish = mlfqClock;
+  logFinish(f);
   mlfqFinished[mlfqDoneCount] = std::move(f);
   ++mlfqDoneCount;
   level.pop();
@@ -69,6 +72,7 @@ bool skipLoneDescent(int32_t nextAdmit) {
   ProcessRecord& x = levels[k - 1]->front();
   if (k == LEVEL_COUNT - 1 || arrivalDue || x.remaining <= ran) return false;
   x.remaining -= ran;
+  logRun(x, mlfqClock, ran);
   mlfqClock += ran;
   requeueFront(*levels[k - 1], level4);
   return true;
@@ -86,7 +90,8 @@ bool skipPlainBottomDispatches(int32_t nextAdmit) {
     const int64_t gap = int64_t{inputTable[nextAdmit].arrival} - mlfqClock;
     bound = (gap - 1) / BOTTOM_QUANTUM + 1;
   }
-  const int64_t plain = runPlainStepsUpTo(level4, BOTTOM_QUANTUM, bound);
+  const int64_t plain =
+      runPlainStepsUpTo(level4, BOTTOM_QUANTUM, bound, mlfqClock);
   if (plain <= 0) return false;
   mlfqClock += static_cast<int32_t>(plain * BOTTOM_QUANTUM);
   return true;
@@ -107,6 +112,7 @@ void mlfqStep() {
     ProcessRecord& f = level.front();
     if (f.remaining - q > 0) {
       f.remaining -= q;
+      logRun(f, mlfqClock, q);
       RecordQueue& lower = *levels[std::min(k, LEVEL_COUNT - 1)];
       requeueFront(level, lower);
       mlfqClock += q;

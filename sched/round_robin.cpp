@@ -4,6 +4,7 @@
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
+#include "core/run_log.h"
 
 int32_t rrClock = 0;
 int32_t rrDoneCount = 0;
@@ -20,10 +21,12 @@ int32_t arrived = 0;
 
 // One unit for the record; true when that was its last.
 bool serve(ProcessRecord& r) {
+  logRun(r, rrClock, 1);
   --r.remaining;
   ++rrClock;
   if (r.remaining > 0) return false;
   r.finish = rrClock;
+  logFinish(r);
   printResultLine(r);
   r.taken = true;
   ++rrDoneCount;
@@ -69,10 +72,12 @@ void skipPlainSweeps(int32_t least) {
     k = std::min(k, (gap - 1) / m);
   }
   if (k <= 0) return;
-  rrClock += static_cast<int32_t>(k * m);
   for (int32_t a = 0; a < activeCount; ++a) {
-    rrTable[active[a]].remaining -= static_cast<int32_t>(k);
+    ProcessRecord& r = rrTable[active[a]];
+    logTrain(r, {int64_t{rrClock} + a, m, 1, k});
+    r.remaining -= static_cast<int32_t>(k);
   }
+  rrClock += static_cast<int32_t>(k * m);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
+#include "core/run_log.h"
 
 int32_t sjfClock = 0;
 int32_t sjfDoneCount = 0;
@@ -30,9 +31,11 @@ int32_t firstPendingArrival() {
 }
 
 void runToCompletion(ProcessRecord& r) {
+  logRun(r, sjfClock, r.remaining);
   sjfClock += r.remaining;
   r.taken = true;
   r.finish = sjfClock;
+  logFinish(r);
   ++sjfDoneCount;
   printResultLine(r);
 }

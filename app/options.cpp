@@ -1,0 +1,184 @@
+#include "app/options.h"
+
+#include <cctype>
+#include <ostream>
+#include <string_view>
+
+#include "app/dialogue.h"
+#include "core/line_writers.h"
+
+namespace {
+
+constexpr const char* VERSION_LINE = "sched-compare " SCHED_COMPARE_VERSION;
+
+enum class Long { stats, timeline, encoding, help, version, none };
+
+constexpr std::string_view LONG_NAMES[] = {"stats", "timeline", "encoding",
+                                           "help", "version"};
+
+// The long option that `name` is, or a unique prefix of.
+Long longOption(std::string_view name) {
+  Long found = Long::none;
+  for (int i = 0; i < 5; ++i) {
+    if (LONG_NAMES[i] == name) return static_cast<Long>(i);
+    if (!name.empty() && LONG_NAMES[i].substr(0, name.size()) == name) {
+      if (found != Long::none) return Long::none;  // ambiguous
+      found = static_cast<Long>(i);
+    }
+  }
+  return found;
+}
+
+bool encodingNamed(std::string_view value, Encoding& encoding) {
+  std::string lower;
+  for (char c : value) {
+    lower.push_back(
+        static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (lower == "utf-8" || lower == "utf8") {
+    encoding = Encoding::utf8;
+  } else if (lower == "gbk") {
+    encoding = Encoding::gbk;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+struct Parser {
+  int argc;
+  const char* const* argv;
+  int at;  // the argument being read
+  Options options;
+
+  bool refuse(const std::string& given) {
+    options.unknown = given;
+    return false;
+  }
+
+  // The value of an option that takes one: `attached` when the argument has
+  // it, else the next argument.
+  bool takeEncoding(const char* attached, bool hasAttached) {
+    const std::string arg = argv[at];
+    if (hasAttached) {
+      return encodingNamed(attached, options.encoding) || refuse(arg);
+    }
+    if (at + 1 >= argc) return refuse(arg);
+    ++at;
+    return encodingNamed(argv[at], options.encoding) ||
+           refuse(arg + " " + argv[at]);
+  }
+
+  bool longArgument(std::string_view body) {
+    const size_t equals = body.find('=');
+    const Long which = longOption(body.substr(0, equals));
+    const bool hasValue = equals != std::string_view::npos;
+    if (which == Long::encoding) {
+      return takeEncoding(argv[at] + 2 + equals + 1, hasValue);
+    }
+    if (which == Long::none || hasValue) return refuse(argv[at]);
+    switch (which) {
+      case Long::stats:
+        options.statistics = true;
+        break;
+      case Long::timeline:
+        options.timeline = true;
+        break;
+      case Long::help:
+        options.help = true;
+        break;
+      default:
+        options.version = true;
+        break;
+    }
+    return true;
+  }
+
+  bool shortArguments(const char* group) {
+    for (const char* c = group; *c != '\0'; ++c) {
+      switch (*c) {
+        case 's':
+          options.statistics = true;
+          break;
+        case 't':
+          options.timeline = true;
+          break;
+        case 'h':
+          options.help = true;
+          break;
+        case 'V':
+          options.version = true;
+          break;
+        case 'e':
+          return takeEncoding(c + 1, c[1] != '\0');
+        default:
+          return refuse(argv[at]);
+      }
+    }
+    return true;
+  }
+
+  void parse() {
+    bool optionsEnded = false;
+    for (at = 1; at < argc; ++at) {
+      const std::string_view arg = argv[at];
+      bool understood = false;
+      if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        understood = refuse(argv[at]);  // no operands are taken
+      } else if (arg == "--") {
+        optionsEnded = understood = true;
+      } else if (arg[1] == '-') {
+        understood = longArgument(arg.substr(2));
+      } else {
+        understood = shortArguments(argv[at] + 1);
+      }
+      if (!understood) return;
+    }
+  }
+};
+
+bool wantsUtf8(Encoding encoding, bool automatic) {
+  return encoding == Encoding::automatic ? automatic
+                                         : encoding == Encoding::utf8;
+}
+
+// The usage text, the version or the error line; 1 when it could not be
+// written.
+int printOnly(const Options& options) {
+  try {
+    if (!options.unknown.empty()) {
+      printError({UNKNOWN_ARGUMENT, options.unknown, UNKNOWN_ARGUMENT_TAIL});
+      return 2;
+    }
+    if (options.help) {
+      printHeader(HELP);
+    } else {
+      printLine({VERSION_LINE});
+    }
+  } catch (const StreamFailure&) {
+    return options.unknown.empty() ? 1 : 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, const char* const* argv) {
+  Parser parser{argc, argv, 1, {}};
+  parser.parse();
+  return parser.options;
+}
+
+int runCommandLine(int argc, const char* const* argv, std::istream& in,
+                   std::ostream& out, std::ostream& err, bool utf8Out,
+                   bool utf8Err) {
+  const Options options = parseOptions(argc, argv);
+  utf8Out = wantsUtf8(options.encoding, utf8Out);
+  utf8Err = wantsUtf8(options.encoding, utf8Err);
+  if (!options.unknown.empty() || options.help || options.version) {
+    setConsole(out, err, utf8Out, utf8Err);
+    return printOnly(options);
+  }
+  return runDialogue(in, out, err, utf8Out, utf8Err,
+                     {options.statistics, options.timeline});
+}

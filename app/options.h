@@ -1,0 +1,30 @@
+// The command line: the blocks that explain each section, the encoding of the
+// fixed texts, and the requests for help or the version. Parsed by the
+// conventions of getopt_long (combined short options, unique prefixes of long
+// ones, "--" ends the options), by hand, so that it builds everywhere.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+enum class Encoding { automatic, utf8, gbk };
+
+struct Options {
+  bool statistics = false;
+  bool timeline = false;
+  bool help = false;
+  bool version = false;
+  Encoding encoding = Encoding::automatic;
+  // The first argument that was not understood, as given; empty when all were.
+  std::string unknown;
+};
+
+Options parseOptions(int argc, const char* const* argv);
+
+// Does what the command line asks: the usage text, the version, one error
+// line for an argument not understood (status 2), or the dialogue. The
+// encoding flags are the automatic choice for each stream. Returns the exit
+// status.
+int runCommandLine(int argc, const char* const* argv, std::istream& in,
+                   std::ostream& out, std::ostream& err, bool utf8Out,
+                   bool utf8Err);

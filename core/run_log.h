@@ -1,0 +1,49 @@
+// What the simulation of a section ran and when, told by the simulation as it
+// runs: each record's stretches of processor time (some as trains of equal
+// stretches, which the closed-form skips run at once) and the order in which
+// the records finished. Kept only while runLogOn is set; the blocks that
+// explain a section read it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/process_record.h"
+
+// Runs over [start + i * period, start + i * period + length) for i from 0
+// to count - 1. A length of 0 is a dispatch that took no time.
+struct RunTrain {
+  int64_t start;
+  int64_t period;
+  int64_t length;
+  int64_t count;
+};
+
+extern bool runLogOn;
+
+// Forgets the last section: a new one begins for processCount records.
+void startRunLog();
+
+void recordRun(int32_t slot, const RunTrain& train);
+void recordFinish(const ProcessRecord& record);
+
+// What the simulations call; without a reader they cost one test.
+inline void logRun(const ProcessRecord& r, int64_t start, int64_t length) {
+  if (runLogOn) recordRun(r.slot, {start, 0, length, 1});
+}
+inline void logTrain(const ProcessRecord& r, const RunTrain& train) {
+  if (runLogOn) recordRun(r.slot, train);
+}
+inline void logFinish(const ProcessRecord& r) {
+  if (runLogOn) recordFinish(r);
+}
+
+// The log of the section, by slot: runs in the order of time, and the finish.
+const std::vector<RunTrain>& runsOf(int32_t slot);
+int64_t finishOf(int32_t slot);
+
+// Slots in the order the section finished them (its result lines' order).
+const std::vector<int32_t>& finishOrder();
+
+// How many units of the train fall in [from, to).
+int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to);

@@ -1,0 +1,38 @@
+// The statistics block of a section: each process's turnaround, weighted
+// turnaround, waiting and response times, and their means, worked out from
+// the run log of the section just run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProcessStatistics {
+  int32_t slot;
+  int64_t turnaround;  // finish - arrival
+  bool weighted;       // false for a service of 0, which has no ratio
+  double weightedTurnaround;
+  int64_t waiting;   // units between arrival and finish not run
+  int64_t response;  // first dispatch - arrival
+};
+
+struct SectionMeans {
+  double turnaround;
+  bool weighted;  // false when every service is 0
+  double weightedTurnaround;
+  double waiting;
+  double response;
+};
+
+// One entry per process, in the order the section finished them; reuses
+// `out`.
+void computeStatistics(std::vector<ProcessStatistics>& out);
+
+// The means, each a sum in finish order divided by the count.
+SectionMeans meansOf(const std::vector<ProcessStatistics>& stats);
+
+// The block after a section's result lines; returns its means.
+SectionMeans printStatistics();
+
+// A figure with exactly two decimals, correctly rounded.
+std::string twoDecimals(double value);
