@@ -23,7 +23,7 @@ int64_t unitsBefore(const RunTrain& t, int64_t time) {
 }  // namespace
 
 void startRunLog() {
-  for (int32_t i = 0; i < processCount; ++i) runs[i].clear();
+  for (std::vector<RunTrain>& r : runs) r.clear();
   finished.clear();
 }
 

@@ -94,13 +94,18 @@ std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps) {
   return out.str();
 }
 
-std::string runProductionCycle(const std::vector<TypedProcess>& ps) {
+std::string runProductionCycle(const std::vector<TypedProcess>& ps,
+                               const ExplainOptions& options) {
   std::ostringstream out;
   std::ostringstream err;
   const ConsoleGuard restore;
   setConsole(out, err, false, false);
   load(ps);
-  runSimulations();
+  if (options.statistics || options.timeline) {
+    runExplainedSimulations(options);
+  } else {
+    runSimulations();
+  }
   return out.str();
 }
 

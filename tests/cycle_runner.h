@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "explain/explained_cycle.h"
+
 struct TypedProcess {
   std::string name;
   int32_t arrival;
@@ -29,8 +31,10 @@ std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps);
 void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
                    std::ostream& out);
 
-// The five sections of a cycle, as the dialogue prints them.
-std::string runProductionCycle(const std::vector<TypedProcess>& ps);
+// The five sections of a cycle, as the dialogue prints them; with options,
+// each followed by its blocks.
+std::string runProductionCycle(const std::vector<TypedProcess>& ps,
+                               const ExplainOptions& options = {});
 
 // "A 0 3, B 2 6" -> {{"A", 0, 3}, {"B", 2, 6}}.
 std::vector<TypedProcess> processes(const std::string& list);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cycle_runner.h"
+#include "tests/explain_check.h"
 #include "tests/report_check.h"
 #include "tests/rng.h"
 
@@ -77,5 +78,38 @@ TEST(Differential, WholeCyclesSatisfyTheReportInvariants) {
     const std::vector<TypedProcess> ps = randomCycle(rng);
     const std::string failure = checkCycleReport(ps, runProductionCycle(ps));
     ASSERT_EQ(failure, "") << "cycle " << n << "\n" << typedCycle(ps);
+  }
+}
+
+TEST(Differential, StatisticsAndTimelineMatchTheLiteralModels) {
+  for (uint64_t seed : {4u, 5u}) {
+    Rng rng{seed};
+    for (int n = 0; n < 600; ++n) {
+      const std::vector<TypedProcess> ps = randomCycle(rng);
+      for (Discipline d : ALL_DISCIPLINES) {
+        const std::string failure = checkExplainedAgainstModel(d, ps);
+        ASSERT_EQ(failure, "") << "seed " << seed << ", cycle " << n;
+      }
+    }
+  }
+}
+
+// Times far beyond what the literal models can step through, so that every
+// skip's runs reach the blocks as whole trains over cells of many units.
+TEST(Differential, BlocksHoldTheirInvariantsAtAnyMagnitude) {
+  Rng rng{11};
+  for (int n = 0; n < 300; ++n) {
+    const int32_t count = randomCount(rng);
+    const int32_t longest = rng.in(1, 20000000);
+    const int32_t spread = rng.chance(50) ? rng.in(0, 1000) : 1000000000;
+    std::vector<TypedProcess> ps;
+    for (int32_t i = 0; i < count; ++i) {
+      ps.push_back({"P" + std::to_string(i), rng.in(0, spread),
+                    rng.chance(10) ? 0 : rng.in(1, longest)});
+    }
+    for (Discipline d : ALL_DISCIPLINES) {
+      const std::string failure = checkExplainInvariants(d, ps);
+      ASSERT_EQ(failure, "") << "cycle " << n;
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/cycle_runner.h"
+#include "tests/explain_check.h"
 #include "tests/report_check.h"
 
 namespace {
@@ -41,6 +42,10 @@ TEST(FuzzCorpus, Simulation) {
   ASSERT_FALSE(inputs.empty());
   for (const std::string& input : inputs) {
     const auto* data = reinterpret_cast<const uint8_t*>(input.data());
-    EXPECT_EQ(checkAgainstModels(cycleFromBytes(data, input.size())), "");
+    const std::vector<TypedProcess> ps = cycleFromBytes(data, input.size());
+    EXPECT_EQ(checkAgainstModels(ps), "");
+    for (Discipline d : ALL_DISCIPLINES) {
+      EXPECT_EQ(checkExplainedAgainstModel(d, ps), "");
+    }
   }
 }

@@ -15,18 +15,39 @@ struct Rec {
   int64_t arrival;
   int64_t finish;
   bool taken;
+  int32_t slot;
 };
+
+// Where the model being run records what it runs; null when nobody asked.
+ReferenceRun* record = nullptr;
+
+void ran(const Rec& r, int64_t start, int64_t length) {
+  if (record == nullptr) return;
+  if (record->dispatched[r.slot] == INT64_MIN) {
+    record->dispatched[r.slot] = start;
+  }
+  for (int64_t t = start; t < start + length; ++t) {
+    record->units[r.slot].push_back(t);
+  }
+}
+
+void finished(const Rec& r) {
+  if (record == nullptr) return;
+  record->finish[r.slot] = r.finish;
+  record->order.push_back(r.slot);
+}
 
 using Table = std::vector<Rec>;
 
 Table sortedTable(const std::vector<TypedProcess>& ps) {
   Table t;
   for (const TypedProcess& p : ps) {
-    t.push_back({p.name, p.service, p.arrival, 0, false});
+    t.push_back({p.name, p.service, p.arrival, 0, false, 0});
   }
   std::stable_sort(t.begin(), t.end(), [](const Rec& a, const Rec& b) {
     return a.arrival < b.arrival;
   });
+  for (size_t i = 0; i < t.size(); ++i) t[i].slot = static_cast<int32_t>(i);
   return t;
 }
 
@@ -42,12 +63,12 @@ std::string header(TextId id) {
 std::string mlfq(Table t) {
   const size_t n = t.size();
   std::deque<Rec> level[4];
-  std::vector<Rec> finished;
+  std::vector<Rec> done;
   int64_t clock = 0;
   clock += t[0].arrival;
   level[0].push_back(t[0]);
   t[0].taken = true;
-  while (finished.size() < n) {
+  while (done.size() < n) {
     bool admitted = false;
     for (size_t i = 0; i < n; ++i) {
       if (!t[i].taken && t[i].arrival <= clock) {
@@ -62,16 +83,20 @@ std::string mlfq(Table t) {
       const int64_t q = k;
       Rec& f = lv.front();
       if (f.remaining - q > 0) {
+        ran(f, clock, q);
         f.remaining -= q;
         const Rec copy = f;
         level[std::min(k, 3)].push_back(copy);
         lv.pop_front();
         clock += q;
       } else {
-        clock += f.remaining - q == 0 ? q : f.remaining;
+        const int64_t used = f.remaining - q == 0 ? q : f.remaining;
+        ran(f, clock, used);
+        clock += used;
         f.remaining = 0;
         f.finish = clock;
-        finished.push_back(f);
+        finished(f);
+        done.push_back(f);
         lv.pop_front();
       }
       break;
@@ -81,7 +106,7 @@ std::string mlfq(Table t) {
     if (!admitted && empty) clock += 1;
   }
   std::string out = header(MLFQ_HEADER);
-  for (const Rec& r : finished) out += line(r);
+  for (const Rec& r : done) out += line(r);
   return out;
 }
 
@@ -92,8 +117,10 @@ std::string sjf(Table t) {
   size_t done = 0;
   clock += t[0].arrival;
   t[0].taken = true;
+  ran(t[0], clock, t[0].remaining);
   clock += t[0].remaining;
   t[0].finish = clock;
+  finished(t[0]);
   ++done;
   out += line(t[0]);
   for (;;) {
@@ -108,9 +135,11 @@ std::string sjf(Table t) {
           best = i;
         }
       }
+      ran(t[best], clock, t[best].remaining);
       clock += t[best].remaining;
       t[best].taken = true;
       t[best].finish = clock;
+      finished(t[best]);
       ++done;
       out += line(t[best]);
     } else {
@@ -127,8 +156,10 @@ std::string fcfs(Table t) {
   int64_t clock = t[0].arrival;
   for (Rec& r : t) {
     if (clock < r.arrival) clock = r.arrival;
+    ran(r, clock, r.remaining);
     clock += r.remaining;
     r.finish = clock;
+    finished(r);
     out += line(r);
   }
   return out;
@@ -149,11 +180,13 @@ std::string roundRobin(Table t) {
     }
     for (Rec& r : t) {
       if (r.arrival <= clock && !r.taken) {
+        ran(r, clock, 1);
         r.remaining -= 1;
         clock += 1;
       }
       if (r.remaining <= 0 && !r.taken && r.arrival <= clock) {
         r.finish = clock;
+        finished(r);
         out += line(r);
         r.taken = true;
         ++done;
@@ -188,6 +221,7 @@ std::string feedbackRoundRobin(Table t) {
         r.taken = true;
       }
     }
+    ran(queue.front(), clock, 1);
     queue.front().remaining -= 1;
     clock += 1;
     if (queue.front().remaining > 0) {
@@ -196,6 +230,7 @@ std::string feedbackRoundRobin(Table t) {
       queue.pop_front();
     } else {
       queue.front().finish = clock;
+      finished(queue.front());
       out += line(queue.front());
       queue.pop_front();
       ++done;
@@ -206,9 +241,9 @@ std::string feedbackRoundRobin(Table t) {
 
 }  // namespace
 
-std::string referenceSection(Discipline d,
-                             const std::vector<TypedProcess>& ps) {
-  Table t = sortedTable(ps);
+namespace {
+
+std::string section(Discipline d, const Table& t) {
   switch (d) {
     case Discipline::mlfq:
       return mlfq(t);
@@ -222,6 +257,23 @@ std::string referenceSection(Discipline d,
       return feedbackRoundRobin(t);
   }
   return "";
+}
+
+}  // namespace
+
+std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
+                             ReferenceRun* run) {
+  const Table t = sortedTable(ps);
+  if (run != nullptr) {
+    *run = {std::vector<std::vector<int64_t>>(t.size()),
+            std::vector<int64_t>(t.size(), INT64_MIN),
+            std::vector<int64_t>(t.size(), 0),
+            {}};
+  }
+  record = run;
+  std::string out = section(d, t);
+  record = nullptr;
+  return out;
 }
 
 std::string referenceCycle(const std::vector<TypedProcess>& ps) {

@@ -3,14 +3,27 @@
 // production simulations must print, and are only fit for small times.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/cycle_runner.h"
 
+// What a literal model ran, unit by unit, by each record's place in the
+// sorted table: the units [t, t + 1) it ran, the clock of its first dispatch
+// (a dispatch of no time too), its finish, and the order of finishing.
+struct ReferenceRun {
+  std::vector<std::vector<int64_t>> units;
+  std::vector<int64_t> dispatched;
+  std::vector<int64_t> finish;
+  std::vector<int32_t> order;
+};
+
 // The section (header and result lines, GBK) that discipline `d` prints for
-// these processes, given in the order typed.
-std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps);
+// these processes, given in the order typed; what it ran goes to `run` when
+// one is given.
+std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
+                             ReferenceRun* run = nullptr);
 
 // The five sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);

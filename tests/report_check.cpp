@@ -13,6 +13,7 @@
 #include "core/process_record.h"
 #include "core/token_reader.h"
 #include "tests/console_guard.h"
+#include "tests/explain_check.h"
 #include "tests/reference_model.h"
 
 namespace {
@@ -120,25 +121,31 @@ std::string checkCycleReport(const std::vector<TypedProcess>& ps,
 }
 
 std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
-                               std::string& failure) {
+                               std::string& failure,
+                               const ExplainOptions& options) {
   const std::string report = runProductionCycle(ps);
-  const std::string problem = checkCycleReport(ps, report);
+  std::string problem = checkCycleReport(ps, report);
+  const bool explained = options.statistics || options.timeline;
+  for (Discipline d : ALL_DISCIPLINES) {
+    if (problem.empty() && explained) problem = checkExplainInvariants(d, ps);
+  }
   if (failure.empty() && !problem.empty()) {
     failure = problem + "\nin the cycle:\n" + typedCycle(ps);
   }
-  return report;
+  return explained ? runProductionCycle(ps, options) : report;
 }
 
-std::string checkDialogue(const std::string& input) {
+std::string checkDialogue(const std::string& input,
+                          const ExplainOptions& options) {
   const ConsoleGuard restore;
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runDialogue(in, out, err);
+  const int status = runDialogue(in, out, err, false, false, options);
   std::string failure;
   const Transcript want = expectedTranscript(
-      input, [&failure](const std::vector<TypedProcess>& ps) {
-        return checkedFreshReport(ps, failure);
+      input, [&failure, &options](const std::vector<TypedProcess>& ps) {
+        return checkedFreshReport(ps, failure, options);
       });
   if (!failure.empty()) return failure;
   if (out.str() != want.out) return "standard output differs";
@@ -195,7 +202,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 // With output failing after `limit` bytes (`input` whole), or the input
 // failing after `limit` bytes.
 std::string checkFailingDialogue(const std::string& input, bool outputFails,
-                                 size_t limit) {
+                                 size_t limit, const ExplainOptions& options) {
   const ConsoleGuard restore;
   FailingInput inBuffer(input, outputFails ? input.size() : limit);
   FailingOutput outBuffer(outputFails ? limit : SIZE_MAX);
@@ -204,16 +211,16 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
   std::ostringstream err;
   int status = 0;
   try {
-    status = runDialogue(in, out, err);
+    status = runDialogue(in, out, err, false, false, options);
   } catch (...) {
     return "an exception escaped the dialogue";
   }
   std::string failure;
-  const Transcript want =
-      expectedTranscript(outputFails ? input : input.substr(0, limit),
-                         [&failure](const std::vector<TypedProcess>& ps) {
-                           return checkedFreshReport(ps, failure);
-                         });
+  const Transcript want = expectedTranscript(
+      outputFails ? input : input.substr(0, limit),
+      [&failure, &options](const std::vector<TypedProcess>& ps) {
+        return checkedFreshReport(ps, failure, options);
+      });
   if (!failure.empty()) return failure;
   const bool failed =
       outputFails ? limit < want.out.size() : limit < input.size();
@@ -252,10 +259,12 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
 std::string checkDialogueFuzz(const uint8_t* data, size_t size) {
   if (size < 3) return checkDialogue(std::string(data, data + size));
   const int mode = data[0] % 3;
+  const int blocks = data[0] / 3 % 4;
+  const ExplainOptions options{(blocks & 1) != 0, (blocks & 2) != 0};
   const size_t limit = data[1] | size_t{data[2]} << 8;
   const std::string input(data + 3, data + size);
-  if (mode == 0) return checkDialogue(input);
-  return checkFailingDialogue(input, mode == 1, limit);
+  if (mode == 0) return checkDialogue(input, options);
+  return checkFailingDialogue(input, mode == 1, limit, options);
 }
 
 std::string checkAgainstModels(const std::vector<TypedProcess>& ps) {

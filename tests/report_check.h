@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "explain/explained_cycle.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 
@@ -20,20 +21,25 @@ std::string checkCycleReport(const std::vector<TypedProcess>& ps,
                              const std::string& report);
 
 // A cycle's five sections as the production simulations print them for that
-// cycle alone, after checking them with checkCycleReport; a failed check is
-// put in `failure` (the first one only).
+// cycle alone, after checking them with checkCycleReport; with options, the
+// sections as explained, after checking their blocks with
+// checkExplainInvariants. A failed check is put in `failure` (the first one
+// only).
 std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
-                               std::string& failure);
+                               std::string& failure,
+                               const ExplainOptions& options = {});
 
 // Runs the real dialogue in-process on `input` and checks everything it
 // printed: the prompts, error lines and reports it must print, each report
 // equal to that of its cycle run alone and satisfying checkCycleReport.
 // Returns "" when all hold, otherwise what failed.
-std::string checkDialogue(const std::string& input);
+std::string checkDialogue(const std::string& input,
+                          const ExplainOptions& options = {});
 
 // The dialogue as the fuzz target runs it: byte 0 chooses whether the output
 // fails after a number of bytes (byte 0 % 3 == 1) or the input does (== 2),
-// the number being bytes 1 and 2; the rest of the bytes are the input. Checks
+// the number being bytes 1 and 2, and the options (byte 0 / 3: 1 statistics,
+// 2 timeline, 3 both); the rest of the bytes are the input. Checks
 // what checkDialogue checks, and with a failure that nothing escapes, the
 // status is 1, what was printed is what comes before the failure and the
 // error line that names it comes last. Returns "" when all hold.

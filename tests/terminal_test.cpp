@@ -31,9 +31,11 @@ struct Terminal {
 };
 
 // With `toFile` set, that one of standard output and standard error goes to
-// the file at `path` instead of the terminal.
+// the file at `path` instead of the terminal. `option`, when given, is the
+// program's one argument.
 Terminal startAtTerminal(const char* locale, int toFile = -1,
-                         const char* path = nullptr) {
+                         const char* path = nullptr,
+                         const char* option = nullptr) {
   Terminal t{-1, -1, ""};
   t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
   if (t.child == 0) {
@@ -46,7 +48,8 @@ Terminal startAtTerminal(const char* locale, int toFile = -1,
     unsetenv("LANGUAGE");
     setenv("LC_ALL", locale, 1);
     setenv("TERM", "dumb", 1);
-    execl(SCHED_COMPARE_BINARY, "sched-compare", static_cast<char*>(nullptr));
+    execl(SCHED_COMPARE_BINARY, "sched-compare", option,
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return t;
@@ -277,6 +280,23 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   EXPECT_EQ(occurrences(t.screen, utf8(COUNT_PROMPT)), 2u) << t.screen;
   type(t, "1\nX 5 2\n");
   EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+}
+
+TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
+  Terminal t = startAtTerminal(UTF8, -1, nullptr, "-t");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+  type(t, "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n");
+  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+  const std::string header = std::string(FIXED_TEXTS[TIMELINE_HEADER].utf8) +
+                             "1" + FIXED_TEXTS[TIMELINE_HEADER_TAIL].utf8 +
+                             "\n";
+  EXPECT_EQ(occurrences(t.screen, header), 5u) << t.screen;
+  EXPECT_NE(t.screen.find(utf8(MLFQ_HEADER) + "A (0,3)\n"), std::string::npos);
+  EXPECT_NE(t.screen.find(header + "|###                  | A\n"),
+            std::string::npos)
+      << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
 }
