@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/line_writers.h"
+#include "core/run_log.h"
+#include "explain/statistics.h"
+#include "explain/timeline.h"
+#include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
 #include "tests/program_runner.h"
 #include "tests/reference_model.h"
@@ -71,6 +76,26 @@ void BM_Production(benchmark::State& state) {
   state.SetLabel(disciplineName(d));
 }
 
+// The same with both options on: the section, then its statistics and its
+// timeline, from the run log.
+void BM_Explained(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  const ConsoleGuard restore;
+  setConsole(out, out, false, false);
+  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  const std::vector<TypedProcess>& ps = caseOf(state.range(1));
+  for (auto _ : state) {
+    runLogOn = true;
+    startRunLog();
+    runProduction(d, ps, out);
+    printStatistics();
+    printTimeline();
+    runLogOn = false;
+  }
+  state.SetLabel(disciplineName(d));
+}
+
 void BM_Cycle(benchmark::State& state) {
   NullBuffer sink;
   std::ostream out(&sink);
@@ -107,6 +132,12 @@ void perDisciplineAndCase(benchmark::internal::Benchmark* b) {
   }
 }
 
+void perDisciplineSmallCases(benchmark::internal::Benchmark* b) {
+  for (int64_t c = 0; c < 3; ++c) {
+    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+  }
+}
+
 void perDisciplineLiteralCases(benchmark::internal::Benchmark* b) {
   for (int64_t c = 3; c < 5; ++c) {
     for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
@@ -117,6 +148,9 @@ void perDisciplineLiteralCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Production)
     ->Apply(perDisciplineAndCase)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Explained)
+    ->Apply(perDisciplineSmallCases)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cycle)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Literal)
