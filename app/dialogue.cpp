@@ -43,9 +43,22 @@ void resetDoneCounts() {
 }
 
 // Stable for any count, so equal arrivals keep the order in which they were
-// typed.
+// typed. The sort orders positions, which are cheap to move, rather than the
+// records themselves; then each record moves to its place through a scratch
+// table and back.
 void sortByArrival() {
-  std::stable_sort(inputTable, inputTable + processCount, byArrival);
+  int32_t order[MAX_PROCESSES];
+  for (int32_t i = 0; i < processCount; ++i) order[i] = i;
+  std::stable_sort(order, order + processCount, [](int32_t a, int32_t b) {
+    return byArrival(inputTable[a], inputTable[b]);
+  });
+  static ProcessRecord sorted[MAX_PROCESSES];
+  for (int32_t i = 0; i < processCount; ++i) {
+    sorted[i] = std::move(inputTable[order[i]]);
+  }
+  for (int32_t i = 0; i < processCount; ++i) {
+    inputTable[i] = std::move(sorted[i]);
+  }
 }
 
 void fillWorkingTable(ProcessRecord* table) {
