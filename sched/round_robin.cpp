@@ -33,17 +33,21 @@ bool serve(ProcessRecord& r) {
   return true;
 }
 
-// One sweep. A record finishes only once it has arrived, so a record with
-// nothing left to run still waits for its arrival and its unit. Records that
-// arrive while the sweep is under way come after every active one in table
-// order; the sweep ends at the first that has not arrived, since the clock
-// stands still while nothing is served and arrivals are sorted. Returns the
-// least remaining time among the records still active after it.
-int32_t sweep() {
+// One sweep, after `plain` sweeps that were run at once: every record active
+// before it first gives up the `plain` units those sweeps served it, which
+// the clock already counts (see skipPlainSweeps). A record finishes only once
+// it has arrived, so a record with nothing left to run still waits for its
+// arrival and its unit. Records that arrive while the sweep is under way come
+// after every active one in table order; the sweep ends at the first that has
+// not arrived, since the clock stands still while nothing is served and
+// arrivals are sorted. Returns the least remaining time among the records
+// still active after it.
+int32_t sweep(int32_t plain) {
   int32_t least = INT32_MAX;
   int32_t kept = 0;
   for (int32_t a = 0; a < activeCount; ++a) {
     ProcessRecord& r = rrTable[active[a]];
+    r.remaining -= plain;
     if (serve(r)) continue;
     active[kept++] = active[a];
     least = std::min(least, r.remaining);
@@ -63,21 +67,26 @@ int32_t sweep() {
 // record gets one unit, none finishes (each keeps more than k units) and the
 // clock, which ends sweep t at clock + activeCount * t, stays short of the
 // next arrival, so no later record is reached. Such sweeps change nothing but
-// the clock and the remaining times.
-void skipPlainSweeps(int32_t least) {
+// the clock and the remaining times. The clock moves on here; the units come
+// off the records in the next sweep, which visits each of them anyway, so
+// until then their remaining times are `k` too high. (Taking them off here
+// costs a pass over the active records: about a tenth more instructions in
+// the benchmark's cases (b) and (d).) Returns k.
+int32_t skipPlainSweeps(int32_t least) {
   const int64_t m = activeCount;
   int64_t k = int64_t{least} - 1;
   if (arrived < processCount) {
     const int64_t gap = int64_t{rrTable[arrived].arrival} - rrClock;
     k = std::min(k, (gap - 1) / m);
   }
-  if (k <= 0) return;
-  for (int32_t a = 0; a < activeCount; ++a) {
-    ProcessRecord& r = rrTable[active[a]];
-    logTrain(r, {int64_t{rrClock} + a, m, 1, k});
-    r.remaining -= static_cast<int32_t>(k);
+  if (k <= 0) return 0;
+  if (runLogOn) {
+    for (int32_t a = 0; a < activeCount; ++a) {
+      logTrain(rrTable[active[a]], {int64_t{rrClock} + a, m, 1, k});
+    }
   }
   rrClock += static_cast<int32_t>(k * m);
+  return static_cast<int32_t>(k);
 }
 
 }  // namespace
@@ -87,15 +96,17 @@ void runRoundRobin() {
   rrClock = rrTable[0].arrival;  // so the first record is ready
   activeCount = 0;
   arrived = 0;
+  int32_t plain = 0;  // sweeps run at once, whose units the next sweep takes
   while (rrDoneCount < processCount) {
-    const int32_t least = sweep();
+    const int32_t least = sweep(plain);
+    plain = 0;
     if (rrDoneCount == processCount) break;
     if (activeCount == 0) {
       // Nothing is ready for the next sweep: the clock jumps to the next
       // arrival first.
       rrClock = rrTable[arrived].arrival;
     } else {
-      skipPlainSweeps(least);
+      plain = skipPlainSweeps(least);
     }
   }
 }
