@@ -19,9 +19,10 @@ int32_t active[MAX_PROCESSES];
 int32_t activeCount = 0;
 int32_t arrived = 0;
 
-// One unit for the record; true when that was its last.
-bool serve(ProcessRecord& r) {
-  logRun(r, rrClock, 1);
+// One unit for the record; true when that was its last. `logging` is
+// runLogOn, read once a sweep: this is the step run most often.
+bool serve(ProcessRecord& r, bool logging) {
+  if (logging) recordRun(r.slot, {rrClock, 0, 1, 1});
   --r.remaining;
   ++rrClock;
   if (r.remaining > 0) return false;
@@ -43,19 +44,20 @@ bool serve(ProcessRecord& r) {
 // arrivals are sorted. Returns the least remaining time among the records
 // still active after it.
 int32_t sweep(int32_t plain) {
+  const bool logging = runLogOn;
   int32_t least = INT32_MAX;
   int32_t kept = 0;
   for (int32_t a = 0; a < activeCount; ++a) {
     ProcessRecord& r = rrTable[active[a]];
     r.remaining -= plain;
-    if (serve(r)) continue;
+    if (serve(r, logging)) continue;
     active[kept++] = active[a];
     least = std::min(least, r.remaining);
   }
   for (; arrived < processCount && rrTable[arrived].arrival <= rrClock;
        ++arrived) {
     ProcessRecord& r = rrTable[arrived];
-    if (serve(r)) continue;
+    if (serve(r, logging)) continue;
     active[kept++] = arrived;
     least = std::min(least, r.remaining);
   }
