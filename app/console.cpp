@@ -90,6 +90,7 @@ class OutputBuffer : public std::streambuf {
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -133,11 +134,53 @@ void useByteExactStreams() {
   if (!isConsole(STD_INPUT_HANDLE)) _setmode(STDIN_FD, _O_BINARY);
 }
 
+namespace {
+
+DWORD handleOf(ConsoleStream stream) {
+  return stream == ConsoleStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+}
+
+// The text as UTF-16, which a console shows whatever its code page.
+bool writeWide(DWORD which, std::string_view utf8) {
+  if (utf8.empty()) return true;
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], length);
+  HANDLE handle = GetStdHandle(which);
+  for (DWORD done = 0; done < static_cast<DWORD>(length);) {
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, wide.data() + done,
+                       static_cast<DWORD>(length) - done, &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+bool writeOutputText(std::string_view utf8) {
+  return writeWide(STD_OUTPUT_HANDLE, utf8);
+}
+
+bool writeErrorText(std::string_view utf8) {
+  return writeWide(STD_ERROR_HANDLE, utf8);
+}
+
+}  // namespace
+
 bool consoleWantsUtf8(ConsoleStream stream) {
+  // A console takes the texts as UTF-16 (see consoleTextWriter); this is
+  // for what is written there as bytes, which only names are.
   constexpr UINT UTF8_CODE_PAGE = 65001;
-  const DWORD which =
-      stream == ConsoleStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
-  return isConsole(which) && GetConsoleOutputCP() == UTF8_CODE_PAGE;
+  return isConsole(handleOf(stream)) && GetConsoleOutputCP() == UTF8_CODE_PAGE;
+}
+
+ConsoleTextWriter consoleTextWriter(ConsoleStream stream) {
+  if (!isConsole(handleOf(stream))) return nullptr;
+  return stream == ConsoleStream::output ? writeOutputText : writeErrorText;
 }
 
 #else
@@ -150,6 +193,8 @@ bool consoleWantsUtf8(ConsoleStream stream) {
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -195,23 +240,59 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool isUtf8Name(const char* codeset) {
-  return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 ||
-                                strcasecmp(codeset, "UTF8") == 0);
+bool namedIn(const std::string& codeset,
+             std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (strcasecmp(codeset.c_str(), name) == 0) return true;
+  }
+  return false;
 }
 
-// The encoding that the user's locale names. The C library's LC_CTYPE is put
-// back as it was at once, so nothing the program reads or prints afterwards
+// GBK for a GBK-family codeset; UTF-8 for UTF-8, and for the C locale's
+// ASCII, which means that no locale was chosen (as over SSH without one, or
+// in a container), where a terminal is UTF-8 in practice. Any other named
+// codeset keeps GBK.
+bool codesetWantsUtf8(const std::string& codeset) {
+  if (namedIn(codeset,
+              {"GBK", "GB2312", "GB18030", "CP936", "EUC-CN", "EUCCN"})) {
+    return false;
+  }
+  return codeset.empty() || namedIn(codeset, {"UTF-8", "UTF8", "ANSI_X3.4-1968",
+                                              "ASCII", "US-ASCII"});
+}
+
+// The codeset that a locale name such as zh_CN.GBK@euro spells out.
+std::string codesetOfName(const char* name) {
+  const std::string n = name != nullptr ? name : "";
+  const size_t dot = n.find('.');
+  if (dot == std::string::npos) return "";
+  return n.substr(dot + 1, n.find('@', dot) - dot - 1);
+}
+
+// The first of the variables that choose the character type that is set.
+const char* localeVariable() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+// The codeset of the user's locale; when this machine does not have that
+// locale, the one its name spells out. The C library's LC_CTYPE is put back
+// as it was at once, so nothing the program reads or prints afterwards
 // depends on the locale.
-bool localeIsUtf8() {
+std::string userCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
-  bool utf8 = false;
+  std::string codeset;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    utf8 = isUtf8Name(nl_langinfo(CODESET));
+    codeset = nl_langinfo(CODESET);
+  } else {
+    codeset = codesetOfName(localeVariable());
   }
   std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
+  return codeset;
 }
 
 bool inputIsTerminal() { return isatty(STDIN_FD) == 1; }
@@ -224,8 +305,10 @@ void useByteExactStreams() {}
 
 bool consoleWantsUtf8(ConsoleStream stream) {
   const int fd = stream == ConsoleStream::output ? STDOUT_FD : STDERR_FD;
-  return isatty(fd) == 1 && localeIsUtf8();
+  return isatty(fd) == 1 && codesetWantsUtf8(userCodeset());
 }
+
+ConsoleTextWriter consoleTextWriter(ConsoleStream) { return nullptr; }
 
 #endif
 

@@ -6,11 +6,20 @@
 
 #include <streambuf>
 
+#include "core/line_writers.h"
+
 enum class ConsoleStream { output, error };
 
-// True only for a terminal (a console window on Windows) that is known to use
-// UTF-8; a pipe, a file or an encoding it cannot tell all give false (GBK).
+// True only for a terminal that wants UTF-8: on POSIX one whose locale names
+// UTF-8 or none at all (the C locale), not a GBK one nor another named
+// codeset; on Windows a console on code page 65001, for the bytes written
+// there as they are (the fixed texts go through consoleTextWriter). A pipe or
+// a file gives false (GBK).
 bool consoleWantsUtf8(ConsoleStream stream);
+
+// The writer that gives a Windows console the fixed texts in UTF-16, so that
+// they read as Chinese whatever its code page; null elsewhere.
+ConsoleTextWriter consoleTextWriter(ConsoleStream stream);
 
 // Puts standard input, output and error into byte mode where the platform has
 // another (Windows: output always, input unless it is a console, where Ctrl-Z

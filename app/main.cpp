@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
   std::istream in(&standardInput());
   std::ostream out(&standardOutput());
   std::ostream err(&standardError());
-  return runCommandLine(argc, argv, in, out, err,
-                        consoleWantsUtf8(ConsoleStream::output),
-                        consoleWantsUtf8(ConsoleStream::error));
+  const ConsoleChoice console{consoleWantsUtf8(ConsoleStream::output),
+                              consoleWantsUtf8(ConsoleStream::error),
+                              consoleTextWriter(ConsoleStream::output),
+                              consoleTextWriter(ConsoleStream::error)};
+  return runCommandLine(argc, argv, in, out, err, console);
 }

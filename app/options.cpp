@@ -170,11 +170,14 @@ Options parseOptions(int argc, const char* const* argv) {
 }
 
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
-                   std::ostream& out, std::ostream& err, bool utf8Out,
-                   bool utf8Err) {
+                   std::ostream& out, std::ostream& err,
+                   const ConsoleChoice& console) {
   const Options options = parseOptions(argc, argv);
-  utf8Out = wantsUtf8(options.encoding, utf8Out);
-  utf8Err = wantsUtf8(options.encoding, utf8Err);
+  const bool utf8Out = wantsUtf8(options.encoding, console.utf8Out);
+  const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
+  if (options.encoding == Encoding::automatic) {
+    setConsoleTextWriters(console.textOut, console.textErr);
+  }
   if (!options.unknown.empty() || options.help || options.version) {
     setConsole(out, err, utf8Out, utf8Err);
     return printOnly(options);

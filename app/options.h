@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/line_writers.h"
+
 enum class Encoding { automatic, utf8, gbk };
 
 struct Options {
@@ -21,10 +23,18 @@ struct Options {
 
 Options parseOptions(int argc, const char* const* argv);
 
+// What the platform found for standard output and standard error: whether
+// each wants UTF-8, and a console's own writer for the fixed texts (or null).
+struct ConsoleChoice {
+  bool utf8Out;
+  bool utf8Err;
+  ConsoleTextWriter textOut;
+  ConsoleTextWriter textErr;
+};
+
 // Does what the command line asks: the usage text, the version, one error
-// line for an argument not understood (status 2), or the dialogue. The
-// encoding flags are the automatic choice for each stream. Returns the exit
-// status.
+// line for an argument not understood (status 2), or the dialogue. An
+// explicit encoding wins over the console's choice. Returns the exit status.
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
-                   std::ostream& out, std::ostream& err, bool utf8Out,
-                   bool utf8Err);
+                   std::ostream& out, std::ostream& err,
+                   const ConsoleChoice& console);

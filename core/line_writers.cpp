@@ -11,13 +11,29 @@ std::ostream* reportOut = &std::cout;
 std::ostream* errorOut = &std::cerr;
 bool reportUtf8 = false;
 bool errorUtf8 = false;
+ConsoleTextWriter reportText = nullptr;
+ConsoleTextWriter errorText = nullptr;
+
+// A fixed text on `out`, or through its console's writer.
+void putText(std::ostream& out, std::string_view utf8Form,
+             std::string_view form, ConsoleTextWriter writer) {
+  if (writer == nullptr) {
+    out << form;
+    return;
+  }
+  // What the stream holds goes first, so that the order stays.
+  out.flush();
+  if (!out || !writer(utf8Form)) throw StreamFailure{WRITE_FAILED};
+}
 
 const char* fixedText(TextId text, bool utf8) {
   return utf8 ? FIXED_TEXTS[text].utf8 : FIXED_TEXTS[text].gbk;
 }
 
-void writeText(std::ostream& out, TextId text, bool utf8) {
-  out << fixedText(text, utf8) << '\n';
+void writeText(std::ostream& out, TextId text, bool utf8,
+               ConsoleTextWriter writer) {
+  putText(out, fixedText(text, true), fixedText(text, utf8), writer);
+  out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
 }
@@ -45,13 +61,16 @@ std::string_view withoutColon(const char* text, bool utf8) {
   return t.substr(0, t.size() - (utf8 ? 3 : 2));
 }
 
-void writePart(std::ostream& out, const LinePart& part, bool utf8) {
+void writePart(std::ostream& out, const LinePart& part, bool utf8,
+               ConsoleTextWriter writer) {
   switch (part.kind) {
     case LinePart::Kind::text:
-      out << fixedText(part.text, utf8);
+      putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
+              writer);
       break;
     case LinePart::Kind::stem:
-      out << withoutColon(fixedText(part.text, utf8), utf8);
+      putText(out, withoutColon(fixedText(part.text, true), true),
+              withoutColon(fixedText(part.text, utf8), utf8), writer);
       break;
     case LinePart::Kind::bytes:
       out << part.bytes;
@@ -59,7 +78,8 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8) {
     case LinePart::Kind::shown:
       out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
       if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
-        out << fixedText(ELLIPSIS, utf8);
+        putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
+                writer);
       }
       break;
     case LinePart::Kind::number:
@@ -69,8 +89,8 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8) {
 }
 
 void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
-               bool utf8) {
-  for (const LinePart& part : parts) writePart(out, part, utf8);
+               bool utf8, ConsoleTextWriter writer) {
+  for (const LinePart& part : parts) writePart(out, part, utf8, writer);
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
@@ -90,7 +110,14 @@ ConsoleSetting currentConsole() {
   return {reportOut, errorOut, reportUtf8, errorUtf8};
 }
 
-void printHeader(TextId text) { writeText(*reportOut, text, reportUtf8); }
+void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
+  reportText = out;
+  errorText = err;
+}
+
+void printHeader(TextId text) {
+  writeText(*reportOut, text, reportUtf8, reportText);
+}
 
 LinePart shown(std::string_view input) {
   LinePart part(input);
@@ -105,11 +132,11 @@ LinePart stem(TextId text) {
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
-  writeLine(*reportOut, parts, reportUtf8);
+  writeLine(*reportOut, parts, reportUtf8, reportText);
 }
 
 void printError(std::initializer_list<LinePart> parts) {
-  writeLine(*errorOut, parts, errorUtf8);
+  writeLine(*errorOut, parts, errorUtf8, errorText);
 }
 
 void printResultLine(const ProcessRecord& record) {

@@ -23,6 +23,16 @@ struct StreamFailure {
 void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
                 bool utf8Err);
 
+// Writes a fixed text, given in UTF-8, to a console in the console's own way
+// (a Windows console is written in UTF-16, whatever its code page); false
+// when that failed.
+using ConsoleTextWriter = bool (*)(std::string_view utf8);
+
+// Where a stream is such a console, its fixed texts go through its writer
+// instead of its stream (null: through the stream, as setConsole says). Kept
+// until called again; none until then.
+void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err);
+
 // What setConsole last set, so that a caller can put it back.
 struct ConsoleSetting {
   std::ostream* out;

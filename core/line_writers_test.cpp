@@ -76,3 +76,50 @@ TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
 }
+
+namespace {
+
+// One screen that both the stream and the console's own writer reach, the
+// writer's texts marked, so that the order of the two shows.
+std::string screen;
+
+struct ScreenBuffer : std::streambuf {
+  int overflow(int c) override {
+    screen.push_back(static_cast<char>(c));
+    return c;
+  }
+};
+
+bool wideWriter(std::string_view utf8) {
+  screen += "[" + std::string(utf8) + "]";
+  return true;
+}
+
+bool failingWriter(std::string_view) { return false; }
+
+}  // namespace
+
+TEST(LineWriters, AConsolesOwnWriterTakesTheFixedTextsInUtf8) {
+  ScreenBuffer buffer;
+  std::ostream console(&buffer);
+  const ConsoleGuard restore;
+  setConsole(console, console, false, false);
+  setConsoleTextWriters(wideWriter, wideWriter);
+  screen.clear();
+  printHeader(FCFS_HEADER);
+  ProcessRecord r;
+  r.name = "\xbd\xf8";  // typed bytes stay bytes
+  r.arrival = 1;
+  r.finish = 2;
+  printResultLine(r);
+  printError({NAME_TOO_LONG, 3, NAME_TOO_LONG_TAIL});
+  printLine({stem(SJF_HEADER), " 1.00*"});
+  const auto utf8 = [](TextId id) { return std::string(FIXED_TEXTS[id].utf8); };
+  const std::string sjf = utf8(SJF_HEADER);
+  EXPECT_EQ(screen, "[" + utf8(FCFS_HEADER) + "]\n\xbd\xf8 (1,2)\n[" +
+                        utf8(NAME_TOO_LONG) + "]3[" + utf8(NAME_TOO_LONG_TAIL) +
+                        "]\n[" + sjf.substr(0, sjf.size() - 3) + "] 1.00*\n");
+  setConsoleTextWriters(failingWriter, nullptr);
+  EXPECT_THROW(printHeader(COUNT_PROMPT), StreamFailure);
+  setConsoleTextWriters(nullptr, nullptr);
+}

@@ -127,6 +127,8 @@ int finish(Terminal& t) {
 
 std::string utf8(TextId id) { return std::string(FIXED_TEXTS[id].utf8) + "\n"; }
 
+std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
+
 std::string utf8Section(TextId header, const std::string& results) {
   std::string gbk = section(Discipline::fcfs, results);
   return utf8(header) + gbk.substr(gbk.find('\n') + 1);
@@ -194,11 +196,45 @@ TEST_F(Utf8Terminal, CtrlDAtTheCountPromptEndsTheProgramQuietly) {
   EXPECT_EQ(after.find_first_not_of("\b \n"), std::string::npos) << after;
 }
 
-TEST(Terminal, OtherLocalesGetGbk) {
-  Terminal t = startAtTerminal("C");
-  const std::string gbkPrompt =
-      std::string(FIXED_TEXTS[COUNT_PROMPT].gbk) + "\n";
-  EXPECT_TRUE(waitFor(t, gbkPrompt)) << t.screen;
+// The locale's codeset decides: UTF-8 for UTF-8 and for none chosen (the C
+// locale), GBK for the GBK family and for any other named codeset. A locale
+// this machine lacks is known by the codeset its name spells out.
+TEST(Terminal, EncodingFollowsTheCodesetOfTheLocale) {
+  struct Case {
+    const char* name;
+    const char* locale;
+    bool utf8;
+  } const cases[] = {
+      {"no locale chosen", "C", true},
+      {"POSIX", "POSIX", true},
+      {"a UTF-8 locale missing here", "xx_XX.UTF-8", true},
+      {"a GBK locale missing here", "xx_XX.GBK", false},
+      {"GB18030", "xx_XX.gb18030", false},
+      {"EUC-CN", "xx_XX.eucCN", false},
+      {"another named codeset", "xx_XX.ISO-8859-1", false},
+  };
+  for (const Case& c : cases) {
+    Terminal t = startAtTerminal(c.locale);
+    const FixedText& prompt = FIXED_TEXTS[COUNT_PROMPT];
+    EXPECT_TRUE(
+        waitFor(t, std::string(c.utf8 ? prompt.utf8 : prompt.gbk) + "\n"))
+        << c.name << ": " << t.screen;
+    type(t, std::string(1, CTRL_D));
+    EXPECT_EQ(finish(t), 0) << c.name;
+  }
+}
+
+// A real GBK locale, as .ci/run makes one with localedef: the screen's bytes
+// are GBK.
+TEST(Terminal, AGbkLocaleGetsGbk) {
+  locale_t gbkLocale = newlocale(LC_CTYPE_MASK, "zh_CN.GBK", nullptr);
+  if (gbkLocale == nullptr)
+    GTEST_SKIP() << "no zh_CN.GBK locale on this machine";
+  freelocale(gbkLocale);
+  Terminal t = startAtTerminal("zh_CN.GBK");
+  ASSERT_TRUE(waitFor(t, gbk(COUNT_PROMPT))) << t.screen;
+  type(t, "1\nX 5 2\n");
+  EXPECT_TRUE(waitFor(t, gbk(FRR_HEADER) + "X (5,7)\n")) << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
 }
@@ -225,8 +261,6 @@ std::string slurpAndRemove(const std::string& path) {
   std::remove(path.c_str());
   return text;
 }
-
-std::string gbk(TextId id) { return std::string(FIXED_TEXTS[id].gbk) + "\n"; }
 
 // The error line for a count of 0.
 std::string zeroCountError(bool utf8) {
