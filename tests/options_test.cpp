@@ -115,6 +115,10 @@ const char* const TYPICAL_UTF8_ST =
 
 std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
 
+// The version is the project's, in CMakeLists.txt.
+const std::string VERSION_LINE =
+    std::string("sched-compare ") + SCHED_COMPARE_VERSION + "\n";
+
 std::string refused(const std::string& argument) {
   return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
 }
@@ -170,8 +174,8 @@ TEST(Options, CommandLines) {
     std::string err;
     int status;
   } const cases[] = {
-      {"version", {"--version"}, "sched-compare 1.1.0\n", "", 0},
-      {"version, short", {"-V"}, "sched-compare 1.1.0\n", "", 0},
+      {"version", {"--version"}, VERSION_LINE, "", 0},
+      {"version, short", {"-V"}, VERSION_LINE, "", 0},
       {"help", {"-h"}, gbk(HELP) + "\n", "", 0},
       {"help in UTF-8",
        {"--help", "-e", "utf8"},

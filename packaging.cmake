@@ -1,0 +1,59 @@
+# What `cmake --install` puts where, and the packages CPack makes of it: a
+# .deb for Debian and Ubuntu (`cpack -G DEB`), a zip for Windows
+# (`cpack -G ZIP` in the Windows build). The version is the project's.
+
+if(WIN32)
+  # The zip holds the program, the README and the licence side by side.
+  install(TARGETS sched-compare RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+else()
+  include(GNUInstallDirs)
+  install(TARGETS sched-compare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The manual page compressed, as Debian installs manual pages.
+  find_program(SCHED_GZIP gzip)
+  if(SCHED_GZIP)
+    set(page ${CMAKE_CURRENT_BINARY_DIR}/sched-compare.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${SCHED_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/doc/sched-compare.1 > ${page}
+      DEPENDS doc/sched-compare.1
+      COMMENT "Compressing the manual page")
+    add_custom_target(manual_page ALL DEPENDS ${page})
+  else()
+    set(page doc/sched-compare.1)
+  endif()
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sched-compare
+    RENAME copyright)
+endif()
+
+set(CPACK_PACKAGE_NAME sched-compare)
+set(CPACK_PACKAGE_VENDOR "The sched-compare authors")
+set(CPACK_PACKAGE_CONTACT "The sched-compare authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "five CPU-scheduling disciplines on the same processes")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The summary is the package's first description line; this, the rest.
+set(CPACK_PACKAGE_DESCRIPTION
+"sched-compare is for learning, teaching and checking CPU scheduling. Type a
+set of processes once at the console and it runs them through a four-level
+multilevel feedback queue, non-preemptive shortest job first, first come
+first served, a sweep round robin and a queue round robin, and prints when
+every process finishes in each. On request it adds each discipline's
+turnaround, weighted turnaround, waiting and response times, a comparison
+of their means, and a timeline. Its texts are Chinese.")
+
+if(WIN32)
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+include(CPack)
