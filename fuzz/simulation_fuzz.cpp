@@ -9,12 +9,11 @@
 
 #include "tests/cycle_runner.h"
 #include "tests/explain_check.h"
-#include "tests/report_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<TypedProcess> ps = cycleFromBytes(data, size);
   if (ps.empty()) return 0;
-  std::string failure = checkAgainstModels(ps);
+  std::string failure;
   for (Discipline d : ALL_DISCIPLINES) {
     if (failure.empty()) failure = checkExplainedAgainstModel(d, ps);
   }

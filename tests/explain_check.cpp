@@ -90,11 +90,9 @@ std::string compareTimeline(const Timeline& got, const ReferenceRun& run,
       }
       const int64_t from = first + c * unit;
       const int64_t to = std::min(from + unit, last);
-      bool present = false;
-      for (int64_t t = from; t < to; ++t) {
-        present =
-            present || (sorted[slot].arrival <= t && t < run.finish[slot]);
-      }
+      // Some unit t of the cell has arrival <= t < finish.
+      const bool present = std::max<int64_t>(from, sorted[slot].arrival) <
+                           std::min(to, run.finish[slot]);
       const char want = ran[c] == to - from ? '#'
                         : ran[c] > 0        ? '+'
                         : present           ? '.'
@@ -136,9 +134,10 @@ std::string checkExplainedAgainstModel(Discipline d,
                                        const std::vector<TypedProcess>& ps) {
   const Explained got = runExplained(d, ps);
   ReferenceRun run;
-  referenceSection(d, ps, &run);
+  const std::string want = referenceSection(d, ps, &run);
   const std::vector<TypedProcess> sorted = sortedByArrival(ps);
-  std::string failure = compareStatistics(got.stats, run, sorted);
+  std::string failure = got.section == want ? "" : "the section differs";
+  if (failure.empty()) failure = compareStatistics(got.stats, run, sorted);
   if (failure.empty()) failure = compareTimeline(got.timeline, run, sorted);
   return failure.empty() ? "" : failure + where(d, ps);
 }

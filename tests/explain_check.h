@@ -9,7 +9,8 @@
 
 #include "tests/cycle_runner.h"
 
-// Returns "" when they agree, otherwise the first difference.
+// The section itself too. Returns "" when they agree, otherwise the first
+// difference.
 std::string checkExplainedAgainstModel(Discipline d,
                                        const std::vector<TypedProcess>& ps);
 
