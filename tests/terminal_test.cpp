@@ -334,3 +334,12 @@ TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
 }
+
+TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
+  Terminal t = startAtTerminal(UTF8, -1, nullptr, "--encoding=gbk");
+  ASSERT_TRUE(waitFor(t, gbk(COUNT_PROMPT))) << t.screen;
+  type(t, "0\n");
+  EXPECT_TRUE(waitFor(t, zeroCountError(false))) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+}
