@@ -45,97 +45,73 @@ bool encodingNamed(std::string_view value, Encoding& encoding) {
   return true;
 }
 
-struct Parser {
+// The arguments and the one being read.
+struct Arguments {
   int argc;
   const char* const* argv;
-  int at;  // the argument being read
-  Options options;
+  int at;
+};
 
-  bool refuse(const std::string& given) {
-    options.unknown = given;
-    return false;
+bool refuse(Options& options, const std::string& given) {
+  options.unknown = given;
+  return false;
+}
+
+// The value of --encoding or -e: `attached` when the argument holds it, else
+// the next argument.
+bool takeEncoding(Arguments& args, Options& options, const char* attached,
+                  bool hasAttached) {
+  const std::string arg = args.argv[args.at];
+  if (hasAttached) {
+    return encodingNamed(attached, options.encoding) || refuse(options, arg);
   }
+  if (args.at + 1 >= args.argc) return refuse(options, arg);
+  const char* value = args.argv[++args.at];
+  return encodingNamed(value, options.encoding) ||
+         refuse(options, arg + " " + value);
+}
 
-  // The value of an option that takes one: `attached` when the argument has
-  // it, else the next argument.
-  bool takeEncoding(const char* attached, bool hasAttached) {
-    const std::string arg = argv[at];
-    if (hasAttached) {
-      return encodingNamed(attached, options.encoding) || refuse(arg);
-    }
-    if (at + 1 >= argc) return refuse(arg);
-    ++at;
-    return encodingNamed(argv[at], options.encoding) ||
-           refuse(arg + " " + argv[at]);
+bool longArgument(Arguments& args, Options& options, std::string_view body) {
+  const size_t equals = body.find('=');
+  const Long which = longOption(body.substr(0, equals));
+  const bool hasValue = equals != std::string_view::npos;
+  if (which == Long::encoding) {
+    const char* value = hasValue ? args.argv[args.at] + 2 + equals + 1 : "";
+    return takeEncoding(args, options, value, hasValue);
   }
+  if (which == Long::none || hasValue) {
+    return refuse(options, args.argv[args.at]);
+  }
+  options.statistics |= which == Long::stats;
+  options.timeline |= which == Long::timeline;
+  options.help |= which == Long::help;
+  options.version |= which == Long::version;
+  return true;
+}
 
-  bool longArgument(std::string_view body) {
-    const size_t equals = body.find('=');
-    const Long which = longOption(body.substr(0, equals));
-    const bool hasValue = equals != std::string_view::npos;
-    if (which == Long::encoding) {
-      return takeEncoding(argv[at] + 2 + equals + 1, hasValue);
-    }
-    if (which == Long::none || hasValue) return refuse(argv[at]);
-    switch (which) {
-      case Long::stats:
+bool shortArguments(Arguments& args, Options& options) {
+  for (const char* c = args.argv[args.at] + 1; *c != '\0'; ++c) {
+    switch (*c) {
+      case 's':
         options.statistics = true;
         break;
-      case Long::timeline:
+      case 't':
         options.timeline = true;
         break;
-      case Long::help:
+      case 'h':
         options.help = true;
         break;
-      default:
+      case 'V':
         options.version = true;
         break;
-    }
-    return true;
-  }
-
-  bool shortArguments(const char* group) {
-    for (const char* c = group; *c != '\0'; ++c) {
-      switch (*c) {
-        case 's':
-          options.statistics = true;
-          break;
-        case 't':
-          options.timeline = true;
-          break;
-        case 'h':
-          options.help = true;
-          break;
-        case 'V':
-          options.version = true;
-          break;
-        case 'e':
-          return takeEncoding(c + 1, c[1] != '\0');
-        default:
-          return refuse(argv[at]);
-      }
-    }
-    return true;
-  }
-
-  void parse() {
-    bool optionsEnded = false;
-    for (at = 1; at < argc; ++at) {
-      const std::string_view arg = argv[at];
-      bool understood = false;
-      if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-        understood = refuse(argv[at]);  // no operands are taken
-      } else if (arg == "--") {
-        optionsEnded = understood = true;
-      } else if (arg[1] == '-') {
-        understood = longArgument(arg.substr(2));
-      } else {
-        understood = shortArguments(argv[at] + 1);
-      }
-      if (!understood) return;
+      case 'e':
+        return takeEncoding(args, options, c + 1, c[1] != '\0');
+      default:
+        return refuse(options, args.argv[args.at]);
     }
   }
-};
+  return true;
+}
 
 bool wantsUtf8(Encoding encoding, bool automatic) {
   return encoding == Encoding::automatic ? automatic
@@ -164,9 +140,24 @@ int printOnly(const Options& options) {
 }  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
-  Parser parser{argc, argv, 1, {}};
-  parser.parse();
-  return parser.options;
+  Options options;
+  Arguments args{argc, argv, 1};
+  bool optionsEnded = false;
+  for (; args.at < argc; ++args.at) {
+    const std::string_view arg = argv[args.at];
+    bool understood = false;
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      understood = refuse(options, argv[args.at]);  // no operands are taken
+    } else if (arg == "--") {
+      optionsEnded = understood = true;
+    } else if (arg[1] == '-') {
+      understood = longArgument(args, options, arg.substr(2));
+    } else {
+      understood = shortArguments(args, options);
+    }
+    if (!understood) break;
+  }
+  return options;
 }
 
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
