@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 
@@ -19,7 +20,7 @@ constexpr std::string_view LONG_NAMES[] = {"stats", "timeline", "encoding",
 // The long option that `name` is, or a unique prefix of.
 Long longOption(std::string_view name) {
   Long found = Long::none;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(LONG_NAMES)); ++i) {
     if (LONG_NAMES[i] == name) return static_cast<Long>(i);
     if (!name.empty() && LONG_NAMES[i].substr(0, name.size()) == name) {
       if (found != Long::none) return Long::none;  // ambiguous
