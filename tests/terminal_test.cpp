@@ -55,46 +55,6 @@ Terminal startAtTerminal(const char* locale, int toFile = -1,
   return t;
 }
 
-// Reads what the terminal shows until `text` has appeared `times` times or
-// five seconds have passed.
-bool waitFor(Terminal& t, const std::string& text, int times = 1) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    int seen = 0;
-    for (size_t at = t.screen.find(text); at != std::string::npos;
-         at = t.screen.find(text, at + 1)) {
-      ++seen;
-    }
-    if (seen >= times) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pollfd p{t.master, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buf[4096];
-    const ssize_t n = read(t.master, buf, sizeof buf);
-    if (n <= 0) return false;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buf[i] != '\r') t.screen.push_back(buf[i]);
-    }
-  }
-}
-
-// Reads what the terminal shows for `ms` milliseconds more.
-void settle(Terminal& t, int ms) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{t.master, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buf[4096];
-    const ssize_t n = read(t.master, buf, sizeof buf);
-    if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buf[i] != '\r') t.screen.push_back(buf[i]);
-    }
-  }
-}
-
 size_t occurrences(const std::string& screen, const std::string& text) {
   size_t seen = 0;
   for (size_t at = screen.find(text); at != std::string::npos;
@@ -102,6 +62,40 @@ size_t occurrences(const std::string& screen, const std::string& text) {
     ++seen;
   }
   return seen;
+}
+
+// Adds to the screen what the terminal shows within `ms` milliseconds, if
+// anything; false once the terminal has closed.
+bool readScreen(Terminal& t, int ms) {
+  pollfd p{t.master, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return true;
+  char buf[4096];
+  const ssize_t n = read(t.master, buf, sizeof buf);
+  if (n <= 0) return false;
+  for (ssize_t i = 0; i < n; ++i) {
+    if (buf[i] != '\r') t.screen.push_back(buf[i]);
+  }
+  return true;
+}
+
+// Reads what the terminal shows until `text` has appeared `times` times or
+// five seconds have passed.
+bool waitFor(Terminal& t, const std::string& text, size_t times = 1) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    if (occurrences(t.screen, text) >= times) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!readScreen(t, 100)) return false;
+  }
+}
+
+// Reads what the terminal shows for `ms` milliseconds more.
+void settle(Terminal& t, int ms) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline && readScreen(t, 50)) {
+  }
 }
 
 void type(Terminal& t, const std::string& keys) {
