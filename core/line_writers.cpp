@@ -30,19 +30,12 @@ const char* fixedText(TextId text, bool utf8) {
   return utf8 ? FIXED_TEXTS[text].utf8 : FIXED_TEXTS[text].gbk;
 }
 
-void writeText(std::ostream& out, TextId text, bool utf8,
-               ConsoleTextWriter writer) {
-  putText(out, fixedText(text, true), fixedText(text, utf8), writer);
-  out << '\n';
-  out.flush();
-  if (!out) throw StreamFailure{WRITE_FAILED};
-}
-
 constexpr int MAX_DIGITS = 11;        // "-2147483648"
 constexpr int MAX_INT64_DIGITS = 20;  // "-9223372036854775808"
 
 // to_chars is locale-independent: plain decimal, a leading '-' when negative,
-// never a '+', a blank or a leading zero.
+// never a '+', a blank or a leading zero. The result line's numbers are 32
+// bits, and it is the line written most often.
 char* appendNumber(char* at, int32_t value) {
   return std::to_chars(at, at + MAX_DIGITS, value).ptr;
 }
@@ -116,7 +109,7 @@ void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
 }
 
 void printHeader(TextId text) {
-  writeText(*reportOut, text, reportUtf8, reportText);
+  writeLine(*reportOut, {text}, reportUtf8, reportText);
 }
 
 LinePart shown(std::string_view input) {
