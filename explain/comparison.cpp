@@ -20,13 +20,11 @@ void markSmallest(std::string (&figures)[SECTION_COUNT]) {
 }
 
 void printComparison(const SectionSummary (&sections)[SECTION_COUNT]) {
-  std::string columns[4][SECTION_COUNT];
+  std::string columns[MEAN_COUNT][SECTION_COUNT];
   for (int s = 0; s < SECTION_COUNT; ++s) {
-    const SectionMeans& m = sections[s].means;
-    columns[0][s] = twoDecimals(m.turnaround);
-    columns[1][s] = m.weighted ? twoDecimals(m.weightedTurnaround) : "-";
-    columns[2][s] = twoDecimals(m.waiting);
-    columns[3][s] = twoDecimals(m.response);
+    std::string figures[MEAN_COUNT];
+    meanFigures(sections[s].means, figures);
+    for (int c = 0; c < MEAN_COUNT; ++c) columns[c][s] = figures[c];
   }
   for (std::string(&column)[SECTION_COUNT] : columns) markSmallest(column);
   printHeader(COMPARISON_HEADER);

@@ -67,19 +67,30 @@ std::string twoDecimals(double value) {
   return std::string(digits, end.ptr);
 }
 
+// A weighted turnaround, or "-" where there is none.
+std::string ratioFigure(bool weighted, double ratio) {
+  return weighted ? twoDecimals(ratio) : "-";
+}
+
+void meanFigures(const SectionMeans& means,
+                 std::string (&figures)[MEAN_COUNT]) {
+  figures[0] = twoDecimals(means.turnaround);
+  figures[1] = ratioFigure(means.weighted, means.weightedTurnaround);
+  figures[2] = twoDecimals(means.waiting);
+  figures[3] = twoDecimals(means.response);
+}
+
 SectionMeans printStatistics() {
   computeStatistics(stats);
   printHeader(STATISTICS_HEADER);
   for (const ProcessStatistics& s : stats) {
-    const std::string ratio =
-        s.weighted ? twoDecimals(s.weightedTurnaround) : "-";
-    printLine({inputTable[s.slot].name, " ", s.turnaround, " ", ratio, " ",
-               s.waiting, " ", s.response});
+    printLine({inputTable[s.slot].name, " ", s.turnaround, " ",
+               ratioFigure(s.weighted, s.weightedTurnaround), " ", s.waiting,
+               " ", s.response});
   }
   const SectionMeans m = meansOf(stats);
-  const std::string ratio =
-      m.weighted ? twoDecimals(m.weightedTurnaround) : "-";
-  printLine({STATISTICS_MEANS, twoDecimals(m.turnaround), " ", ratio, " ",
-             twoDecimals(m.waiting), " ", twoDecimals(m.response)});
+  std::string f[MEAN_COUNT];
+  meanFigures(m, f);
+  printLine({STATISTICS_MEANS, f[0], " ", f[1], " ", f[2], " ", f[3]});
   return m;
 }

@@ -36,3 +36,9 @@ SectionMeans printStatistics();
 
 // A figure with exactly two decimals, correctly rounded.
 std::string twoDecimals(double value);
+
+constexpr int MEAN_COUNT = 4;
+
+// The four means as the blocks print them: turnaround, weighted turnaround
+// ("-" when no service is above 0), waiting and response.
+void meanFigures(const SectionMeans& means, std::string (&figures)[MEAN_COUNT]);
