@@ -190,7 +190,11 @@ void prepareCycle() {
   resetDoneCounts();
 }
 
-void runSimulations() {
+void runSimulations(const ExplainOptions& explain) {
+  if (explain.statistics || explain.timeline) {
+    runExplainedSimulations(explain);
+    return;
+  }
   runMlfq();
   runSjf();
   runFcfs();
@@ -221,7 +225,6 @@ void reportFailure(TextId message) {
 
 // Returns the exit status.
 int runCycles(std::streambuf& source, const ExplainOptions& explain) {
-  const bool explained = explain.statistics || explain.timeline;
   for (bool first = true;; first = false) {
     resetClocks();
     const Outcome outcome = readCycle(source, first);
@@ -229,11 +232,7 @@ int runCycles(std::streambuf& source, const ExplainOptions& explain) {
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
-    if (explained) {
-      runExplainedSimulations(explain);
-    } else {
-      runSimulations();
-    }
+    runSimulations(explain);
   }
 }
 

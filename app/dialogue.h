@@ -23,5 +23,6 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
 // arrival (stable) and fills the four working tables.
 void prepareCycle();
 
-// The five simulations in their fixed order, on a prepared cycle.
-void runSimulations();
+// The five simulations in their fixed order, on a prepared cycle; with
+// options, each section followed by the blocks they ask for.
+void runSimulations(const ExplainOptions& explain = {});

@@ -101,11 +101,7 @@ std::string runProductionCycle(const std::vector<TypedProcess>& ps,
   const ConsoleGuard restore;
   setConsole(out, err, false, false);
   load(ps);
-  if (options.statistics || options.timeline) {
-    runExplainedSimulations(options);
-  } else {
-    runSimulations();
-  }
+  runSimulations(options);
   return out.str();
 }
 
