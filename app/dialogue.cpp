@@ -10,6 +10,7 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
+#include "sched/disciplines.h"
 #include "sched/fcfs.h"
 #include "sched/feedback_round_robin.h"
 #include "sched/mlfq.h"
@@ -195,11 +196,10 @@ void runSimulations(const ExplainOptions& explain) {
     runExplainedSimulations(explain);
     return;
   }
-  runMlfq();
-  runSjf();
-  runFcfs();
-  runRoundRobin();
-  runFeedbackRoundRobin();
+  const SectionList& sections = explain.sections;
+  for (int32_t s = 0; s < sections.count; ++s) {
+    DISCIPLINES[sections.rows[s]].run();
+  }
 }
 
 namespace {
@@ -241,6 +241,7 @@ int runCycles(std::streambuf& source, const ExplainOptions& explain) {
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out, bool utf8Err, const ExplainOptions& explain) {
   setConsole(out, err, utf8Out, utf8Err);
+  schedParameters = explain.parameters;
   try {
     return runCycles(*in.rdbuf(), explain);
   } catch (const StreamFailure& failure) {

@@ -12,6 +12,7 @@ void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
   to.name = from.name;
   to.arrival = from.arrival;
   to.remaining = from.remaining;
+  to.priority = from.priority;
   to.taken = from.taken;
   to.slot = from.slot;
 }

@@ -19,7 +19,8 @@ struct ProcessRecord {
   int32_t remaining = 0;  // service time still to run
   int32_t arrival = 0;
   int32_t finish = 0;
-  bool taken = false;  // meaning owned by the simulation that owns the table
+  int32_t priority = 0;  // smaller is more urgent; read when asked for
+  bool taken = false;    // meaning owned by the simulation that owns the table
   // The record's place in the sorted tables, set when a cycle is prepared;
   // what the run log knows a record by, whichever copy runs.
   int32_t slot = 0;

@@ -2,18 +2,29 @@
 // four means side by side, the smallest of each column marked.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/fixed_texts.h"
 #include "explain/statistics.h"
+#include "sched/disciplines.h"
 
 struct SectionSummary {
   TextId header;
   SectionMeans means;
 };
 
+// The sections of the default cycle, and the most a cycle can have.
 constexpr int SECTION_COUNT = 5;
+constexpr int32_t MAX_SECTIONS = DISCIPLINE_COUNT;
 
 // The figures of one column as printed, with "*" after each that is the
 // smallest of its column; "-" is never the smallest.
-void markSmallest(std::string (&figures)[SECTION_COUNT]);
+void markSmallest(std::string* figures, int32_t count);
+template <int32_t N>
+void markSmallest(std::string (&figures)[N]) {
+  markSmallest(figures, N);
+}
 
-void printComparison(const SectionSummary (&sections)[SECTION_COUNT]);
+// One line per section, in the order given.
+void printComparison(const SectionSummary* sections, int32_t count);

@@ -1,12 +1,18 @@
-// A cycle's five simulations with the blocks that explain each section: its
+// A cycle's simulations with the blocks that explain each section: its
 // statistics and its timeline, as asked for, and the comparison at the end.
 #pragma once
 
+#include "sched/disciplines.h"
+
+// What a run asks of every cycle: the blocks after each section, and the
+// sections themselves.
 struct ExplainOptions {
   bool statistics;
   bool timeline;
+  SectionList sections = {};
+  SchedParameters parameters = {};  // set for the simulations by the dialogue
 };
 
-// The five simulations in their fixed order, on a prepared cycle, each
-// section followed by its blocks.
+// The sections of the options, in their order, on a prepared cycle, each
+// followed by its blocks.
 void runExplainedSimulations(const ExplainOptions& options);

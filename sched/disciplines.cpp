@@ -1,0 +1,42 @@
+#include "sched/disciplines.h"
+
+#include "sched/fcfs.h"
+#include "sched/feedback_round_robin.h"
+#include "sched/hrrn.h"
+#include "sched/mlfq.h"
+#include "sched/preemptive_priority.h"
+#include "sched/priority.h"
+#include "sched/round_robin.h"
+#include "sched/sjf.h"
+#include "sched/srtf.h"
+#include "sched/standard_round_robin.h"
+
+SchedParameters schedParameters;
+
+// The first five, in this order, are the default sections.
+const DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
+    {"mlfq", MLFQ_HEADER, runMlfq, false},
+    {"sjf", SJF_HEADER, runSjf, false},
+    {"fcfs", FCFS_HEADER, runFcfs, false},
+    {"rr", RR_HEADER, runRoundRobin, false},
+    {"frr", FRR_HEADER, runFeedbackRoundRobin, false},
+    {"rrq", STANDARD_RR_HEADER, runStandardRoundRobin, false},
+    {"srtf", SRTF_HEADER, runSrtf, false},
+    {"hrrn", HRRN_HEADER, runHrrn, false},
+    {"prio", PRIORITY_HEADER, runPriority, true},
+    {"pprio", PREEMPTIVE_PRIORITY_HEADER, runPreemptivePriority, true},
+};
+
+int32_t disciplineNamed(std::string_view name) {
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (DISCIPLINES[i].name == name) return i;
+  }
+  return -1;
+}
+
+bool usesPriority(const SectionList& sections) {
+  for (int32_t s = 0; s < sections.count; ++s) {
+    if (DISCIPLINES[sections.rows[s]].usesPriority) return true;
+  }
+  return false;
+}

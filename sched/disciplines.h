@@ -1,0 +1,44 @@
+// The table of disciplines a cycle can run, by the name an option gives them,
+// and the parameters and choice of sections the dialogue sets for a run. The
+// one place a discipline is registered: a new one is a unit and a row here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/fixed_texts.h"
+
+constexpr int32_t MAX_LEVELS = 16;
+
+// The slices of the disciplines that have them, set once before the cycles.
+struct SchedParameters {
+  int32_t quantum = 1;  // rr, frr and rrq
+  int32_t levelCount = 4;
+  int32_t levels[MAX_LEVELS] = {1, 2, 3, 4};  // mlfq, level 1 first
+};
+
+extern SchedParameters schedParameters;
+
+struct DisciplineEntry {
+  std::string_view name;  // as -d names it
+  TextId header;
+  // Simulates the current prepared cycle and prints the section in
+  // completion order; leaves what it ran in the run log when that is on.
+  void (*run)();
+  bool usesPriority;  // the dialogue then asks for a fourth field
+};
+
+constexpr int32_t DISCIPLINE_COUNT = 10;
+extern const DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT];
+
+// The row index of the discipline called `name`, or -1.
+int32_t disciplineNamed(std::string_view name);
+
+// The sections of a cycle, as row indices in the order they run.
+struct SectionList {
+  int32_t count = 5;
+  int32_t rows[DISCIPLINE_COUNT] = {0, 1, 2, 3, 4};
+};
+
+// Whether any section of the list asks for priorities.
+bool usesPriority(const SectionList& sections);

@@ -1,0 +1,6 @@
+// Shortest remaining time first: preemptive, the ready process with the least
+// time left runs, chosen again at every arrival and completion.
+#pragma once
+
+// Simulates the current cycle and prints the section in completion order.
+void runSrtf();

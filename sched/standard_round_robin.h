@@ -1,0 +1,7 @@
+// The standard round robin of textbooks with quantum schedParameters.quantum: a
+// first-in first-out ready queue in which processes that arrive during a slice
+// join before the one preempted.
+#pragma once
+
+// Simulates the current cycle and prints the section in completion order.
+void runStandardRoundRobin();
