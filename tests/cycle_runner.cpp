@@ -6,30 +6,16 @@
 #include "app/dialogue.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
-#include "sched/fcfs.h"
-#include "sched/feedback_round_robin.h"
-#include "sched/mlfq.h"
-#include "sched/round_robin.h"
-#include "sched/sjf.h"
+#include "sched/disciplines.h"
 #include "tests/console_guard.h"
 
 namespace {
 
-TextId headerOf(Discipline d) {
-  switch (d) {
-    case Discipline::mlfq:
-      return MLFQ_HEADER;
-    case Discipline::sjf:
-      return SJF_HEADER;
-    case Discipline::fcfs:
-      return FCFS_HEADER;
-    case Discipline::roundRobin:
-      return RR_HEADER;
-    case Discipline::feedbackRoundRobin:
-      return FRR_HEADER;
-  }
-  return MLFQ_HEADER;
+const DisciplineEntry& entry(Discipline d) {
+  return DISCIPLINES[static_cast<int32_t>(d)];
 }
+
+TextId headerOf(Discipline d) { return entry(d).header; }
 
 void load(const std::vector<TypedProcess>& ps) {
   processCount = static_cast<int32_t>(ps.size());
@@ -37,48 +23,17 @@ void load(const std::vector<TypedProcess>& ps) {
     inputTable[i].name = ps[i].name;
     inputTable[i].arrival = ps[i].arrival;
     inputTable[i].remaining = ps[i].service;
+    inputTable[i].priority = ps[i].priority;
     inputTable[i].taken = false;
   }
   prepareCycle();
 }
 
-void run(Discipline d) {
-  switch (d) {
-    case Discipline::mlfq:
-      runMlfq();
-      break;
-    case Discipline::sjf:
-      runSjf();
-      break;
-    case Discipline::fcfs:
-      runFcfs();
-      break;
-    case Discipline::roundRobin:
-      runRoundRobin();
-      break;
-    case Discipline::feedbackRoundRobin:
-      runFeedbackRoundRobin();
-      break;
-  }
-}
+void run(Discipline d) { entry(d).run(); }
 
 }  // namespace
 
-const char* disciplineName(Discipline d) {
-  switch (d) {
-    case Discipline::mlfq:
-      return "mlfq";
-    case Discipline::sjf:
-      return "sjf";
-    case Discipline::fcfs:
-      return "fcfs";
-    case Discipline::roundRobin:
-      return "round robin";
-    case Discipline::feedbackRoundRobin:
-      return "feedback round robin";
-  }
-  return "?";
-}
+const char* disciplineName(Discipline d) { return entry(d).name.data(); }
 
 void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
                    std::ostream& out) {
@@ -113,6 +68,7 @@ std::vector<TypedProcess> processes(const std::string& list) {
     std::istringstream fields(item);
     TypedProcess p;
     fields >> p.name >> p.arrival >> p.service;
+    if (!(fields >> p.priority)) p.priority = 0;
     ps.push_back(p);
   }
   return ps;
@@ -131,11 +87,13 @@ std::string section(Discipline d, const std::string& results) {
   return text;
 }
 
-std::string typedCycle(const std::vector<TypedProcess>& ps) {
+std::string typedCycle(const std::vector<TypedProcess>& ps, bool withPriority) {
   std::string text = std::to_string(ps.size()) + "\n";
   for (const TypedProcess& p : ps) {
     text += p.name + " " + std::to_string(p.arrival) + " " +
-            std::to_string(p.service) + "\n";
+            std::to_string(p.service);
+    if (withPriority) text += " " + std::to_string(p.priority);
+    text += "\n";
   }
   return text;
 }

@@ -13,13 +13,39 @@ struct TypedProcess {
   std::string name;
   int32_t arrival;
   int32_t service;
+  int32_t priority = 0;
 };
 
-enum class Discipline { mlfq, sjf, fcfs, roundRobin, feedbackRoundRobin };
+// In the order of the rows of the discipline table, whose index each is.
+enum class Discipline {
+  mlfq,
+  sjf,
+  fcfs,
+  roundRobin,
+  feedbackRoundRobin,
+  standardRoundRobin,
+  srtf,
+  hrrn,
+  priority,
+  preemptivePriority
+};
 
+// The sections of the default cycle, in their order.
 constexpr Discipline ALL_DISCIPLINES[] = {
     Discipline::mlfq, Discipline::sjf, Discipline::fcfs, Discipline::roundRobin,
     Discipline::feedbackRoundRobin};
+
+// Every discipline there is.
+constexpr Discipline EVERY_DISCIPLINE[] = {Discipline::mlfq,
+                                           Discipline::sjf,
+                                           Discipline::fcfs,
+                                           Discipline::roundRobin,
+                                           Discipline::feedbackRoundRobin,
+                                           Discipline::standardRoundRobin,
+                                           Discipline::srtf,
+                                           Discipline::hrrn,
+                                           Discipline::priority,
+                                           Discipline::preemptivePriority};
 
 const char* disciplineName(Discipline d);
 
@@ -36,7 +62,8 @@ void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
 std::string runProductionCycle(const std::vector<TypedProcess>& ps,
                                const ExplainOptions& options = {});
 
-// "A 0 3, B 2 6" -> {{"A", 0, 3}, {"B", 2, 6}}.
+// "A 0 3, B 2 6" -> {{"A", 0, 3}, {"B", 2, 6}}; a fourth field, where
+// given, is the priority.
 std::vector<TypedProcess> processes(const std::string& list);
 
 // The section `d` would print for "A (0,3), E (8,15)": header, then one line
@@ -50,5 +77,6 @@ std::string section(Discipline d, const std::string& results);
 std::vector<TypedProcess> cycleFromBytes(const uint8_t* data, size_t size);
 
 // The processes as a user would type them after the prompts: count, then one
-// process per line.
-std::string typedCycle(const std::vector<TypedProcess>& ps);
+// process per line, with its priority when asked for.
+std::string typedCycle(const std::vector<TypedProcess>& ps,
+                       bool withPriority = false);

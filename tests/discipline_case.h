@@ -22,7 +22,7 @@ inline void expectSection(Discipline d, const Case& c) {
   int64_t span = 0;
   for (const TypedProcess& p : ps)
     span += int64_t{p.service} + std::abs(int64_t{p.arrival});
-  if (span <= 1000000) {
+  if (span <= 1000000 && hasReferenceModel(d)) {
     EXPECT_EQ(referenceSection(d, ps), want) << c.name << " (literal model)";
   }
 }

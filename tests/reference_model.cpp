@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 
 #include "core/fixed_texts.h"
 
@@ -255,11 +256,18 @@ std::string section(Discipline d, const Table& t) {
       return roundRobin(t);
     case Discipline::feedbackRoundRobin:
       return feedbackRoundRobin(t);
+    default:
+      break;
   }
   return "";
 }
 
 }  // namespace
+
+bool hasReferenceModel(Discipline d) {
+  return static_cast<int32_t>(d) <
+         static_cast<int32_t>(std::size(ALL_DISCIPLINES));
+}
 
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run) {

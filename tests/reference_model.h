@@ -25,5 +25,8 @@ struct ReferenceRun {
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run = nullptr);
 
+// Whether discipline `d` has a literal model yet.
+bool hasReferenceModel(Discipline d);
+
 // The five sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);
