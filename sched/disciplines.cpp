@@ -13,8 +13,10 @@
 
 SchedParameters schedParameters;
 
-// The first five, in this order, are the default sections.
-const DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
+// Constant-initialized, so that it is ready before any dynamic
+// initializer reads it. The first five, in this order, are the default
+// sections.
+constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
     {"mlfq", MLFQ_HEADER, runMlfq, false},
     {"sjf", SJF_HEADER, runSjf, false},
     {"fcfs", FCFS_HEADER, runFcfs, false},
