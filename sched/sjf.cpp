@@ -1,5 +1,7 @@
 #include "sched/sjf.h"
 
+#include <algorithm>
+
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -9,25 +11,33 @@ int32_t sjfDoneCount = 0;
 
 namespace {
 
-// The ready record with the least remaining time, the earlier in table order
-// on a tie; SJF_NO_CANDIDATE when nothing unfinished has arrived yet.
-int32_t findShortestReady() {
-  int32_t best = SJF_NO_CANDIDATE;
-  for (int32_t i = 0; i < processCount; ++i) {
-    const ProcessRecord& r = sjfTable[i];
-    if (r.taken || r.arrival > sjfClock) continue;
-    if (best == SJF_NO_CANDIDATE || r.remaining < sjfTable[best].remaining) {
-      best = i;
-    }
-  }
-  return best;
+// The records that have arrived and not run, as table indices in a heap whose
+// top is the least remaining time, the earlier in table order on a tie: the
+// record a scan of the table in order with a strict comparison would choose.
+// Arrivals are sorted, so the records not yet admitted are the ones from
+// `nextAdmit` on, and a record is admitted once the clock reaches it.
+int32_t ready[MAX_PROCESSES];
+int32_t readyCount = 0;
+
+// Whether record a comes after record b in the order of choice; the heap's
+// top is the one that comes after no other.
+bool chosenLater(int32_t a, int32_t b) {
+  const int32_t ra = sjfTable[a].remaining;
+  const int32_t rb = sjfTable[b].remaining;
+  return ra != rb ? ra > rb : a > b;
 }
 
-// The earliest pending arrival: the first unfinished record in table order.
-int32_t firstPendingArrival() {
-  int32_t i = 0;
-  while (sjfTable[i].taken) ++i;
-  return sjfTable[i].arrival;
+void admitArrivals(int32_t& nextAdmit) {
+  for (; nextAdmit < processCount && sjfTable[nextAdmit].arrival <= sjfClock;
+       ++nextAdmit) {
+    ready[readyCount++] = nextAdmit;
+    std::push_heap(ready, ready + readyCount, chosenLater);
+  }
+}
+
+int32_t takeShortestReady() {
+  std::pop_heap(ready, ready + readyCount, chosenLater);
+  return ready[--readyCount];
 }
 
 void runToCompletion(ProcessRecord& r) {
@@ -46,12 +56,16 @@ void runSjf() {
   printHeader(SJF_HEADER);
   sjfClock += sjfTable[0].arrival;
   runToCompletion(sjfTable[0]);
+  readyCount = 0;
+  int32_t nextAdmit = 1;
   while (sjfDoneCount < processCount) {
-    const int32_t best = findShortestReady();
-    if (best == SJF_NO_CANDIDATE) {
-      sjfClock = firstPendingArrival();
-    } else {
-      runToCompletion(sjfTable[best]);
+    admitArrivals(nextAdmit);
+    if (readyCount == 0) {
+      // Nothing ready: every record before nextAdmit has run, so the
+      // earliest pending arrival is that of nextAdmit.
+      sjfClock = sjfTable[nextAdmit].arrival;
+      continue;
     }
+    runToCompletion(sjfTable[takeShortestReady()]);
   }
 }

@@ -7,8 +7,5 @@
 extern int32_t sjfClock;
 extern int32_t sjfDoneCount;
 
-// The search result that means "no candidate yet".
-constexpr int32_t SJF_NO_CANDIDATE = -1;
-
 // Simulates the current cycle and prints the section in completion order.
 void runSjf();

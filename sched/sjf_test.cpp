@@ -1,6 +1,11 @@
 #include "sched/sjf.h"
 
+#include <string>
+#include <vector>
+
+#include "core/process_record.h"
 #include "tests/discipline_case.h"
+#include "tests/rng.h"
 
 TEST(Sjf, Cases) {
   const Case cases[] = {
@@ -25,6 +30,37 @@ TEST(Sjf, Cases) {
       {"one huge job", "X 0 2000000000", "X (0,2000000000)"},
       {"two huge jobs", "A 0 1000000000, B 0 1000000000",
        "A (0,1000000000), B (0,2000000000)"},
+      // Many ready records on the same service: the choice among them is the
+      // table order, whatever else is ready or arrives later.
+      {"a shorter job among many equal ones",
+       "Z 0 3, B 1 2, C 1 2, D 1 2, E 1 2, F 1 1, G 1 2",
+       "Z (0,3), F (1,4), B (1,6), C (1,8), D (1,10), E (1,12), G (1,14)"},
+      {"a later shorter arrival between equal waiting jobs",
+       "A 0 10, B 2 3, C 5 3, D 5 3, E 12 1",
+       "A (0,10), B (2,13), E (12,14), C (5,17), D (5,20)"},
+      {"equal jobs typed against arrival order", "A 0 4, D 3 2, C 2 2, B 1 2",
+       "A (0,4), B (1,6), C (2,8), D (3,10)"},
+      {"an idle jump onto equal arrivals", "A 0 1, E 5 2, B 5 2, C 5 2, D 5 1",
+       "A (0,1), D (5,6), E (5,8), B (5,10), C (5,12)"},
   };
   for (const Case& c : cases) expectSection(Discipline::sjf, c);
+}
+
+// Full cycles of 100 records that arrive in a few crowds with only a few
+// service times among them, so that most choices are among ties, against the
+// literal model's scan of the table.
+TEST(Sjf, HundredRecordsOfFewServicesMatchTheLiteralModel) {
+  for (uint64_t seed = 1; seed <= 50; ++seed) {
+    Rng rng{seed};
+    const int32_t crowds = rng.in(1, 5);
+    const int32_t services = rng.in(1, 3);
+    std::vector<TypedProcess> ps;
+    for (int32_t i = 0; i < MAX_PROCESSES; ++i) {
+      ps.push_back({"P" + std::to_string(i), 40 * rng.in(0, crowds - 1),
+                    rng.in(0, services)});
+    }
+    EXPECT_EQ(runProduction(Discipline::sjf, ps),
+              referenceSection(Discipline::sjf, ps))
+        << "seed " << seed;
+  }
 }

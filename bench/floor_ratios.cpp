@@ -1,0 +1,204 @@
+// The program against its floor: for cases (a) and (b), 200 cycles of 100
+// processes, in each mode, the program's report is written once to a file;
+// then the program (reading the cycles) and the floor (writing that file one
+// write(2) per line) run in turn on the same inputs, to /dev/null and through
+// a pipe that this process reads, and the ratio of each pair of runs is
+// kept. Pairs alternate which side runs first, so that a slow spell of the
+// machine falls on both. Prints the median ratio with its spread (the
+// quartiles, and the least and greatest), and the program's peak memory on
+// the worst input found for memory, in each mode.
+// Usage: sched_floor_ratios PROGRAM FLOOR [PAIRS]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/cycle_runner.h"
+#include "tests/rng.h"
+
+namespace {
+
+std::vector<TypedProcess> randomProcesses(int32_t arrivalMax, int32_t serviceLo,
+                                          int32_t serviceHi) {
+  Rng rng{42};
+  std::vector<TypedProcess> ps;
+  for (int i = 0; i < 100; ++i) {
+    ps.push_back({"P" + std::to_string(i), rng.in(0, arrivalMax),
+                  rng.in(serviceLo, serviceHi)});
+  }
+  return ps;
+}
+
+// The same cases (a) and (b) as sched_bench's.
+std::string cyclesOf(const std::vector<TypedProcess>& ps) {
+  const std::string cycle = typedCycle(ps);
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += cycle;
+  return input;
+}
+
+// Three cycles of 100 names of 30,721, 65,535 and 65,536 bytes: each cycle's
+// names longer than the last's.
+std::string widestNames() {
+  std::string input;
+  for (size_t size : {30721, 65535, 65536}) {
+    input += "100\n";
+    for (int i = 0; i < 100; ++i) {
+      input += std::string(size, static_cast<char>('A' + i % 26)) + " 0 10\n";
+    }
+  }
+  return input;
+}
+
+std::string tempFile(const std::string& what, const std::string& contents) {
+  const std::string path = std::string(P_tmpdir) + "/sched-floor-" +
+                           std::to_string(getpid()) + "-" + what;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr ||
+      std::fwrite(contents.data(), 1, contents.size(), f) != contents.size() ||
+      std::fclose(f) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  return path;
+}
+
+struct Timed {
+  double seconds;
+  long peakKiB;
+};
+
+// Runs argv with standard input from `input` and standard output to `output`
+// (or, when empty, a pipe read here to its end).
+Timed run(const std::vector<std::string>& args, const std::string& input,
+          const std::string& output) {
+  std::vector<char*> argv;
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int pipeFds[2] = {-1, -1};
+  if (output.empty() && pipe(pipeFds) != 0) std::exit(1);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(input.c_str(), O_RDONLY);
+    const int out = output.empty() ? pipeFds[1]
+                                   : open(output.c_str(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (output.empty()) {
+    close(pipeFds[1]);
+    static char sink[1 << 16];
+    while (read(pipeFds[0], sink, sizeof sink) > 0) {
+    }
+    close(pipeFds[0]);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", argv[0]);
+    std::exit(1);
+  }
+  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+double at(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PROGRAM FLOOR [PAIRS]\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string floorProgram = argv[2];
+  const int pairs = argc > 3 ? std::atoi(argv[3]) : 21;
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {{"a", cyclesOf(randomProcesses(50, 1, 10))},
+               {"b", cyclesOf(randomProcesses(1000000000, 9900000, 10000000))}};
+  const struct {
+    const char* name;
+    const char* option;  // null: none
+    double devNullGoal;
+    double pipeGoal;
+  } modes[] = {{"default", nullptr, 1.25, 1.10},
+               {"-s", "-s", 1.35, 1.15},
+               {"-t", "-t", 1.50, 1.25},
+               {"-st", "-st", 1.50, 1.25}};
+  std::printf(
+      "Program over floor, 200 cycles of 100 processes, %d interleaved pairs:"
+      " median [quartiles] (least-greatest)\n",
+      pairs);
+  std::printf("  %-4s %-8s %-38s %-38s\n", "case", "mode", "to /dev/null",
+              "through a pipe");
+  for (const auto& c : cases) {
+    const std::string input = tempFile(std::string(c.name) + ".in", c.input);
+    for (const auto& m : modes) {
+      std::vector<std::string> args = {program};
+      if (m.option != nullptr) args.push_back(m.option);
+      const std::string report = std::string(P_tmpdir) + "/sched-floor-" +
+                                 std::to_string(getpid()) + "-" + c.name +
+                                 ".out";
+      run(args, input, report);
+      const std::vector<std::string> floorArgs = {floorProgram, report};
+      std::printf("  %-4s %-8s", c.name, m.name);
+      for (int sink = 0; sink < 2; ++sink) {
+        const std::string output = sink == 0 ? "/dev/null" : "";
+        std::vector<double> ratios;
+        for (int p = 0; p < pairs; ++p) {
+          double programTime = 0;
+          double floorTime = 0;
+          if (p % 2 == 0) {
+            programTime = run(args, input, output).seconds;
+            floorTime = run(floorArgs, input, output).seconds;
+          } else {
+            floorTime = run(floorArgs, input, output).seconds;
+            programTime = run(args, input, output).seconds;
+          }
+          ratios.push_back(programTime / floorTime);
+        }
+        const double goal = sink == 0 ? m.devNullGoal : m.pipeGoal;
+        const double median = at(ratios, 0.5);
+        std::printf(" %.2f [%.2f %.2f] (%.2f-%.2f) %s%.2f", median,
+                    at(ratios, 0.25), at(ratios, 0.75), at(ratios, 0),
+                    at(ratios, 1), median <= goal ? "<=" : "> ", goal);
+      }
+      std::printf("\n");
+      std::remove(report.c_str());
+    }
+    std::remove(input.c_str());
+  }
+  const std::string widest = tempFile("widest.in", widestNames());
+  std::printf(
+      "Peak memory on 3 cycles of 100 names of 30721, 65535 and 65536 bytes;"
+      " goal: under 16384 KiB\n ");
+  for (const auto& m : modes) {
+    std::vector<std::string> args = {program};
+    if (m.option != nullptr) args.push_back(m.option);
+    const long peak = run(args, widest, "/dev/null").peakKiB;
+    std::printf(" %s %ld KiB%s", m.name, peak, peak < 16384 ? "" : " (over)");
+  }
+  std::printf("\n");
+  std::remove(widest.c_str());
+  return 0;
+}
