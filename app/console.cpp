@@ -74,6 +74,20 @@ class OutputBuffer : public std::streambuf {
     return written ? 0 : -1;
   }
 
+  // What does not fit goes out in one write with nothing held back, rather
+  // than in pieces of the buffer's size: the line writers hand over a whole
+  // line at once, and a line must never leave half written.
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    if (size <= epptr() - pptr()) {
+      std::memcpy(pptr(), data, static_cast<size_t>(size));
+      pbump(static_cast<int>(size));
+      return size;
+    }
+    if (sync() != 0) return 0;
+    if (size < static_cast<std::streamsize>(SIZE)) return xsputn(data, size);
+    return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
+  }
+
  private:
   static constexpr size_t SIZE = 1 << 12;
   int fd_;

@@ -1,6 +1,7 @@
 #include "core/line_writers.h"
 
 #include <charconv>
+#include <cstring>
 #include <iostream>
 
 #include "core/token_reader.h"
@@ -40,11 +41,10 @@ char* appendNumber(char* at, int32_t value) {
   return std::to_chars(at, at + MAX_DIGITS, value).ptr;
 }
 
-void writeNumber(std::ostream& out, int64_t value) {
+void appendNumber(std::string& line, int64_t value) {
   char digits[MAX_INT64_DIGITS];
-  out.write(
-      digits,
-      std::to_chars(digits, digits + MAX_INT64_DIGITS, value).ptr - digits);
+  const char* end = std::to_chars(digits, digits + MAX_INT64_DIGITS, value).ptr;
+  line.append(digits, static_cast<size_t>(end - digits));
 }
 
 // The full-width colon that ends a section header: two bytes in GBK, three
@@ -54,39 +54,93 @@ std::string_view withoutColon(const char* text, bool utf8) {
   return t.substr(0, t.size() - (utf8 ? 3 : 2));
 }
 
-void writePart(std::ostream& out, const LinePart& part, bool utf8,
-               ConsoleTextWriter writer) {
+// The line being assembled; it keeps its capacity from line to line, so that
+// a line costs no allocation once the longest has been written.
+std::string line;
+
+// Hands the whole line to the stream's buffer in one call and flushes it:
+// one write of the whole line at the console (see app/console.cpp).
+void emitLine(std::ostream& out, std::string_view bytes) {
+  std::streambuf& buffer = *out.rdbuf();
+  const auto size = static_cast<std::streamsize>(bytes.size());
+  if (!out || buffer.sputn(bytes.data(), size) != size ||
+      buffer.pubsync() != 0) {
+    out.setstate(std::ios_base::badbit);
+    throw StreamFailure{WRITE_FAILED};
+  }
+}
+
+// The bytes an error line shows of its input.
+void appendShown(std::string& line, std::string_view input, bool utf8) {
+  line.append(input.substr(0, SHOWN_TOKEN_BYTES));
+  if (input.size() > SHOWN_TOKEN_BYTES) line.append(fixedText(ELLIPSIS, utf8));
+}
+
+void appendPart(std::string& line, const LinePart& part, bool utf8) {
   switch (part.kind) {
     case LinePart::Kind::text:
-      putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
-              writer);
+      line.append(fixedText(part.text, utf8));
       break;
     case LinePart::Kind::stem:
-      putText(out, withoutColon(fixedText(part.text, true), true),
-              withoutColon(fixedText(part.text, utf8), utf8), writer);
+      line.append(withoutColon(fixedText(part.text, utf8), utf8));
       break;
     case LinePart::Kind::bytes:
-      out << part.bytes;
+      line.append(part.bytes);
       break;
     case LinePart::Kind::shown:
-      out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
-      if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
-        putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
-                writer);
-      }
+      appendShown(line, part.bytes, utf8);
       break;
     case LinePart::Kind::number:
-      writeNumber(out, part.number);
+      appendNumber(line, part.number);
       break;
   }
 }
 
-void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
-               bool utf8, ConsoleTextWriter writer) {
-  for (const LinePart& part : parts) writePart(out, part, utf8, writer);
+// At a console with a writer of its own (a Windows console) the fixed texts
+// go through the writer and the rest through the stream, in the order of the
+// line: a line there goes out in as many pieces as it has fixed texts.
+void writeToConsole(std::ostream& out, std::initializer_list<LinePart> parts,
+                    bool utf8, ConsoleTextWriter writer) {
+  line.clear();
+  for (const LinePart& part : parts) {
+    switch (part.kind) {
+      case LinePart::Kind::text:
+        putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
+                writer);
+        break;
+      case LinePart::Kind::stem:
+        putText(out, withoutColon(fixedText(part.text, true), true),
+                withoutColon(fixedText(part.text, utf8), utf8), writer);
+        break;
+      case LinePart::Kind::shown:
+        out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
+        if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
+          putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
+                  writer);
+        }
+        break;
+      default:
+        line.clear();
+        appendPart(line, part, utf8);
+        out << line;
+        break;
+    }
+  }
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
+}
+
+void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
+               bool utf8, ConsoleTextWriter writer) {
+  if (writer != nullptr) {
+    writeToConsole(out, parts, utf8, writer);
+    return;
+  }
+  line.clear();
+  for (const LinePart& part : parts) appendPart(line, part, utf8);
+  line.push_back('\n');
+  emitLine(out, line);
 }
 
 }  // namespace
@@ -133,9 +187,15 @@ void printError(std::initializer_list<LinePart> parts) {
 }
 
 void printResultLine(const ProcessRecord& record) {
-  // " (", two numbers, ",", ")" and the line feed.
-  char tail[2 * MAX_DIGITS + 8];
-  char* at = tail;
+  // The name, then " (", two numbers, ",", ")" and the line feed.
+  const std::string_view name = record.name;
+  line.resize(name.size() + 2 * MAX_DIGITS + 8);
+  char* const start = &line[0];
+  char* at = start;
+  if (!name.empty()) {
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+  }
   *at++ = ' ';
   *at++ = '(';
   at = appendNumber(at, record.arrival);
@@ -143,11 +203,6 @@ void printResultLine(const ProcessRecord& record) {
   at = appendNumber(at, record.finish);
   *at++ = ')';
   *at++ = '\n';
-  // Straight to the buffer, since this is the line written most often.
-  std::streambuf& out = *reportOut->rdbuf();
-  const auto nameSize = static_cast<std::streamsize>(record.name.size());
-  if (out.sputn(record.name.data(), nameSize) != nameSize ||
-      out.sputn(tail, at - tail) != at - tail || out.pubsync() != 0) {
-    throw StreamFailure{WRITE_FAILED};
-  }
+  emitLine(*reportOut,
+           std::string_view(start, static_cast<size_t>(at - start)));
 }
