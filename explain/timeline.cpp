@@ -10,6 +10,7 @@
 namespace {
 
 Timeline timeline;
+std::string laneText;  // keeps its capacity from lane to lane
 
 // Adds the units of one train to the cells it reaches, and only those.
 void addTrain(const Timeline& t, const RunTrain& train,
@@ -71,16 +72,54 @@ char glyph(const Timeline& t, int64_t lane, int64_t cell) {
   return present ? '.' : ' ';
 }
 
+namespace {
+
+// The glyph of a cell from its bounds and what the lane gives it.
+char cellGlyph(int64_t from, int64_t to, int64_t units, int64_t arrival,
+               int64_t finish) {
+  if (units == to - from) return '#';
+  if (units > 0) return '+';
+  return std::max(from, arrival) < std::min(to, finish) ? '.' : ' ';
+}
+
+// The glyphs of one lane, as glyph() gives them, into `out`, with the lane's
+// arrival, finish and units read once. A process runs only between its
+// arrival and its finish, so the cells outside them are blank; the cells
+// strictly between the two that hold them are whole cells of the lane, where
+// it is present throughout.
+void writeLane(const Timeline& t, size_t lane, char* out) {
+  const int64_t* const ran = t.ran[lane].data();
+  const int32_t slot = t.slots[lane];
+  const int64_t arrival = inputTable[slot].arrival;
+  const int64_t finish = finishOf(slot);
+  const int64_t cells = t.cells;
+  const int64_t unit = t.unit;
+  std::fill(out, out + cells, ' ');
+  if (finish <= arrival || cells == 0) return;
+  // The cells that hold the lane's first and last present units.
+  const int64_t lo = std::max<int64_t>(0, (arrival - t.first) / unit);
+  const int64_t hi = std::min(cells - 1, (finish - 1 - t.first) / unit);
+  for (int64_t c : {lo, hi}) {
+    out[c] = cellGlyph(cellStart(t, c), cellEnd(t, c), ran[c], arrival, finish);
+  }
+  // Inner cells are neither the last (hi is at most that) nor cut short. No
+  // branches: the glyphs change too often to predict.
+  for (int64_t c = lo + 1; c < hi; ++c) {
+    out[c] = " .+#"[1 + (ran[c] > 0) + (ran[c] == unit)];
+  }
+}
+
+}  // namespace
+
 void printTimeline() {
   computeTimeline(timeline);
   printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
-  std::string cells;
+  // "|CELLS| ", then the name.
+  std::string& cells = laneText;
+  cells.assign(static_cast<size_t>(timeline.cells) + 3, '|');
+  cells.back() = ' ';
   for (size_t lane = 0; lane < timeline.slots.size(); ++lane) {
-    cells.assign(1, '|');
-    for (int64_t c = 0; c < timeline.cells; ++c) {
-      cells.push_back(glyph(timeline, static_cast<int64_t>(lane), c));
-    }
-    cells += "| ";
+    writeLane(timeline, lane, &cells[1]);
     printLine({cells, inputTable[timeline.slots[lane]].name});
   }
   printLine({axis(timeline)});
