@@ -110,14 +110,19 @@ ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
   return status;
 }
 
+// Each name is read into one buffer, which keeps its capacity, and then
+// given to its record at its exact size.
 Outcome readProcessList(std::streambuf& in) {
+  static std::string token;
+  releaseWorkingNames();
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
-    ReadStatus status = readWord(in, r.name, MAX_NAME_BYTES);
+    ReadStatus status = readWord(in, token, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
       printError({NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
       return reject(in);
     }
+    r.name = token;
     if (status == ReadStatus::ok) {
       status = readTime(in, r.arrival, i + 1, ARRIVAL_NOT_AN_INTEGER);
     }

@@ -61,6 +61,7 @@ struct LinePart {
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
   LinePart(const std::string& bytes) : kind(Kind::bytes), bytes(bytes) {}
   LinePart(const char* bytes) : kind(Kind::bytes), bytes(bytes) {}
+  LinePart(const ProcessName& name) : kind(Kind::bytes), bytes(name.view()) {}
   LinePart(int64_t number) : kind(Kind::number), number(number) {}
   LinePart(int32_t number) : kind(Kind::number), number(number) {}
 

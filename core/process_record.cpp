@@ -1,5 +1,8 @@
 #include "core/process_record.h"
 
+#include <cstring>
+#include <new>
+
 int32_t processCount = 0;
 ProcessRecord inputTable[MAX_PROCESSES];
 ProcessRecord mlfqFinished[MAX_PROCESSES];
@@ -15,4 +18,41 @@ void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
   to.priority = from.priority;
   to.taken = from.taken;
   to.slot = from.slot;
+}
+
+void ProcessName::assign(std::string_view bytes) {
+  if (held_ != nullptr && held_->sharers == 1 &&
+      held_->capacity >= bytes.size()) {
+    // memmove: the bytes may be this name's own.
+    if (!bytes.empty())
+      std::memmove(bytesOf(held_), bytes.data(), bytes.size());
+    held_->size = static_cast<uint32_t>(bytes.size());
+    return;
+  }
+  if (bytes.empty()) {
+    release();
+    return;
+  }
+  // Long names are given whole pages, so that a name a little longer than
+  // the one before it still fits: one of 65,536 bytes where one of 65,535
+  // was.
+  const size_t granule = bytes.size() >= 2048 ? 4096 : 16;
+  const size_t block =
+      (sizeof(Held) + bytes.size() + granule - 1) / granule * granule;
+  Held* fresh = static_cast<Held*>(::operator new(block));
+  fresh->sharers = 1;
+  fresh->size = static_cast<uint32_t>(bytes.size());
+  fresh->capacity = block - sizeof(Held);
+  std::memcpy(bytesOf(fresh), bytes.data(), bytes.size());
+  release();
+  held_ = fresh;
+}
+
+void ProcessName::freeHeld(Held* held) noexcept { ::operator delete(held); }
+
+void releaseWorkingNames() {
+  for (ProcessRecord* table :
+       {mlfqFinished, sjfTable, fcfsTable, rrTable, frrTable}) {
+    for (int32_t i = 0; i < MAX_PROCESSES; ++i) table[i].name.clear();
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int32_t MAX_PROCESSES = 100;
 
@@ -12,10 +13,87 @@ constexpr int32_t MAX_PROCESSES = 100;
 // stays bounded whatever the input.
 constexpr size_t MAX_NAME_BYTES = 65536;
 
-// One simulated process. Names are held in a growable string so that a name of
-// any length comes back byte for byte and never overruns the other fields.
+// A process name: any bytes, of any length up to the limit, held once
+// however many records carry the name. Copying a name shares its bytes (a
+// cycle's records are copied into every working table and queue, and its
+// names would otherwise be held seven times over); giving a name new bytes
+// reuses its storage when no other name shares it and the bytes fit, so that
+// reading a cycle allocates nothing once a cycle of names as long has been
+// read. One thread only: the count of sharers is a plain integer.
+class ProcessName {
+ public:
+  ProcessName() = default;
+  explicit ProcessName(std::string_view bytes) { assign(bytes); }
+  ProcessName(const ProcessName& other) noexcept : held_(other.held_) {
+    if (held_ != nullptr) ++held_->sharers;
+  }
+  ProcessName(ProcessName&& other) noexcept : held_(other.held_) {
+    other.held_ = nullptr;
+  }
+  ProcessName& operator=(const ProcessName& other) noexcept {
+    if (other.held_ != nullptr) ++other.held_->sharers;
+    release();
+    held_ = other.held_;
+    return *this;
+  }
+  ProcessName& operator=(ProcessName&& other) noexcept {
+    if (this != &other) {
+      release();
+      held_ = other.held_;
+      other.held_ = nullptr;
+    }
+    return *this;
+  }
+  ProcessName& operator=(std::string_view bytes) {
+    assign(bytes);
+    return *this;
+  }
+  ~ProcessName() { release(); }
+
+  std::string_view view() const {
+    return held_ == nullptr ? std::string_view()
+                            : std::string_view(bytesOf(held_), held_->size);
+  }
+  operator std::string_view() const { return view(); }
+  size_t size() const { return held_ == nullptr ? 0 : held_->size; }
+  bool empty() const { return size() == 0; }
+
+  // Lets go of the bytes: the name is empty and shares nothing.
+  void clear() noexcept { release(); }
+
+ private:
+  // The bytes follow the header in the same block.
+  struct Held {
+    uint32_t sharers;
+    uint32_t size;
+    size_t capacity;
+  };
+  static char* bytesOf(Held* held) { return reinterpret_cast<char*>(held + 1); }
+  void assign(std::string_view bytes);
+  void release() noexcept {
+    if (held_ != nullptr && --held_->sharers == 0) freeHeld(held_);
+    held_ = nullptr;
+  }
+  static void freeHeld(Held* held) noexcept;
+
+  Held* held_ = nullptr;
+};
+
+inline std::string operator+(const ProcessName& name, std::string_view more) {
+  std::string text(name.view());
+  text.append(more);
+  return text;
+}
+
+inline std::string operator+(std::string_view before, const ProcessName& name) {
+  std::string text(before);
+  text.append(name.view());
+  return text;
+}
+
+// One simulated process.
 struct ProcessRecord {
-  std::string name;
+  ProcessName name;
   int32_t remaining = 0;  // service time still to run
   int32_t arrival = 0;
   int32_t finish = 0;
@@ -38,3 +116,9 @@ extern ProcessRecord frrTable[MAX_PROCESSES];
 // Copies what a working table takes from the input: everything but `finish`,
 // which every simulation writes before it prints a record.
 void copyForWork(const ProcessRecord& from, ProcessRecord& to);
+
+// Lets go of the names that the working tables and the finished table still
+// share with the input table, so that the names of the cycle to be read can
+// take their storage: a cycle's names are then held once, not once for that
+// cycle and once for the last.
+void releaseWorkingNames();

@@ -1,12 +1,15 @@
 // The built program, bytes in and bytes out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
@@ -327,3 +330,120 @@ TEST(Program, LongStreamRunsInConstantMemory) {
       << "short run " << shortRun.maxRssKiB << " KiB, long run "
       << longRun.maxRssKiB << " KiB";
 }
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// The program's peak on cycles of 100 names of each of these sizes, typed
+// through a pipe a name at a time, so that this process stays small: the
+// child's peak counts what it was before it started the program.
+long peakOnNames(const std::vector<std::string>& args,
+                 std::initializer_list<size_t> sizes) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int feed[2];
+  if (pipe(feed) != 0) return -1;
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  const pid_t child = startProgram(args, feed[0], open("/dev/null", O_WRONLY),
+                                   open("/dev/null", O_WRONLY));
+  bool fed = true;
+  std::string name;
+  const auto feedText = [&](const std::string& text) {
+    fed = fed && write(feed[1], text.data(), text.size()) ==
+                     static_cast<ssize_t>(text.size());
+  };
+  for (size_t size : sizes) {
+    feedText("100\n");
+    for (int i = 0; i < 100; ++i) {
+      name.assign(size, static_cast<char>('A' + i % 26));
+      feedText(name + " 0 10\n");
+    }
+  }
+  close(feed[1]);
+  long peakKiB = 0;
+  const int status = waitForProgram(child, &peakKiB);
+  return fed && status == 0 ? peakKiB : -1;
+}
+
+}  // namespace
+
+// Each cycle's names longer than the last's, so that storage kept from the
+// cycle before cannot take them. 100 names of 64 KiB are 6400 KiB: held once
+// a cycle, they leave the program well under 16 MiB.
+TEST(Program, TheWidestNamesAreHeldOnceACycle) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  for (const char* mode : {"", "-s", "-t", "-st"}) {
+    std::vector<std::string> args;
+    if (*mode != '\0') args.push_back(mode);
+    const long small = peakOnNames(args, {2});
+    const long widest = peakOnNames(args, {30721, 65535, 65536});
+    ASSERT_GT(small, 0) << mode;
+    ASSERT_GT(widest, 0) << mode;
+    EXPECT_LT(widest - small, 10 * 1024)
+        << "mode " << mode << ": " << small << " KiB on small names, " << widest
+        << " KiB on the widest";
+    // The sanitizers' own bookkeeping would count as the program's.
+    if (!SANITIZED) {
+      EXPECT_LT(widest, 16 * 1024) << "mode " << mode;
+    }
+  }
+}
+
+#ifdef __linux__
+// A datagram socket as standard output keeps the bounds of every write, so
+// that each message read here is exactly one write of the program.
+TEST(Program, EveryLineLeavesInOneWriteWhateverItsLength) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string longest(65536, 'n');
+  for (const char* mode : {"", "-st"}) {
+    int sockets[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets), 0);
+    const int bufferSize = 1 << 20;
+    setsockopt(sockets[1], SOL_SOCKET, SO_SNDBUF, &bufferSize,
+               sizeof bufferSize);
+    fcntl(sockets[0], F_SETFD, FD_CLOEXEC);
+    const std::string inPath = tempPath("in");
+    {
+      std::FILE* f = std::fopen(inPath.c_str(), "wb");
+      const std::string input = "2\n" + longest + " 0 2\nB 1 1\n";
+      std::fwrite(input.data(), 1, input.size(), f);
+      std::fclose(f);
+    }
+    std::vector<std::string> args;
+    if (*mode != '\0') args.push_back(mode);
+    const pid_t child = startProgram(args, open(inPath.c_str(), O_RDONLY),
+                                     sockets[1], open("/dev/null", O_WRONLY));
+    std::vector<std::string> writes;
+    std::vector<char> message(1 << 20);
+    for (;;) {
+      const ssize_t n = recv(sockets[0], message.data(), message.size(), 0);
+      if (n <= 0) break;
+      writes.emplace_back(message.data(), static_cast<size_t>(n));
+    }
+    close(sockets[0]);
+    EXPECT_EQ(waitForProgram(child), 0) << mode;
+    std::remove(inPath.c_str());
+    size_t longLines = 0;
+    for (const std::string& w : writes) {
+      ASSERT_FALSE(w.empty()) << mode;
+      EXPECT_EQ(w.find('\n'), w.size() - 1)
+          << "mode " << mode << ": a write of " << w.size()
+          << " bytes is not one whole line";
+      if (w.size() > longest.size()) ++longLines;
+    }
+    // The long name's result line in each of the five sections, and with
+    // the blocks its statistics line and its lane too.
+    EXPECT_EQ(longLines, *mode == '\0' ? 5u : 15u) << mode;
+  }
+}
+#endif
