@@ -188,9 +188,12 @@ void printError(std::initializer_list<LinePart> parts) {
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
+  // Its own buffer, which only grows, so that no byte of it is cleared.
+  static std::string resultLine;
   const std::string_view name = record.name;
-  line.resize(name.size() + 2 * MAX_DIGITS + 8);
-  char* const start = &line[0];
+  const size_t most = name.size() + 2 * MAX_DIGITS + 8;
+  if (resultLine.size() < most) resultLine.resize(most);
+  char* const start = &resultLine[0];
   char* at = start;
   if (!name.empty()) {
     std::memcpy(at, name.data(), name.size());

@@ -53,6 +53,10 @@ void ProcessName::freeHeld(Held* held) noexcept { ::operator delete(held); }
 void releaseWorkingNames() {
   for (ProcessRecord* table :
        {mlfqFinished, sjfTable, fcfsTable, rrTable, frrTable}) {
-    for (int32_t i = 0; i < MAX_PROCESSES; ++i) table[i].name.clear();
+    // The named entries are a prefix of the table: a table is filled from
+    // its first entry, and its names let go of here each cycle.
+    for (int32_t i = 0; i < MAX_PROCESSES && !table[i].name.empty(); ++i) {
+      table[i].name.clear();
+    }
   }
 }

@@ -20,23 +20,26 @@ int32_t ready[MAX_PROCESSES];
 int32_t readyCount = 0;
 
 // Whether record a comes after record b in the order of choice; the heap's
-// top is the one that comes after no other.
-bool chosenLater(int32_t a, int32_t b) {
-  const int32_t ra = sjfTable[a].remaining;
-  const int32_t rb = sjfTable[b].remaining;
-  return ra != rb ? ra > rb : a > b;
-}
+// top is the one that comes after no other. A type of its own, so that the
+// heap's steps inline it.
+struct ChosenLater {
+  bool operator()(int32_t a, int32_t b) const {
+    const int32_t ra = sjfTable[a].remaining;
+    const int32_t rb = sjfTable[b].remaining;
+    return ra != rb ? ra > rb : a > b;
+  }
+};
 
 void admitArrivals(int32_t& nextAdmit) {
   for (; nextAdmit < processCount && sjfTable[nextAdmit].arrival <= sjfClock;
        ++nextAdmit) {
     ready[readyCount++] = nextAdmit;
-    std::push_heap(ready, ready + readyCount, chosenLater);
+    std::push_heap(ready, ready + readyCount, ChosenLater());
   }
 }
 
 int32_t takeShortestReady() {
-  std::pop_heap(ready, ready + readyCount, chosenLater);
+  std::pop_heap(ready, ready + readyCount, ChosenLater());
   return ready[--readyCount];
 }
 
