@@ -34,11 +34,46 @@ const char* fixedText(TextId text, bool utf8) {
 constexpr int MAX_DIGITS = 11;        // "-2147483648"
 constexpr int MAX_INT64_DIGITS = 20;  // "-9223372036854775808"
 
-// to_chars is locale-independent: plain decimal, a leading '-' when negative,
-// never a '+', a blank or a leading zero. The result line's numbers are 32
-// bits, and it is the line written most often.
+// "00" to "99".
+constexpr char DIGIT_PAIRS[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// How many decimal digits `value` has.
+int digitCount(uint32_t value) {
+  int count = 1;
+  for (uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) {
+    ++count;
+  }
+  return count;
+}
+
+// Plain decimal, a leading '-' when negative, never a '+', a blank or a
+// leading zero, whatever the locale. The result line's numbers are 32 bits,
+// and it is the line written most often: the digits go straight to their
+// places, two a step from the last.
 char* appendNumber(char* at, int32_t value) {
-  return std::to_chars(at, at + MAX_DIGITS, value).ptr;
+  uint32_t rest = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    rest = 0u - rest;
+  }
+  char* const end = at + digitCount(rest);
+  char* first = end;
+  while (rest >= 100) {
+    first -= 2;
+    std::memcpy(first, DIGIT_PAIRS + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    std::memcpy(first - 2, DIGIT_PAIRS + 2 * rest, 2);
+  } else {
+    first[-1] = static_cast<char>('0' + rest);
+  }
+  return end;
 }
 
 void appendNumber(std::string& line, int64_t value) {

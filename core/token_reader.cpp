@@ -44,31 +44,32 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
 ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  token.clear();
+  // What an error line would show of the token, kept here and given to
+  // `token` only when there is one: most tokens are good numbers.
+  char kept[SHOWN_TOKEN_BYTES + 1];
+  size_t keptSize = 0;
+  const auto refuse = [&](int next) {
+    token.assign(kept, keptSize);
+    takeRestOfToken(in, next, token);
+    return ReadStatus::notAnInteger;
+  };
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    token.push_back(static_cast<char>(c));
+    kept[keptSize++] = static_cast<char>(c);
     c = in.snextc();
   }
-  if (!isDigit(c)) {
-    takeRestOfToken(in, c, token);
-    return ReadStatus::notAnInteger;
-  }
+  if (!isDigit(c)) return refuse(c);
   // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
   // run of digits of any length is consumed without overflow.
   constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;
   while (isDigit(c)) {
     if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
-    if (token.size() <= SHOWN_TOKEN_BYTES)
-      token.push_back(static_cast<char>(c));
+    if (keptSize < sizeof kept) kept[keptSize++] = static_cast<char>(c);
     c = in.snextc();
   }
-  if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
-    takeRestOfToken(in, c, token);
-    return ReadStatus::notAnInteger;
-  }
+  if (magnitude > (negative ? LIMIT : LIMIT - 1)) return refuse(c);
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return ReadStatus::ok;
 }
