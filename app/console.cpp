@@ -74,17 +74,20 @@ class OutputBuffer : public std::streambuf {
     return written ? 0 : -1;
   }
 
-  // What does not fit goes out in one write with nothing held back, rather
-  // than in pieces of the buffer's size: the line writers hand over a whole
-  // line at once, and a line must never leave half written.
+  // A piece handed over with nothing before it, or one that does not fit
+  // after what is there, goes out in one write of its own rather than in
+  // pieces of the buffer's size: the line writers hand over each line
+  // whole, so that a line never leaves half written, and then flush, which
+  // then has nothing left to do.
   std::streamsize xsputn(const char* data, std::streamsize size) override {
-    if (size <= epptr() - pptr()) {
-      std::memcpy(pptr(), data, static_cast<size_t>(size));
-      pbump(static_cast<int>(size));
-      return size;
+    if (pptr() != pbase()) {
+      if (size <= epptr() - pptr()) {
+        std::memcpy(pptr(), data, static_cast<size_t>(size));
+        pbump(static_cast<int>(size));
+        return size;
+      }
+      if (sync() != 0) return 0;
     }
-    if (sync() != 0) return 0;
-    if (size < static_cast<std::streamsize>(SIZE)) return xsputn(data, size);
     return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
   }
 
