@@ -9,6 +9,7 @@
 // the worst input found for memory, in each mode.
 // Usage: sched_floor_ratios PROGRAM FLOOR [PAIRS]
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,35 @@ std::string tempFile(const std::string& what, const std::string& contents) {
   return path;
 }
 
+// The two processors the runs use: the program or the floor on the first,
+// this process (the pipe's reader) on the second, so that neither moves
+// from one to another in the middle of a run. The last two allowed.
+int runCpu = -1;
+int readerCpu = -1;
+
+void pickProcessors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    if (readerCpu < 0) {
+      readerCpu = cpu;
+    } else {
+      runCpu = cpu;
+      break;
+    }
+  }
+}
+
+void pinTo(int cpu) {
+  if (cpu < 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
 struct Timed {
   double seconds;
   long peakKiB;
@@ -88,6 +118,7 @@ Timed run(const std::vector<std::string>& args, const std::string& input,
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    pinTo(runCpu);
     const int in = open(input.c_str(), O_RDONLY);
     const int out = output.empty() ? pipeFds[1]
                                    : open(output.c_str(),
@@ -131,6 +162,8 @@ int main(int argc, char** argv) {
   const std::string program = argv[1];
   const std::string floorProgram = argv[2];
   const int pairs = argc > 3 ? std::atoi(argv[3]) : 21;
+  pickProcessors();
+  pinTo(readerCpu);
   const struct {
     const char* name;
     std::string input;
@@ -147,8 +180,9 @@ int main(int argc, char** argv) {
                {"-st", "-st", 1.50, 1.25}};
   std::printf(
       "Program over floor, 200 cycles of 100 processes, %d interleaved pairs:"
-      " median [quartiles] (least-greatest)\n",
-      pairs);
+      " median [quartiles] (least-greatest); runs on processor %d, the pipe"
+      " read on %d\n",
+      pairs, runCpu, readerCpu);
   std::printf("  %-4s %-8s %-38s %-38s\n", "case", "mode", "to /dev/null",
               "through a pipe");
   for (const auto& c : cases) {
