@@ -5,6 +5,7 @@
 // explain a section read it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,5 +46,18 @@ int64_t finishOf(int32_t slot);
 // Slots in the order the section finished them (its result lines' order).
 const std::vector<int32_t>& finishOrder();
 
-// How many units of the train fall in [from, to).
-int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to);
+// How many units of the train start before `time`.
+inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
+  const int64_t offset = time - t.start;
+  if (offset <= 0 || t.count == 0) return 0;
+  const int64_t started =
+      t.period == 0 ? 1 : std::min(t.count, (offset - 1) / t.period + 1);
+  const int64_t last = offset - (started - 1) * t.period;
+  return (started - 1) * t.length + std::min(t.length, last);
+}
+
+// How many units of the train fall in [from, to). Inline, since the
+// timeline asks it for every cell a train reaches.
+inline int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to) {
+  return unitsBefore(train, to) - unitsBefore(train, from);
+}

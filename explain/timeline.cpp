@@ -12,16 +12,28 @@ namespace {
 Timeline timeline;
 std::string laneText;  // keeps its capacity from lane to lane
 
-// Adds the units of one train to the cells it reaches, and only those.
-void addTrain(const Timeline& t, const RunTrain& train,
-              std::vector<int64_t>& ran) {
+// Adds the units of one train to the cells it reaches, and only those. A
+// single stretch covers its inner cells whole; a train of several is counted
+// up to each cell's end, the count up to a cell's start being the last one's.
+void addTrain(const Timeline& t, const RunTrain& train, int64_t* ran) {
   if (t.cells == 0 || train.count == 0 || train.length == 0) return;
   const int64_t end =
       train.start + (train.count - 1) * train.period + train.length;
   const int64_t from = (train.start - t.first) / t.unit;
   const int64_t to = std::min(t.cells - 1, (end - 1 - t.first) / t.unit);
+  if (train.count == 1) {
+    for (int64_t c = from; c <= to; ++c) {
+      ran[c] +=
+          std::min(end, cellEnd(t, c)) - std::max(train.start, cellStart(t, c));
+    }
+    return;
+  }
+  // Cell `from` starts at or before the train: nothing of it comes before.
+  int64_t before = 0;
   for (int64_t c = from; c <= to; ++c) {
-    ran[c] += unitsWithin(train, cellStart(t, c), cellEnd(t, c));
+    const int64_t upToEnd = unitsBefore(train, cellEnd(t, c));
+    ran[c] += upToEnd - before;
+    before = upToEnd;
   }
 }
 
@@ -55,7 +67,7 @@ void computeTimeline(Timeline& t) {
   for (size_t lane = 0; lane < t.slots.size(); ++lane) {
     t.ran[lane].assign(t.cells, 0);
     for (const RunTrain& train : runsOf(t.slots[lane])) {
-      addTrain(t, train, t.ran[lane]);
+      addTrain(t, train, t.ran[lane].data());
     }
   }
 }
