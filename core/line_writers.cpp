@@ -1,6 +1,6 @@
 #include "core/line_writers.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -43,44 +43,86 @@ constexpr char DIGIT_PAIRS[] =
     "8081828384858687888990919293949596979899";
 
 // How many decimal digits `value` has.
-int digitCount(uint32_t value) {
+template <typename Unsigned>
+int digitCount(Unsigned value) {
   int count = 1;
-  for (uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) {
+  for (Unsigned bound = 10; value >= bound; bound *= 10) {
     ++count;
+    if (bound > static_cast<Unsigned>(-1) / 10) break;  // the widest
   }
   return count;
 }
 
-// Plain decimal, a leading '-' when negative, never a '+', a blank or a
-// leading zero, whatever the locale. The result line's numbers are 32 bits,
-// and it is the line written most often: the digits go straight to their
-// places, two a step from the last.
-char* appendNumber(char* at, int32_t value) {
-  uint32_t rest = static_cast<uint32_t>(value);
-  if (value < 0) {
-    *at++ = '-';
-    rest = 0u - rest;
-  }
-  char* const end = at + digitCount(rest);
+// The digits of `value`, straight to their places, two a step from the
+// last; returns the end.
+template <typename Unsigned>
+char* writeDigits(char* at, Unsigned value) {
+  char* const end = at + digitCount(value);
   char* first = end;
-  while (rest >= 100) {
+  while (value >= 100) {
     first -= 2;
-    std::memcpy(first, DIGIT_PAIRS + 2 * (rest % 100), 2);
-    rest /= 100;
+    std::memcpy(first, DIGIT_PAIRS + 2 * (value % 100), 2);
+    value /= 100;
   }
-  if (rest >= 10) {
-    std::memcpy(first - 2, DIGIT_PAIRS + 2 * rest, 2);
+  if (value >= 10) {
+    std::memcpy(first - 2, DIGIT_PAIRS + 2 * value, 2);
   } else {
-    first[-1] = static_cast<char>('0' + rest);
+    first[-1] = static_cast<char>('0' + value);
   }
   return end;
 }
 
-void appendNumber(std::string& line, int64_t value) {
-  char digits[MAX_INT64_DIGITS];
-  const char* end = std::to_chars(digits, digits + MAX_INT64_DIGITS, value).ptr;
-  line.append(digits, static_cast<size_t>(end - digits));
+// Plain decimal, a leading '-' when negative, never a '+', a blank or a
+// leading zero, whatever the locale. The result line's numbers are 32 bits,
+// and it is the line written most often.
+char* appendNumber(char* at, int32_t value) {
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    magnitude = 0u - magnitude;
+  }
+  return writeDigits(at, magnitude);
 }
+
+char* appendNumber(char* at, int64_t value) {
+  uint64_t magnitude = static_cast<uint64_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    magnitude = 0u - magnitude;
+  }
+  return writeDigits(at, magnitude);
+}
+
+// A line being assembled: its bytes are the first `size` of `bytes`, whose
+// own size only grows, so that a line costs no allocation, nor any clearing
+// of bytes, once the longest has been written.
+struct LineBuffer {
+  std::string bytes;
+  size_t size = 0;
+
+  // Room for `n` more bytes at the end; `size` is left to the caller.
+  char* room(size_t n) {
+    if (size + n > bytes.size()) {
+      bytes.resize(std::max(size + n, 2 * bytes.size()));
+    }
+    return &bytes[size];
+  }
+  void append(std::string_view more) {
+    if (more.empty()) return;
+    std::memcpy(room(more.size()), more.data(), more.size());
+    size += more.size();
+  }
+  void push_back(char c) {
+    *room(1) = c;
+    ++size;
+  }
+  void appendNumber(int64_t value) {
+    char* const at = room(MAX_INT64_DIGITS);
+    size = static_cast<size_t>(::appendNumber(at, value) - &bytes[0]);
+  }
+  void clear() { size = 0; }
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
 
 // The full-width colon that ends a section header: two bytes in GBK, three
 // in UTF-8.
@@ -89,9 +131,7 @@ std::string_view withoutColon(const char* text, bool utf8) {
   return t.substr(0, t.size() - (utf8 ? 3 : 2));
 }
 
-// The line being assembled; it keeps its capacity from line to line, so that
-// a line costs no allocation once the longest has been written.
-std::string line;
+LineBuffer line;
 
 // Hands the whole line to the stream's buffer in one call and flushes it:
 // one write of the whole line at the console (see app/console.cpp).
@@ -106,12 +146,12 @@ void emitLine(std::ostream& out, std::string_view bytes) {
 }
 
 // The bytes an error line shows of its input.
-void appendShown(std::string& line, std::string_view input, bool utf8) {
+void appendShown(LineBuffer& line, std::string_view input, bool utf8) {
   line.append(input.substr(0, SHOWN_TOKEN_BYTES));
   if (input.size() > SHOWN_TOKEN_BYTES) line.append(fixedText(ELLIPSIS, utf8));
 }
 
-void appendPart(std::string& line, const LinePart& part, bool utf8) {
+void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
   switch (part.kind) {
     case LinePart::Kind::text:
       line.append(fixedText(part.text, utf8));
@@ -126,7 +166,7 @@ void appendPart(std::string& line, const LinePart& part, bool utf8) {
       appendShown(line, part.bytes, utf8);
       break;
     case LinePart::Kind::number:
-      appendNumber(line, part.number);
+      line.appendNumber(part.number);
       break;
   }
 }
@@ -157,7 +197,7 @@ void writeToConsole(std::ostream& out, std::initializer_list<LinePart> parts,
       default:
         line.clear();
         appendPart(line, part, utf8);
-        out << line;
+        out << line.view();
         break;
     }
   }
@@ -175,7 +215,7 @@ void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
   line.clear();
   for (const LinePart& part : parts) appendPart(line, part, utf8);
   line.push_back('\n');
-  emitLine(out, line);
+  emitLine(out, line.view());
 }
 
 }  // namespace
@@ -223,12 +263,10 @@ void printError(std::initializer_list<LinePart> parts) {
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
-  // Its own buffer, which only grows, so that no byte of it is cleared.
-  static std::string resultLine;
+  // Its own buffer, apart from the other lines'.
+  static LineBuffer resultLine;
   const std::string_view name = record.name;
-  const size_t most = name.size() + 2 * MAX_DIGITS + 8;
-  if (resultLine.size() < most) resultLine.resize(most);
-  char* const start = &resultLine[0];
+  char* const start = resultLine.room(name.size() + 2 * MAX_DIGITS + 8);
   char* at = start;
   if (!name.empty()) {
     std::memcpy(at, name.data(), name.size());

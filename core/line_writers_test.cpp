@@ -17,6 +17,9 @@ TEST(LineWriters, ResultLines) {
       {"plain", "P1", 0, 3, "P1 (0,3)\n"},
       {"negative arrival", "Q", -2, 1, "Q (-2,1)\n"},
       {"extremes", "X", INT32_MIN, INT32_MAX, "X (-2147483648,2147483647)\n"},
+      {"at and below powers of ten", "T", 1000000000, 999999999,
+       "T (1000000000,999999999)\n"},
+      {"one digit and two", "U", 9, 10, "U (9,10)\n"},
       {"GBK name", "\xbd\xf8\xb3\xcc", 4, 15, "\xbd\xf8\xb3\xcc (4,15)\n"},
       {"NUL inside a name", std::string("a\0b", 3), 1, 2,
        std::string("a\0b (1,2)\n", 10)},
@@ -60,6 +63,10 @@ TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
        int64_t{INT32_MIN} - 1, bytes32 + FIXED_TEXTS[ELLIPSIS].utf8},
       {"NUL and GBK bytes pass through", std::string("\xbd\xf8\0", 3), 42,
        std::string("\xbd\xf8\0", 3)},
+      {"the widest negative number", "x", INT64_MIN, "x"},
+      {"the widest number", "x", INT64_MAX, "x"},
+      {"powers of ten", "x", 10000000000000000LL, "x"},
+      {"zero", "x", 0, "x"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;

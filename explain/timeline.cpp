@@ -21,6 +21,10 @@ void addTrain(const Timeline& t, const RunTrain& train, int64_t* ran) {
       train.start + (train.count - 1) * train.period + train.length;
   const int64_t from = (train.start - t.first) / t.unit;
   const int64_t to = std::min(t.cells - 1, (end - 1 - t.first) / t.unit);
+  if (from == to) {
+    ran[from] += train.count * train.length;  // all of it in one cell
+    return;
+  }
   if (train.count == 1) {
     for (int64_t c = from; c <= to; ++c) {
       ran[c] +=
