@@ -481,3 +481,12 @@ std::string referenceCycle(const std::vector<TypedProcess>& ps) {
   for (Discipline d : ALL_DISCIPLINES) out += referenceSection(d, ps);
   return out;
 }
+
+std::string shownParameters() {
+  std::string text = "-q " + std::to_string(schedParameters.quantum) + " -Q ";
+  for (int32_t k = 0; k < schedParameters.levelCount; ++k) {
+    if (k > 0) text += ",";
+    text += std::to_string(schedParameters.levels[k]);
+  }
+  return text;
+}

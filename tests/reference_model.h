@@ -30,5 +30,8 @@ std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
 // Whether discipline `d` has a literal model (all of them have).
 bool hasReferenceModel(Discipline d);
 
+// The parameters in force, as options would give them: "-q 1 -Q 1,2,3,4".
+std::string shownParameters();
+
 // The five sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);
