@@ -4,6 +4,7 @@
 
 #include "sched/disciplines.h"
 #include "tests/discipline_case.h"
+#include "tests/parameters_guard.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ struct QuantumCase {
   Case c;
 };
 
-// The quantum is a parameter of the whole run; each case sets its own and
-// leaves the default behind.
+// The quantum is a parameter of the whole run; each case sets its own.
 void expectWithQuantum(const QuantumCase& qc) {
-  schedParameters.quantum = qc.quantum;
+  SchedParameters parameters;
+  parameters.quantum = qc.quantum;
+  const ParametersGuard use(parameters);
   expectSection(Discipline::standardRoundRobin, qc.c);
-  schedParameters.quantum = 1;
 }
 
 }  // namespace
