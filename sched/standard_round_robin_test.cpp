@@ -117,3 +117,17 @@ TEST(StandardRoundRobin, AHundredLongProcessesUpToTheBound) {
         {q.quantum, {name.c_str(), input.c_str(), expected.c_str()}});
   }
 }
+
+// The feedback queue marks the input table's records as it admits them; a
+// section that runs after it must still start from fresh records.
+TEST(TextbookDisciplines, RunAlikeAfterTheFeedbackQueue) {
+  const std::vector<TypedProcess> ps =
+      processes("A 0 4 3, B 1 2 1, C 2 3 2, D 9 1 0, E 9 0 1");
+  ExplainOptions options{false, false};
+  options.sections = {6, {0, 5, 6, 7, 8, 9}};
+  std::string alone = runProduction(Discipline::mlfq, ps);
+  for (int32_t row = 5; row < 10; ++row) {
+    alone += runProduction(static_cast<Discipline>(row), ps);
+  }
+  EXPECT_EQ(runProductionCycle(ps, options), alone);
+}
