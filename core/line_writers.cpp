@@ -174,29 +174,28 @@ void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
 // At a console with a writer of its own (a Windows console) the fixed texts
 // go through the writer and the rest through the stream, in the order of the
 // line: a line there goes out in as many pieces as it has fixed texts.
-void writeToConsole(std::ostream& out, std::initializer_list<LinePart> parts,
-                    bool utf8, ConsoleTextWriter writer) {
-  line.clear();
-  for (const LinePart& part : parts) {
-    switch (part.kind) {
+void writeToConsole(std::ostream& out, const LinePart* begin,
+                    const LinePart* end, bool utf8, ConsoleTextWriter writer) {
+  for (const LinePart* part = begin; part != end; ++part) {
+    switch (part->kind) {
       case LinePart::Kind::text:
-        putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
+        putText(out, fixedText(part->text, true), fixedText(part->text, utf8),
                 writer);
         break;
       case LinePart::Kind::stem:
-        putText(out, withoutColon(fixedText(part.text, true), true),
-                withoutColon(fixedText(part.text, utf8), utf8), writer);
+        putText(out, withoutColon(fixedText(part->text, true), true),
+                withoutColon(fixedText(part->text, utf8), utf8), writer);
         break;
       case LinePart::Kind::shown:
-        out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
-        if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
+        out << part->bytes.substr(0, SHOWN_TOKEN_BYTES);
+        if (part->bytes.size() > SHOWN_TOKEN_BYTES) {
           putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                   writer);
         }
         break;
       default:
         line.clear();
-        appendPart(line, part, utf8);
+        appendPart(line, *part, utf8);
         out << line.view();
         break;
     }
@@ -206,14 +205,16 @@ void writeToConsole(std::ostream& out, std::initializer_list<LinePart> parts,
   if (!out) throw StreamFailure{WRITE_FAILED};
 }
 
-void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
+void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
                bool utf8, ConsoleTextWriter writer) {
   if (writer != nullptr) {
-    writeToConsole(out, parts, utf8, writer);
+    writeToConsole(out, begin, end, utf8, writer);
     return;
   }
   line.clear();
-  for (const LinePart& part : parts) appendPart(line, part, utf8);
+  for (const LinePart* part = begin; part != end; ++part) {
+    appendPart(line, *part, utf8);
+  }
   line.push_back('\n');
   emitLine(out, line.view());
 }
@@ -238,7 +239,8 @@ void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
 }
 
 void printHeader(TextId text) {
-  writeLine(*reportOut, {text}, reportUtf8, reportText);
+  const LinePart part(text);
+  writeLine(*reportOut, &part, &part + 1, reportUtf8, reportText);
 }
 
 LinePart shown(std::string_view input) {
@@ -254,11 +256,16 @@ LinePart stem(TextId text) {
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
-  writeLine(*reportOut, parts, reportUtf8, reportText);
+  writeLine(*reportOut, parts.begin(), parts.end(), reportUtf8, reportText);
 }
 
 void printError(std::initializer_list<LinePart> parts) {
-  writeLine(*errorOut, parts, errorUtf8, errorText);
+  writeLine(*errorOut, parts.begin(), parts.end(), errorUtf8, errorText);
+}
+
+void printErrorParts(const std::vector<LinePart>& parts) {
+  writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
+            errorText);
 }
 
 void printResultLine(const ProcessRecord& record) {

@@ -122,3 +122,9 @@ void copyForWork(const ProcessRecord& from, ProcessRecord& to);
 // take their storage: a cycle's names are then held once, not once for that
 // cycle and once for the last.
 void releaseWorkingNames();
+
+// A table of MAX_PROCESSES records that a discipline keeps of its own,
+// filled from the input each cycle, whose names releaseWorkingNames is to let
+// go of too. Returns true, so that a unit can name its table in the
+// initializer of a constant.
+bool holdsWorkingCopies(ProcessRecord* table);
