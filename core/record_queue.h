@@ -1,19 +1,88 @@
 // The first-in first-out record queue of the multilevel feedback queue and the
-// feedback round robin, and the closed-form run of round-robin steps over it.
+// round robins that queue, the storage of its nodes, and the closed-form run
+// of round-robin steps over it.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <list>
+#include <new>
 #include <queue>
 
 #include "core/process_record.h"
 #include "core/run_log.h"
 
+namespace recordQueueDetail {
+
+// Storage for the queues' nodes, which lives as long as the queues do: a
+// node given back goes on a list of free ones and is the next handed out, so
+// that queuing a record allocates nothing once the queues have held as many
+// records at once as they ever will (in a cycle, the count). One per node
+// size; storage comes in blocks of NODES_PER_BLOCK and is never given back.
+template <size_t SIZE, size_t ALIGN>
+class NodeStore {
+ public:
+  static void* take() {
+    if (free_ == nullptr) grow();
+    Slot* slot = free_;
+    free_ = slot->next;
+    return slot;
+  }
+  static void give(void* node) noexcept {
+    Slot* slot = static_cast<Slot*>(node);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(ALIGN) unsigned char bytes[SIZE];
+  };
+  static constexpr size_t NODES_PER_BLOCK = 64;
+  static void grow() {
+    Slot* block =
+        static_cast<Slot*>(::operator new(sizeof(Slot) * NODES_PER_BLOCK));
+    for (size_t i = 0; i < NODES_PER_BLOCK; ++i) give(block + i);
+  }
+  static inline Slot* free_ = nullptr;
+};
+
+template <typename T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <typename U>
+  NodeAllocator(const NodeAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(NodeStore<sizeof(T), alignof(T)>::take());
+  }
+  void deallocate(T* node, size_t n) noexcept {
+    if (n != 1) {
+      ::operator delete(node);
+      return;
+    }
+    NodeStore<sizeof(T), alignof(T)>::give(node);
+  }
+  friend bool operator==(const NodeAllocator&, const NodeAllocator&) {
+    return true;
+  }
+  friend bool operator!=(const NodeAllocator&, const NodeAllocator&) {
+    return false;
+  }
+};
+
+}  // namespace recordQueueDetail
+
 // Holds copies, so a change to a queued record never reaches the table it
 // came from. A list, so that a record goes from the front of one queue to the
-// back of another, or of the same, by relinking rather than copying.
-using RecordQueue = std::queue<ProcessRecord, std::list<ProcessRecord>>;
+// back of another, or of the same, by relinking rather than copying; its
+// nodes from the store above.
+using RecordList =
+    std::list<ProcessRecord, recordQueueDetail::NodeAllocator<ProcessRecord>>;
+using RecordQueue = std::queue<ProcessRecord, RecordList>;
 
 // Round-robin steps over a queue that nothing else enters: step t (from 0)
 // gives `quantum` units to the record at position t mod m, which then goes to
@@ -26,11 +95,9 @@ namespace recordQueueDetail {
 // std::queue keeps its container protected; a derived class may name it, and
 // this is the one place that does, to read, adjust and relink records in
 // place.
-inline std::list<ProcessRecord>& queuedRecords(RecordQueue& queue) {
+inline RecordList& queuedRecords(RecordQueue& queue) {
   struct Access : RecordQueue {
-    static std::list<ProcessRecord>& of(RecordQueue& q) {
-      return q.*&Access::c;
-    }
+    static RecordList& of(RecordQueue& q) { return q.*&Access::c; }
   };
   return Access::of(queue);
 }
@@ -40,8 +107,7 @@ inline std::list<ProcessRecord>& queuedRecords(RecordQueue& queue) {
 // How many steps from now are plain in a row, at most `bound`. When the front
 // finishes in the very next step this is 0, found on the first record.
 inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
-  const std::list<ProcessRecord>& queued =
-      recordQueueDetail::queuedRecords(queue);
+  const RecordList& queued = recordQueueDetail::queuedRecords(queue);
   const int64_t m = static_cast<int64_t>(queued.size());
   // Record j is served in steps j, j + m, ... and its last step is in round
   // (remaining - 1) / quantum (round 0 when it has nothing left), so the
@@ -68,7 +134,7 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
 // place, which leaves the order as it is, then the rest of one round, whose
 // records go to the back.
 inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
-  std::list<ProcessRecord>& queued = recordQueueDetail::queuedRecords(queue);
+  RecordList& queued = recordQueueDetail::queuedRecords(queue);
   const int64_t m = static_cast<int64_t>(queued.size());
   const int32_t lost = static_cast<int32_t>(steps / m * quantum);
   const int64_t rest = steps % m;
@@ -86,8 +152,7 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
 inline void logPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps,
                           int64_t clock) {
   if (!runLogOn) return;
-  const std::list<ProcessRecord>& queued =
-      recordQueueDetail::queuedRecords(queue);
+  const RecordList& queued = recordQueueDetail::queuedRecords(queue);
   const int64_t m = static_cast<int64_t>(queued.size());
   int64_t j = 0;
   for (auto r = queued.begin(); r != queued.end() && j < steps; ++r, ++j) {
@@ -111,7 +176,7 @@ inline int64_t runPlainStepsUpTo(RecordQueue& queue, int32_t quantum,
 // The same as pushing a copy of the front of `from` onto `to` and popping
 // `from`, without the copy.
 inline void requeueFront(RecordQueue& from, RecordQueue& to) {
-  std::list<ProcessRecord>& src = recordQueueDetail::queuedRecords(from);
-  std::list<ProcessRecord>& dst = recordQueueDetail::queuedRecords(to);
+  RecordList& src = recordQueueDetail::queuedRecords(from);
+  RecordList& dst = recordQueueDetail::queuedRecords(to);
   dst.splice(dst.end(), src, src.begin());
 }
