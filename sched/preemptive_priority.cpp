@@ -5,6 +5,7 @@
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "sched/ready_heap.h"
 
 namespace {
 
@@ -15,24 +16,17 @@ int32_t pprioDoneCount = 0;
 // Records before it have arrived by the clock; it is the next arrival.
 int32_t pprioNextArrival = 0;
 
-// The ready record with the smallest priority number; on a tie the earlier
-// in table order, which is the earlier arrival and then the one typed first.
-// So a newcomer that only ties with the running record leaves it running. -1
-// when nothing is ready.
-int32_t findMostUrgent() {
-  int32_t best = -1;
-  for (int32_t i = 0; i < pprioNextArrival; ++i) {
-    const ProcessRecord& r = pprioTable[i];
-    if (r.taken) continue;
-    if (best < 0 || r.priority < pprioTable[best].priority) best = i;
-  }
-  return best;
-}
+// The ready records, the smallest priority number on top; on a tie the earlier
+// in table order, which is the earlier arrival and then the one typed first, so
+// that a newcomer that only ties with the running record leaves it running. The
+// running record stays on top while its time left falls.
+ReadyHeap<LaterBy<pprioTable, &ProcessRecord::priority>> pprioReady;
 
 void admitArrivals() {
-  while (pprioNextArrival < processCount &&
-         pprioTable[pprioNextArrival].arrival <= pprioClock) {
-    ++pprioNextArrival;
+  for (; pprioNextArrival < processCount &&
+         pprioTable[pprioNextArrival].arrival <= pprioClock;
+       ++pprioNextArrival) {
+    pprioReady.push(pprioNextArrival);
   }
 }
 
@@ -67,13 +61,15 @@ void runPreemptivePriority() {
   pprioClock = pprioTable[0].arrival;
   pprioDoneCount = 0;
   pprioNextArrival = 0;
+  pprioReady.clear();
   while (pprioDoneCount < processCount) {
     admitArrivals();
-    const int32_t best = findMostUrgent();
-    if (best < 0) {
+    if (pprioReady.empty()) {
       pprioClock = pprioTable[pprioNextArrival].arrival;
     } else {
+      const int32_t best = pprioReady.top();
       runUntilNextEvent(pprioTable[best]);
+      if (pprioTable[best].taken) pprioReady.pop();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "sched/ready_heap.h"
 
 namespace {
 
@@ -13,25 +14,19 @@ ProcessRecord prioTable[MAX_PROCESSES];
 int64_t prioClock = 0;
 int32_t prioDoneCount = 0;
 
-// The ready record with the smallest priority number; on a tie the earlier
-// in table order, which is the earlier arrival and then the one typed first.
-// -1 when nothing is ready.
-int32_t findMostUrgent() {
-  int32_t best = -1;
-  for (int32_t i = 0; i < processCount && prioTable[i].arrival <= prioClock;
-       ++i) {
-    const ProcessRecord& r = prioTable[i];
-    if (r.taken) continue;
-    if (best < 0 || r.priority < prioTable[best].priority) best = i;
-  }
-  return best;
-}
+// The ready records, the smallest priority number on top; on a tie the
+// earlier in table order, which is the earlier arrival and then the one
+// typed first. Arrivals are sorted: the records from `prioNextAdmit` on have
+// not arrived yet.
+ReadyHeap<LaterBy<prioTable, &ProcessRecord::priority>> prioReady;
+int32_t prioNextAdmit = 0;
 
-// The earliest pending arrival: the first unfinished record in table order.
-int64_t firstPendingArrival() {
-  int32_t i = 0;
-  while (prioTable[i].taken) ++i;
-  return prioTable[i].arrival;
+void admitArrivals() {
+  for (; prioNextAdmit < processCount &&
+         prioTable[prioNextAdmit].arrival <= prioClock;
+       ++prioNextAdmit) {
+    prioReady.push(prioNextAdmit);
+  }
 }
 
 void runToCompletion(ProcessRecord& r) {
@@ -54,12 +49,15 @@ void runPriority() {
   }
   prioClock = prioTable[0].arrival;
   prioDoneCount = 0;
+  prioReady.clear();
+  prioNextAdmit = 0;
   while (prioDoneCount < processCount) {
-    const int32_t best = findMostUrgent();
-    if (best < 0) {
-      prioClock = firstPendingArrival();
+    admitArrivals();
+    if (prioReady.empty()) {
+      // Every record before the next admission has run.
+      prioClock = prioTable[prioNextAdmit].arrival;
     } else {
-      runToCompletion(prioTable[best]);
+      runToCompletion(prioTable[prioReady.pop()]);
     }
   }
 }

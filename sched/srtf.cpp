@@ -5,6 +5,7 @@
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "sched/ready_heap.h"
 
 namespace {
 
@@ -15,24 +16,17 @@ int32_t srtfDoneCount = 0;
 // Records before it have arrived by the clock; it is the next arrival.
 int32_t srtfNextArrival = 0;
 
-// The ready record with the least time left; on a tie the earlier in table
-// order, which is the earlier arrival and then the one typed first. So a
-// newcomer that only ties with the running record leaves it running. -1 when
-// nothing is ready.
-int32_t findLeastRemaining() {
-  int32_t best = -1;
-  for (int32_t i = 0; i < srtfNextArrival; ++i) {
-    const ProcessRecord& r = srtfTable[i];
-    if (r.taken) continue;
-    if (best < 0 || r.remaining < srtfTable[best].remaining) best = i;
-  }
-  return best;
-}
+// The ready records, the least time left on top; on a tie the earlier in table
+// order, which is the earlier arrival and then the one typed first, so that a
+// newcomer that only ties with the running record leaves it running. The
+// running record stays on top while its time left falls.
+ReadyHeap<LaterBy<srtfTable, &ProcessRecord::remaining>> srtfReady;
 
 void admitArrivals() {
-  while (srtfNextArrival < processCount &&
-         srtfTable[srtfNextArrival].arrival <= srtfClock) {
-    ++srtfNextArrival;
+  for (; srtfNextArrival < processCount &&
+         srtfTable[srtfNextArrival].arrival <= srtfClock;
+       ++srtfNextArrival) {
+    srtfReady.push(srtfNextArrival);
   }
 }
 
@@ -66,13 +60,15 @@ void runSrtf() {
   srtfClock = srtfTable[0].arrival;
   srtfDoneCount = 0;
   srtfNextArrival = 0;
+  srtfReady.clear();
   while (srtfDoneCount < processCount) {
     admitArrivals();
-    const int32_t best = findLeastRemaining();
-    if (best < 0) {
+    if (srtfReady.empty()) {
       srtfClock = srtfTable[srtfNextArrival].arrival;
     } else {
+      const int32_t best = srtfReady.top();
       runUntilNextEvent(srtfTable[best]);
+      if (srtfTable[best].taken) srtfReady.pop();
     }
   }
 }

@@ -161,3 +161,28 @@ TEST(Differential, BlocksHoldTheirInvariantsAtAnyMagnitude) {
     }
   }
 }
+
+// Full cycles of 100 records in a few crowds with few service times and few
+// priorities, so that most choices of the disciplines that keep their ready
+// records in a heap are among ties, against the literal models' scans.
+TEST(Differential, HeapChoicesAmongManyTiesMatchTheLiteralModels) {
+  const Discipline heaped[] = {Discipline::sjf, Discipline::srtf,
+                               Discipline::priority,
+                               Discipline::preemptivePriority};
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    Rng rng{seed};
+    const int32_t crowds = rng.in(1, 5);
+    const int32_t services = rng.in(1, 3);
+    const int32_t priorities = rng.in(0, 2);
+    std::vector<TypedProcess> ps;
+    for (int32_t i = 0; i < 100; ++i) {
+      ps.push_back({"P" + std::to_string(i), 40 * rng.in(0, crowds - 1),
+                    rng.in(0, services), rng.in(0, priorities)});
+    }
+    for (Discipline d : heaped) {
+      ASSERT_TRUE(hasReferenceModel(d)) << disciplineName(d);
+      EXPECT_EQ(runProduction(d, ps), referenceSection(d, ps))
+          << disciplineName(d) << ", seed " << seed;
+    }
+  }
+}
