@@ -130,3 +130,29 @@ TEST(LineWriters, AConsolesOwnWriterTakesTheFixedTextsInUtf8) {
   EXPECT_THROW(printHeader(COUNT_PROMPT), StreamFailure);
   setConsoleTextWriters(nullptr, nullptr);
 }
+
+// Each number of a line is plain decimal: every power of ten, one below and
+// one above, of both signs and widths, as std::to_string writes them.
+TEST(LineWriters, NumbersAroundEveryPowerOfTen) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const ConsoleGuard restore;
+  setConsole(out, err, false, false);
+  std::string want;
+  int64_t power = 1;
+  for (int digits = 1; digits <= 19; ++digits, power *= 10) {
+    for (int64_t n : {power - 1, power, power + 1, -power}) {
+      printLine({n});
+      want += std::to_string(n) + "\n";
+      if (n >= INT32_MIN && n <= INT32_MAX) {
+        ProcessRecord r;
+        r.name = "R";
+        r.arrival = static_cast<int32_t>(n);
+        r.finish = static_cast<int32_t>(-n);
+        printResultLine(r);
+        want += "R (" + std::to_string(n) + "," + std::to_string(-n) + ")\n";
+      }
+    }
+  }
+  EXPECT_EQ(out.str(), want);
+}
