@@ -69,9 +69,11 @@ void computeTimeline(Timeline& t) {
   t.slots = finishOrder();
   t.ran.resize(t.slots.size());
   for (size_t lane = 0; lane < t.slots.size(); ++lane) {
-    t.ran[lane].assign(t.cells, 0);
+    std::vector<int64_t>& ran = t.ran[lane];
+    ran.resize(static_cast<size_t>(t.cells));
+    std::fill(ran.begin(), ran.end(), int64_t{0});
     for (const RunTrain& train : runsOf(t.slots[lane])) {
-      addTrain(t, train, t.ran[lane].data());
+      addTrain(t, train, ran.data());
     }
   }
 }
