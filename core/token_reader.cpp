@@ -10,41 +10,11 @@ bool isSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// The bytes a stream buffer holds and has not given yet, which
-// std::streambuf keeps protected; a derived class may name them, and this is
-// the one place that does, so that a token already in memory is scanned
-// there rather than a byte at a time through the buffer's calls. Whatever
-// reaches the end of them takes the byte-at-a-time way from its start.
-struct Held : std::streambuf {
-  static const char* next(std::streambuf& in) { return (in.*&Held::gptr)(); }
-  static const char* end(std::streambuf& in) { return (in.*&Held::egptr)(); }
-  static void take(std::streambuf& in, const char* upTo) {
-    (in.*&Held::gbump)(static_cast<int>(upTo - next(in)));
-  }
-};
-
 // The next byte after any white space, left unread; END at the end.
 int skipSpace(std::streambuf& in) {
-  const char* at = Held::next(in);
-  const char* const end = Held::end(in);
-  while (at != end && isSpace(static_cast<unsigned char>(*at))) ++at;
-  if (at != end) {
-    Held::take(in, at);
-    return static_cast<unsigned char>(*at);
-  }
-  Held::take(in, at);
   int c = in.sgetc();
   while (c != END && isSpace(c)) c = in.snextc();
   return c;
-}
-
-// A token that ends in the bytes held: from the next byte up to the first
-// white space; null when the held bytes end first.
-const char* heldTokenEnd(std::streambuf& in) {
-  const char* at = Held::next(in);
-  const char* const end = Held::end(in);
-  while (at != end && !isSpace(static_cast<unsigned char>(*at))) ++at;
-  return at == end ? nullptr : at;
 }
 
 // Consumes the rest of a token that starts with `token` and whose next byte
@@ -62,13 +32,6 @@ void takeRestOfToken(std::streambuf& in, int c, std::string& token) {
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  const char* const wordEnd = heldTokenEnd(in);
-  if (wordEnd != nullptr &&
-      static_cast<size_t>(wordEnd - Held::next(in)) <= maxBytes) {
-    word.assign(Held::next(in), wordEnd);
-    Held::take(in, wordEnd);
-    return ReadStatus::ok;
-  }
   word.clear();
   while (c != END && !isSpace(c)) {
     if (word.size() == maxBytes) return ReadStatus::tooLong;
@@ -78,34 +41,9 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   return ReadStatus::ok;
 }
 
-// A whole integer among the held bytes: an optional sign and up to ten
-// digits followed by a byte that is no digit, within 32 bits. False, with
-// nothing taken, for anything else, which the byte-at-a-time way then reads.
-bool readHeldInteger(std::streambuf& in, int32_t& value) {
-  const char* at = Held::next(in);
-  const char* const end = Held::end(in);
-  const bool negative = *at == '-';
-  if (*at == '-' || *at == '+') ++at;
-  const char* const digits = at;
-  int64_t magnitude = 0;
-  while (at != end && isDigit(static_cast<unsigned char>(*at)) &&
-         at - digits < 11) {
-    magnitude = magnitude * 10 + (*at - '0');
-    ++at;
-  }
-  if (at == end || at == digits || isDigit(static_cast<unsigned char>(*at)) ||
-      magnitude > int64_t{INT32_MAX} + (negative ? 1 : 0)) {
-    return false;
-  }
-  value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-  Held::take(in, at);
-  return true;
-}
-
 ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  if (readHeldInteger(in, value)) return ReadStatus::ok;
   // What an error line would show of the token, kept here and given to
   // `token` only when there is one: most tokens are good numbers.
   char kept[SHOWN_TOKEN_BYTES + 1];
