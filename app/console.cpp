@@ -68,6 +68,8 @@ class OutputBuffer : public std::streambuf {
   }
 
   int sync() override {
+    // Nothing held: the usual case, since a line goes out whole at once.
+    if (pptr() == pbase()) return 0;
     const bool written =
         writeAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
     setp(buffer_, buffer_ + SIZE);

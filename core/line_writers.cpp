@@ -42,54 +42,23 @@ constexpr char DIGIT_PAIRS[] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// How many decimal digits a value has: from its count of bits, then one
-// comparison.
-constexpr uint64_t POWERS_OF_TEN[] = {1ULL,
-                                      10ULL,
-                                      100ULL,
-                                      1000ULL,
-                                      10000ULL,
-                                      100000ULL,
-                                      1000000ULL,
-                                      10000000ULL,
-                                      100000000ULL,
-                                      1000000000ULL,
-                                      10000000000ULL,
-                                      100000000000ULL,
-                                      1000000000000ULL,
-                                      10000000000000ULL,
-                                      100000000000000ULL,
-                                      1000000000000000ULL,
-                                      10000000000000000ULL,
-                                      100000000000000000ULL,
-                                      1000000000000000000ULL,
-                                      10000000000000000000ULL};
-
-int bitWidth(uint64_t value) {
-#if defined(__GNUC__) || defined(__clang__)
-  return value == 0 ? 0 : 64 - __builtin_clzll(value);
-#else
-  int bits = 0;
-  for (; value != 0; value >>= 1) ++bits;
-  return bits;
-#endif
-}
-
-int digitCount(uint64_t value) {
-  // Setting the lowest bit gives 0 its one digit and moves no value across
-  // a power of ten, all of which but 1 are even.
-  const uint64_t v = value | 1;
-  // 1233 / 4096 is just above log10(2): a value of b bits has b * 1233 >> 12
-  // digits or one more.
-  const int guess = (bitWidth(v) * 1233) >> 12;
-  return guess + (v >= POWERS_OF_TEN[guess] ? 1 : 0);
+// How many decimal digits `value` has; the report's numbers are mostly of
+// few.
+template <typename Unsigned>
+int digitCount(Unsigned value) {
+  int count = 1;
+  for (Unsigned bound = 10; value >= bound; bound *= 10) {
+    ++count;
+    if (bound > static_cast<Unsigned>(-1) / 10) break;  // the widest
+  }
+  return count;
 }
 
 // The digits of `value`, straight to their places, two a step from the
 // last; returns the end.
 template <typename Unsigned>
 char* writeDigits(char* at, Unsigned value) {
-  char* const end = at + digitCount(uint64_t{value});
+  char* const end = at + digitCount(value);
   char* first = end;
   while (value >= 100) {
     first -= 2;
