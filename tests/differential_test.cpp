@@ -163,11 +163,12 @@ TEST(Differential, BlocksHoldTheirInvariantsAtAnyMagnitude) {
 }
 
 // Full cycles of 100 records in a few crowds with few service times and few
-// priorities, so that most choices of the disciplines that keep their ready
-// records in a heap are among ties, against the literal models' scans.
-TEST(Differential, HeapChoicesAmongManyTiesMatchTheLiteralModels) {
+// priorities, so that most choices of the disciplines that search their
+// ready records by key (a heap, or the first of each service) are among
+// ties, against the literal models' scans.
+TEST(Differential, KeyedChoicesAmongManyTiesMatchTheLiteralModels) {
   const Discipline heaped[] = {Discipline::sjf, Discipline::srtf,
-                               Discipline::priority,
+                               Discipline::hrrn, Discipline::priority,
                                Discipline::preemptivePriority};
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     Rng rng{seed};
