@@ -1,10 +1,12 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <istream>
 #include <iterator>
 #include <ostream>
 #include <string_view>
 
+#include "app/console.h"
 #include "app/dialogue.h"
 #include "core/line_writers.h"
 
@@ -147,8 +149,11 @@ Options parseOptions(int argc, const char* const* argv) {
   for (; args.at < argc; ++args.at) {
     const std::string_view arg = argv[args.at];
     bool understood = false;
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      understood = refuse(options, argv[args.at]);  // no operands are taken
+    if (arg.empty()) {
+      understood = refuse(options, "");
+    } else if (optionsEnded || arg == "-" || arg[0] != '-') {
+      options.files.emplace_back(arg);
+      understood = true;
     } else if (arg == "--") {
       optionsEnded = understood = true;
     } else if (arg[1] == '-') {
@@ -174,6 +179,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     setConsole(out, err, utf8Out, utf8Err);
     return printOnly(options);
   }
-  return runDialogue(in, out, err, utf8Out, utf8Err,
+  std::istream files(options.files.empty() ? in.rdbuf()
+                                            : &readInputFiles(options.files));
+  return runDialogue(files, out, err, utf8Out, utf8Err,
                      {options.statistics, options.timeline});
 }

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "core/line_writers.h"
 
@@ -19,6 +20,8 @@ struct Options {
   Encoding encoding = Encoding::automatic;
   // The first argument that was not understood, as given; empty when all were.
   std::string unknown;
+  // The file operands, in order, "-" for standard input; none: standard input.
+  std::vector<std::string> files;
 };
 
 Options parseOptions(int argc, const char* const* argv);
@@ -33,7 +36,8 @@ struct ConsoleChoice {
 };
 
 // Does what the command line asks: the usage text, the version, one error
-// line for an argument not understood (status 2), or the dialogue. An
+// line for an argument not understood (status 2), or the dialogue, reading
+// `in` or, when there are file operands, those files (see readInputFiles). An
 // explicit encoding wins over the console's choice. Returns the exit status.
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,

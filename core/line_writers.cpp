@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "core/characters.h"
 #include "core/token_reader.h"
 
 namespace {
@@ -69,7 +70,8 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
       out << part.bytes;
       break;
     case LinePart::Kind::shown:
-      out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
+      out << part.bytes.substr(
+          0, cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
       if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
         putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                 writer);
@@ -81,9 +83,9 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
   }
 }
 
-void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
+void writeLine(std::ostream& out, const LinePart* parts, size_t count,
                bool utf8, ConsoleTextWriter writer) {
-  for (const LinePart& part : parts) writePart(out, part, utf8, writer);
+  for (size_t i = 0; i < count; ++i) writePart(out, parts[i], utf8, writer);
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
@@ -109,7 +111,8 @@ void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
 }
 
 void printHeader(TextId text) {
-  writeLine(*reportOut, {text}, reportUtf8, reportText);
+  const LinePart part(text);
+  writeLine(*reportOut, &part, 1, reportUtf8, reportText);
 }
 
 LinePart shown(std::string_view input) {
@@ -125,11 +128,15 @@ LinePart stem(TextId text) {
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
-  writeLine(*reportOut, parts, reportUtf8, reportText);
+  printLine(parts.begin(), parts.size());
+}
+
+void printLine(const LinePart* parts, size_t count) {
+  writeLine(*reportOut, parts, count, reportUtf8, reportText);
 }
 
 void printError(std::initializer_list<LinePart> parts) {
-  writeLine(*errorOut, parts, errorUtf8, errorText);
+  writeLine(*errorOut, parts.begin(), parts.size(), errorUtf8, errorText);
 }
 
 void printResultLine(const ProcessRecord& record) {

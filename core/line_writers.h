@@ -2,6 +2,7 @@
 // and in which encoding the fixed texts go out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -52,8 +53,9 @@ void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text (`stem` leaves out its closing full-width
 // colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: cut to their first SHOWN_TOKEN_BYTES
-// bytes and an ellipsis when longer); or a number in plain decimal.
+// that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
+// to at most that many without splitting a character of the stream's
+// encoding, then an ellipsis); or a number in plain decimal.
 struct LinePart {
   enum class Kind { text, stem, bytes, shown, number };
 
@@ -75,6 +77,7 @@ LinePart stem(TextId text);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);
+void printLine(const LinePart* parts, size_t count);
 
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);

@@ -17,16 +17,6 @@ int skipSpace(std::streambuf& in) {
   return c;
 }
 
-// Consumes the rest of a token that starts with `token` and whose next byte
-// is `c`, keeping no more of it than an error line needs.
-void takeRestOfToken(std::streambuf& in, int c, std::string& token) {
-  while (c != END && !isSpace(c)) {
-    if (token.size() <= SHOWN_TOKEN_BYTES)
-      token.push_back(static_cast<char>(c));
-    c = in.snextc();
-  }
-}
-
 }  // namespace
 
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
@@ -41,34 +31,35 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   return ReadStatus::ok;
 }
 
-ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token) {
+ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  token.clear();
+  token = ShownToken();
+  FullWidthScan scan;
+  size_t length = 0;
+  bool sign = false;
   bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    token.push_back(static_cast<char>(c));
-    c = in.snextc();
-  }
-  if (!isDigit(c)) {
-    takeRestOfToken(in, c, token);
-    return ReadStatus::notAnInteger;
-  }
+  bool digitsOnly = true;  // so far, after the sign
   // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
-  // run of digits of any length is consumed without overflow.
+  // run of digits of any length is read without overflow.
   constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;
-  while (isDigit(c)) {
-    if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
-    if (token.size() <= SHOWN_TOKEN_BYTES)
-      token.push_back(static_cast<char>(c));
-    c = in.snextc();
+  for (; c != END && !isSpace(c); c = in.snextc(), ++length) {
+    if (token.bytes.size() <= SHOWN_TOKEN_BYTES)
+      token.bytes.push_back(static_cast<char>(c));
+    scan.add(static_cast<unsigned char>(c));
+    if (length == 0 && (c == '+' || c == '-')) {
+      sign = true;
+      negative = c == '-';
+    } else if (isDigit(c)) {
+      if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
+    } else {
+      digitsOnly = false;
+    }
   }
-  if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
-    takeRestOfToken(in, c, token);
-    return ReadStatus::notAnInteger;
-  }
+  token.fullWidth = scan.found;
+  if (!digitsOnly || length == (sign ? 1u : 0u)) return ReadStatus::notAnInteger;
+  if (magnitude > (negative ? LIMIT : LIMIT - 1)) return ReadStatus::outOfRange;
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return ReadStatus::ok;
 }

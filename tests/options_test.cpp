@@ -123,6 +123,11 @@ std::string refused(const std::string& argument) {
   return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
 }
 
+std::string unreadable(const std::string& file, const std::string& reason) {
+  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) + reason +
+         "\n";
+}
+
 // Whether the bytes are well-formed UTF-8.
 bool validUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
@@ -207,9 +212,18 @@ TEST(Options, CommandLines) {
        "",
        refused("--encoding"),
        2},
-      {"an operand", {"input.txt"}, "", refused("input.txt"), 2},
-      {"an operand after --", {"--", "-s"}, "", refused("-s"), 2},
-      {"a lone dash", {"-"}, "", refused("-"), 2},
+      // Operands are files to read, after the first prompt like any input.
+      {"an operand",
+       {"/nonexistent/input.txt"},
+       gbk(COUNT_PROMPT) + "\n",
+       unreadable("/nonexistent/input.txt", "No such file or directory"),
+       1},
+      {"an operand after --",
+       {"--", "-s"},
+       gbk(COUNT_PROMPT) + "\n",
+       unreadable("-s", "No such file or directory"),
+       1},
+      {"a lone dash is standard input", {"-"}, gbk(COUNT_PROMPT) + "\n", "", 0},
       {"refused before help", {"-h", "-q"}, "", refused("-q"), 2},
   };
   for (const Case& c : cases) {

@@ -64,6 +64,23 @@ std::string countOutOfRange(int64_t n) {
   return gbk(COUNT_OUT_OF_RANGE) + std::to_string(n) + gbk(RETRY) + "\n";
 }
 
+std::string countTooBig(const std::string& token) {
+  return gbk(COUNT_OUT_OF_RANGE) + token + gbk(RETRY) + "\n";
+}
+
+std::string tooBig(int k, TextId field, const std::string& token) {
+  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(OF_PROCESS) +
+         gbk(field) + gbk(FIELD_OUT_OF_RANGE) + token + gbk(TOKEN_RETRY) + "\n";
+}
+
+std::string arrivalTooBig(int k, const std::string& token) {
+  return tooBig(k, ARRIVAL_FIELD, token);
+}
+
+std::string serviceTooBig(int k, const std::string& token) {
+  return tooBig(k, SERVICE_FIELD, token);
+}
+
 std::string negativeService(int k, const std::string& name, int64_t s) {
   return gbk(NEGATIVE_SERVICE) + std::to_string(k) +
          gbk(NEGATIVE_SERVICE_NAME) + name + gbk(NEGATIVE_SERVICE_VALUE) +
@@ -129,46 +146,46 @@ TEST(Program, Limits) {
       {"a count larger than the list", "3\nA 0 1\nB 1 1\n", COUNT + LIST,
        listCutShort(1), 1},
       {"count of zero", "0\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0), 1},
       {"the rest of a rejected count's line goes with it", "0 A 0 3\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
-      {"count above 100", "101\n", COUNT + COUNT, countOutOfRange(101)},
-      {"negative count", "-5\n", COUNT + COUNT, countOutOfRange(-5)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0), 1},
+      {"count above 100", "101\n", COUNT + COUNT, countOutOfRange(101), 1},
+      {"negative count", "-5\n", COUNT + COUNT, countOutOfRange(-5), 1},
       {"count that is not a number", "abc def\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, badCount("abc")},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, badCount("abc"), 1},
       {"count past 32 bits", "2147483648 9\n", COUNT + COUNT,
-       badCount("2147483648")},
+       countTooBig("2147483648"), 1},
       {"a wrong token of 40 bytes is cut to 32",
        "abcdefghij1234567890ABCDEFGHIJ1234567890\n", COUNT + COUNT,
-       badCount("abcdefghij1234567890ABCDEFGHIJ12" + gbk(ELLIPSIS))},
+       badCount("abcdefghij1234567890ABCDEFGHIJ12" + gbk(ELLIPSIS)), 1},
       {"arrival of the first process", "3\nX y 2\nB 1 1\nC 2 2\n1 X 5 2\n",
        COUNT + LIST + COUNT + COUNT + COUNT + LIST + X_5_2_REPORT + COUNT,
-       badArrival(1, "y") + badCount("B") + badCount("C")},
+       badArrival(1, "y") + badCount("B") + badCount("C"), 1},
       {"service of a middle process, the rest of its line dropped",
        "3 A 0 3 B 2 six C 4 4\n1 X 5 2\n",
        COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       badService(2, "six")},
+       badService(2, "six"), 1},
       {"arrival of the last process", "3\nA 0 3\nB 2 6\nC x4 4\n",
-       COUNT + LIST + COUNT, badArrival(3, "x4")},
+       COUNT + LIST + COUNT, badArrival(3, "x4"), 1},
       {"service of the last process past 32 bits",
        "2\nA 0 3\nX 5 99999999999\n", COUNT + LIST + COUNT,
-       badService(2, "99999999999")},
-      // 2abc reads 2 and leaves abc for the next count, which it is not.
-      {"digits followed by letters", "1\nX 5 2abc\n",
-       COUNT + LIST + X_5_2_REPORT + COUNT + COUNT, badCount("abc")},
+       serviceTooBig(2, "99999999999"), 1},
+      // The whole token is refused, not only what follows its digits.
+      {"digits followed by letters", "1\nX 5 2abc\n", COUNT + LIST + COUNT,
+       badService(1, "2abc"), 1},
       {"negative service", "2\nA 0 3\nB 1 -1\n1 X 5 2\n",
        COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       negativeService(2, "B", -1)},
+       negativeService(2, "B", -1), 1},
       {"the first negative service in the order typed, the line dropped",
        "3\nA 5 -2\nB 0 -1\nC 1 1 9 9\n", COUNT + LIST + COUNT,
-       negativeService(1, "A", -2)},
+       negativeService(1, "A", -2), 1},
       {"a long name in the message is cut",
        "1 " + std::string(40, 'n') + " 0 -3\n", COUNT + LIST + COUNT,
-       negativeService(1, std::string(32, 'n') + gbk(ELLIPSIS), -3)},
+       negativeService(1, std::string(32, 'n') + gbk(ELLIPSIS), -3), 1},
       {"times beyond 32 bits", "2\nA 2147483000 1000\nB 0 1\n",
-       COUNT + LIST + COUNT, TIME_BOUND},
+       COUNT + LIST + COUNT, TIME_BOUND, 1},
       {"one unit beyond the time bound", "1\nX 2147483646 0 1 Y 0 1\n",
-       COUNT + LIST + COUNT, TIME_BOUND},
+       COUNT + LIST + COUNT, TIME_BOUND, 1},
       {"right at the time bound", "1\nX 2147483645 0\n",
        COUNT + LIST + section(Discipline::mlfq, "X (2147483645,2147483645)") +
            section(Discipline::sjf, "X (2147483645,2147483645)") +
@@ -188,7 +205,8 @@ TEST(Program, Limits) {
       {"one mistake per line, pasted into a pipe",
        "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n",
        COUNT + LIST + COUNT + COUNT + COUNT + COUNT,
-       badService(2, "six") + badCount("C") + badCount("D") + badCount("E")},
+       badService(2, "six") + badCount("C") + badCount("D") + badCount("E"),
+       1},
   };
   for (const Case& c : cases) expectRun(c);
 }
@@ -235,10 +253,10 @@ TEST(Program, NamesOfAnyBytesUpTo64KiB) {
       {"a name of 65536 bytes", "1\n" + longest + " 5 2\n",
        COUNT + LIST + everywhere(longest + " (5,7)") + COUNT, ""},
       {"a name of 65537 bytes", "2\nA 0 1 " + longest + "n 5 2\n1 X 5 2\n",
-       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, nameTooLong(2)},
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, nameTooLong(2), 1},
       {"a name of 10 MiB",
        "1\n" + std::string(10 * 1024 * 1024, 'n') + " 5 2\n",
-       COUNT + LIST + COUNT, nameTooLong(1)},
+       COUNT + LIST + COUNT, nameTooLong(1), 1},
       {"NUL bytes inside a name", "1\n" + withNul + " 5 2\n",
        COUNT + LIST + everywhere(withNul + " (5,7)") + COUNT, ""},
   };
@@ -266,7 +284,7 @@ TEST(Program, AnEndlessNameTakesBoundedMemory) {
   }
   close(feed[1]);
   long peakKiB = 0;
-  EXPECT_EQ(waitForProgram(child, &peakKiB), 0);
+  EXPECT_EQ(waitForProgram(child, &peakKiB), 1);
   EXPECT_TRUE(fed);
   EXPECT_EQ(slurp(outPath), COUNT + LIST + COUNT);
   EXPECT_EQ(slurp(errPath), nameTooLong(1));
@@ -278,33 +296,33 @@ TEST(Program, AnEndlessNameTakesBoundedMemory) {
 TEST(Program, IntegersAtAndPastThe32BitLimits) {
   const Case cases[] = {
       {"count 2147483647", "2147483647\n", COUNT + COUNT,
-       countOutOfRange(2147483647)},
+       countOutOfRange(2147483647), 1},
       {"count -2147483648", "-2147483648\n", COUNT + COUNT,
-       countOutOfRange(INT32_MIN)},
+       countOutOfRange(INT32_MIN), 1},
       {"count 2147483648", "2147483648\n", COUNT + COUNT,
-       badCount("2147483648")},
+       countTooBig("2147483648"), 1},
       {"count 99999999999", "99999999999\n", COUNT + COUNT,
-       badCount("99999999999")},
+       countTooBig("99999999999"), 1},
       {"arrival 2147483647", "1 X 2147483647 0\n", COUNT + LIST + COUNT,
-       TIME_BOUND},
+       TIME_BOUND, 1},
       {"arrival -2147483648", "1 X -2147483648 5\n",
        COUNT + LIST + everywhere("X (-2147483648,-2147483643)") + COUNT, ""},
       {"arrival 2147483648", "1 X 2147483648 5\n", COUNT + LIST + COUNT,
-       badArrival(1, "2147483648")},
+       arrivalTooBig(1, "2147483648"), 1},
       {"arrival 99999999999", "1 X 99999999999 5\n", COUNT + LIST + COUNT,
-       badArrival(1, "99999999999")},
+       arrivalTooBig(1, "99999999999"), 1},
       {"service 2147483647", "1 X 0 2147483647\n", COUNT + LIST + COUNT,
-       TIME_BOUND},
+       TIME_BOUND, 1},
       // The whole 32-bit range in one run: it ends at -1.
       {"service 2147483647 from the earliest time",
        "1 X -2147483648 2147483647\n",
        COUNT + LIST + everywhere("X (-2147483648,-1)") + COUNT, ""},
       {"service -2147483648", "1 X 0 -2147483648\n", COUNT + LIST + COUNT,
-       negativeService(1, "X", INT32_MIN)},
+       negativeService(1, "X", INT32_MIN), 1},
       {"service 2147483648", "1 X 0 2147483648\n", COUNT + LIST + COUNT,
-       badService(1, "2147483648")},
+       serviceTooBig(1, "2147483648"), 1},
       {"service 99999999999", "1 X 0 99999999999\n", COUNT + LIST + COUNT,
-       badService(1, "99999999999")},
+       serviceTooBig(1, "99999999999"), 1},
   };
   for (const Case& c : cases) expectRun(c);
 }

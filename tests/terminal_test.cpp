@@ -276,7 +276,7 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
     type(t, std::string(1, CTRL_D));
-    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(finish(t), 1);  // a count was refused
     EXPECT_EQ(slurpAndRemove(path), zeroCountError(false)) << "error to file";
   }
   {
@@ -284,7 +284,7 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, zeroCountError(true))) << t.screen;
     type(t, std::string(1, CTRL_D));
-    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(finish(t), 1);
     EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT))
         << "output to file";
   }
@@ -309,7 +309,7 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   type(t, "1\nX 5 2\n");
   EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
   type(t, std::string(1, CTRL_D));
-  EXPECT_EQ(finish(t), 0);
+  EXPECT_EQ(finish(t), 1);
 }
 
 TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
@@ -335,5 +335,5 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
   type(t, "0\n");
   EXPECT_TRUE(waitFor(t, zeroCountError(false))) << t.screen;
   type(t, std::string(1, CTRL_D));
-  EXPECT_EQ(finish(t), 0);
+  EXPECT_EQ(finish(t), 1);
 }
