@@ -255,3 +255,117 @@ TEST(Options, EncodingChosenByHand) {
   const ProgramRun gbkRun = runProgram({"-e", "GBK"}, TYPICAL);
   EXPECT_EQ(gbkRun.out, runProgram(TYPICAL).out);
 }
+
+namespace {
+
+// The lines of `out` from the first line that is `header` up to the next
+// line that ends in a full-width colon (a section header or a prompt).
+std::string blockAfter(const std::string& out, const std::string& header) {
+  const size_t start = out.find(header + "\n");
+  if (start == std::string::npos) return "";
+  size_t end = start + header.size() + 1;
+  for (size_t next; (next = out.find('\n', end)) != std::string::npos;
+       end = next + 1) {
+    const std::string line = out.substr(end, next - end);
+    const bool colon =
+        line.size() >= 3 && (line.compare(line.size() - 3, 3, "：") == 0 ||
+                             line.compare(line.size() - 2, 2, "\xa3\xba") == 0);
+    if (colon) break;
+  }
+  return out.substr(start, end - start);
+}
+
+}  // namespace
+
+// The two tables of -s, worked by hand: widths in display columns of the
+// output's encoding, names of mixed widths, a zero service, figures wider
+// than their headings.
+TEST(Options, StatisticsAndComparisonTablesAlign) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string statistics;  // of the first section
+    std::string comparison;
+  } const cases[] = {
+      {"Chinese and ASCII names in UTF-8",
+       {"-s", "-e", "utf-8"},
+       "3\n甲乙 0 2\nB 1 1\n进程C 1 10\n",
+       "统计：\n"
+       "进程   到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "B         1     1     1     2     1      1.00     0     0\n"
+       "甲乙      0     2     0     4     4      2.00     2     0\n"
+       "进程C     1    10     2    13    12      1.20     2     1\n"
+       "平均                           5.67      1.40  1.33  0.33\n",
+       "比较：\n"
+       "调度算法              平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列              5.67           1.40*      1.33       0.33*\n"
+       "短作业优先                5.33*          1.40*      1.00*      1.00\n"
+       "先来先服务                5.33*          1.40*      1.00*      1.00\n"
+       "传统的时间片轮转          5.67           1.40*      1.33       0.33*\n"
+       "基于反馈的时间片轮转      5.33*          1.40*      1.00*      1.00\n"},
+      {"the same bytes of café in UTF-8 output: four columns",
+       {"-s", "-e", "utf-8"},
+       "2\ncaf\xc3\xa9 0 2\n甲乙 1 1\n",
+       "统计：\n"
+       "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "甲乙     1     1     1     2     1      1.00     0     0\n"
+       "café     0     2     0     3     3      1.50     1     0\n"
+       "平均                          2.00      1.25  0.50  0.00\n",
+       ""},
+      {"and in GBK output, where they are a pair: five",
+       {"-s"},
+       "2\ncaf\xc3\xa9 0 2\n\xbc\xd7\xd2\xd2 1 1\n",
+       "\xcd\xb3\xbc\xc6\xa3\xba\n\xbd\xf8\xb3\xcc   \xb5\xbd\xb4\xef  \xb7"
+       "\xfe\xce\xf1  \xbf\xaa\xca\xbc  \xcd\xea\xb3\xc9  \xd6\xdc\xd7\xaa  "
+       "\xb4\xf8\xc8\xa8\xd6\xdc\xd7\xaa  \xb5\xc8\xb4\xfd  \xcf\xec\xd3\xa6\n"
+       "\xbc\xd7\xd2\xd2      1     1     1     2     1      1.00     0     0\n"
+       "caf\xc3\xa9     0     2     0     3     3      1.50     1     0\n"
+       "\xc6\xbd\xbe\xf9                           2.00      1.25  0.50  0.00\n",
+       ""},
+      {"a zero service has no ratio, and a column of dashes no mark",
+       {"-s", "-e", "utf-8"},
+       "1\nZ 5 0\n",
+       "统计：\n"
+       "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "Z        5     0     5     5     0         -     0     0\n"
+       "平均                          0.00         -  0.00  0.00\n",
+       "比较：\n"
+       "调度算法              平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列              0.00*             -       0.00*      0.00*\n"
+       "短作业优先                0.00*             -       0.00*      0.00*\n"
+       "先来先服务                0.00*             -       0.00*      0.00*\n"
+       "传统的时间片轮转          1.00              -       0.00*      0.00*\n"
+       "基于反馈的时间片轮转      1.00              -       0.00*      0.00*\n"},
+      {"figures wider than their headings",
+       {"-s", "-e", "utf-8"},
+       "2\nL 1000000 123456\nS 1000001 1\n",
+       "统计：\n"
+       "进程     到达    服务     开始     完成      周转  带权周转  等待  响应\n"
+       "S     1000001       1  1000001  1000002         1      1.00     0     0\n"
+       "L     1000000  123456  1000000  1123457    123457      1.00     1     0\n"
+       "平均                                     61729.00      1.00  0.50  "
+       "0.00\n",
+       "比较：\n"
+       "调度算法               平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列           61729.00*          1.00*      0.50*      0.00*\n"
+       "短作业优先            123456.00       61728.50   61727.50   61727.50\n"
+       "先来先服务            123456.00       61728.50   61727.50   61727.50\n"
+       "传统的时间片轮转       61729.00*          1.00*      0.50*      0.00*\n"
+       "基于反馈的时间片轮转   61729.50           1.50       1.00       0.50\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, c.input);
+    const bool utf8 = c.args.size() > 1;
+    const FixedText& stats = FIXED_TEXTS[STATISTICS_HEADER];
+    const FixedText& comparison = FIXED_TEXTS[COMPARISON_HEADER];
+    EXPECT_EQ(blockAfter(run.out, utf8 ? stats.utf8 : stats.gbk), c.statistics)
+        << c.name;
+    if (!c.comparison.empty()) {
+      EXPECT_EQ(blockAfter(run.out, utf8 ? comparison.utf8 : comparison.gbk),
+                c.comparison)
+          << c.name;
+    }
+    EXPECT_EQ(run.exitStatus, 0) << c.name;
+  }
+}
