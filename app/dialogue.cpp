@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/console.h"
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
-#include "core/characters.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
 #include "sched/disciplines.h"
@@ -100,8 +100,8 @@ Outcome readCount(std::streambuf& in) {
   const ReadStatus status = readInteger(in, count, token);
   if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
   if (status == ReadStatus::notAnInteger) {
-    inputError(in, {COUNT_NOT_AN_INTEGER, shown(token.bytes),
-                    retry(token.fullWidth)});
+    inputError(
+        in, {COUNT_NOT_AN_INTEGER, shown(token.bytes), retry(token.fullWidth)});
     return reject(in);
   }
   if (status == ReadStatus::outOfRange) {

@@ -180,7 +180,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     return printOnly(options);
   }
   std::istream files(options.files.empty() ? in.rdbuf()
-                                            : &readInputFiles(options.files));
+                                           : &readInputFiles(options.files));
   return runDialogue(files, out, err, utf8Out, utf8Err,
                      {options.statistics, options.timeline});
 }

@@ -59,10 +59,9 @@ bool wide(uint32_t c) {
     uint32_t first;
     uint32_t last;
   };
-  constexpr Range WIDE[] = {{0x1100, 0x115F},   {0x2E80, 0xA4CF},
-                            {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
-                            {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
-                            {0xFFE0, 0xFFE6},   {0x20000, 0x3FFFD}};
+  constexpr Range WIDE[] = {
+      {0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
   for (const Range& r : WIDE) {
     if (c >= r.first && c <= r.last) return true;
   }

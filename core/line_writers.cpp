@@ -70,8 +70,8 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
       out << part.bytes;
       break;
     case LinePart::Kind::shown:
-      out << part.bytes.substr(
-          0, cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
+      out << part.bytes.substr(0,
+                               cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
       if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
         putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                 writer);

@@ -58,7 +58,8 @@ ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
     }
   }
   token.fullWidth = scan.found;
-  if (!digitsOnly || length == (sign ? 1u : 0u)) return ReadStatus::notAnInteger;
+  if (!digitsOnly || length == (sign ? 1u : 0u))
+    return ReadStatus::notAnInteger;
   if (magnitude > (negative ? LIMIT : LIMIT - 1)) return ReadStatus::outOfRange;
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return ReadStatus::ok;

@@ -40,8 +40,8 @@ TEST(TokenReader, Integers) {
       {"leading zeros", "007", ReadStatus::ok, 7, ""},
       {"largest", "2147483647", ReadStatus::ok, 2147483647, ""},
       {"smallest", "-2147483648", ReadStatus::ok, INT32_MIN, ""},
-      {"one past the largest", "2147483648 1", ReadStatus::outOfRange, 77,
-       " 1", "2147483648"},
+      {"one past the largest", "2147483648 1", ReadStatus::outOfRange, 77, " 1",
+       "2147483648"},
       {"one past the smallest", "-2147483649", ReadStatus::outOfRange, 77, "",
        "-2147483649"},
       {"leading zeros do not count", "+000000000000002147483647",
@@ -95,8 +95,7 @@ TEST(TokenReader, FullWidthAnywhereInTheToken) {
       {"full-width digits in UTF-8", "\xef\xbc\x95", true},
       {"full-width digits in GBK", "\xa3\xb5", true},
       {"past the bytes shown", std::string(40, 'x') + "\xa1\xa1", true},
-      {"a GBK pair out of step is no full-width space", "\xb0\xa1\xa1x",
-       false},
+      {"a GBK pair out of step is no full-width space", "\xb0\xa1\xa1x", false},
       {"plain ASCII", "12x", false},
   };
   for (const Case& c : cases) {

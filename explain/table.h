@@ -9,7 +9,7 @@
 #include "core/line_writers.h"
 
 struct TableCell {
-  LinePart part;    // a fixed text, a stem or bytes; empty bytes for nothing
+  LinePart part;  // a fixed text, a stem or bytes; empty bytes for nothing
   bool marked = false;  // a "*" in the gutter after it, where there is one
 };
 

@@ -321,7 +321,8 @@ TEST(Options, StatisticsAndComparisonTablesAlign) {
        "\xb4\xf8\xc8\xa8\xd6\xdc\xd7\xaa  \xb5\xc8\xb4\xfd  \xcf\xec\xd3\xa6\n"
        "\xbc\xd7\xd2\xd2      1     1     1     2     1      1.00     0     0\n"
        "caf\xc3\xa9     0     2     0     3     3      1.50     1     0\n"
-       "\xc6\xbd\xbe\xf9                           2.00      1.25  0.50  0.00\n",
+       "\xc6\xbd\xbe\xf9                           2.00      1.25  0.50  "
+       "0.00\n",
        ""},
       {"a zero service has no ratio, and a column of dashes no mark",
        {"-s", "-e", "utf-8"},
@@ -336,14 +337,18 @@ TEST(Options, StatisticsAndComparisonTablesAlign) {
        "短作业优先                0.00*             -       0.00*      0.00*\n"
        "先来先服务                0.00*             -       0.00*      0.00*\n"
        "传统的时间片轮转          1.00              -       0.00*      0.00*\n"
-       "基于反馈的时间片轮转      1.00              -       0.00*      0.00*\n"},
+       "基于反馈的时间片轮转      1.00              -       0.00*      "
+       "0.00*\n"},
       {"figures wider than their headings",
        {"-s", "-e", "utf-8"},
        "2\nL 1000000 123456\nS 1000001 1\n",
        "统计：\n"
-       "进程     到达    服务     开始     完成      周转  带权周转  等待  响应\n"
-       "S     1000001       1  1000001  1000002         1      1.00     0     0\n"
-       "L     1000000  123456  1000000  1123457    123457      1.00     1     0\n"
+       "进程     到达    服务     开始     完成      周转  带权周转  等待  "
+       "响应\n"
+       "S     1000001       1  1000001  1000002         1      1.00     0     "
+       "0\n"
+       "L     1000000  123456  1000000  1123457    123457      1.00     1     "
+       "0\n"
        "平均                                     61729.00      1.00  0.50  "
        "0.00\n",
        "比较：\n"
@@ -352,7 +357,8 @@ TEST(Options, StatisticsAndComparisonTablesAlign) {
        "短作业优先            123456.00       61728.50   61727.50   61727.50\n"
        "先来先服务            123456.00       61728.50   61727.50   61727.50\n"
        "传统的时间片轮转       61729.00*          1.00*      0.50*      0.00*\n"
-       "基于反馈的时间片轮转   61729.50           1.50       1.00       0.50\n"},
+       "基于反馈的时间片轮转   61729.50           1.50       1.00       "
+       "0.50\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args, c.input);

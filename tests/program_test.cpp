@@ -163,8 +163,8 @@ TEST(Program, Limits) {
        badArrival(1, "y") + badCount("B") + badCount("C"), 1},
       {"service of a middle process, the rest of its line dropped",
        "3 A 0 3 B 2 six C 4 4\n1 X 5 2\n",
-       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       badService(2, "six"), 1},
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, badService(2, "six"),
+       1},
       {"arrival of the last process", "3\nA 0 3\nB 2 6\nC x4 4\n",
        COUNT + LIST + COUNT, badArrival(3, "x4"), 1},
       {"service of the last process past 32 bits",
@@ -205,8 +205,7 @@ TEST(Program, Limits) {
       {"one mistake per line, pasted into a pipe",
        "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n",
        COUNT + LIST + COUNT + COUNT + COUNT + COUNT,
-       badService(2, "six") + badCount("C") + badCount("D") + badCount("E"),
-       1},
+       badService(2, "six") + badCount("C") + badCount("D") + badCount("E"), 1},
   };
   for (const Case& c : cases) expectRun(c);
 }
@@ -325,6 +324,177 @@ TEST(Program, IntegersAtAndPastThe32BitLimits) {
        serviceTooBig(1, "99999999999"), 1},
   };
   for (const Case& c : cases) expectRun(c);
+}
+
+namespace {
+
+enum class Token { integer, wrong, tooBig };
+
+// How a refused token's message ends: with the plea for half-width digits
+// and spaces when the token, or the name before it, has a full-width one.
+std::string retry(bool hint) {
+  return gbk(hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY) + "\n";
+}
+
+}  // namespace
+
+// Each token at the count and at each field: the message it gets, the rest
+// of its line dropped (the next line is a cycle of its own), status 1.
+TEST(Program, TokensAtTheCountAndAtEachField) {
+  struct Case {
+    const char* name;
+    std::string token;
+    Token kind;
+    bool hint;
+  } const cases[] = {
+      {"a decimal", "2.5", Token::wrong, false},
+      {"a full-width comma after the digits", "3\xef\xbc\x8c", Token::wrong,
+       true},
+      {"letters after the digits", "12abc", Token::wrong, false},
+      {"a letter after a digit", "5A", Token::wrong, false},
+      {"a lone minus", "-", Token::wrong, false},
+      {"a plus sign", "+7", Token::integer, false},
+      {"one past the largest", "2147483648", Token::tooBig, false},
+      {"one past the smallest", "-2147483649", Token::tooBig, false},
+      {"far too large", "99999999999", Token::tooBig, false},
+      {"full-width digits in UTF-8", "\xef\xbc\x91\xef\xbc\x92", Token::wrong,
+       true},
+      {"full-width digits in GBK", "\xa3\xb1\xa3\xb2", Token::wrong, true},
+      {"a full-width space in UTF-8",
+       "1\xe3\x80\x80"
+       "2",
+       Token::wrong, true},
+      {"a full-width space in GBK",
+       "1\xa1\xa1"
+       "2",
+       Token::wrong, true},
+      {"a full-width minus in GBK",
+       "\xa3\xad"
+       "1",
+       Token::wrong, true},
+      {"a long token with a full-width digit past the cut",
+       std::string(40, '9') + "\xef\xbc\x99", Token::wrong, true},
+  };
+  const std::string again = "1 X 5 2\n";
+  const std::string recovered = COUNT + LIST + X_5_2_REPORT + COUNT;
+  for (const Case& c : cases) {
+    const std::string shown = shownInput(c.token);
+    {
+      SCOPED_TRACE("at the count");
+      if (c.kind == Token::integer) {
+        // +7 is a count of 7, of which the input has one process.
+        const ProgramRun run = runProgram(c.token + " A 0 1\n");
+        EXPECT_EQ(run.out, COUNT + LIST) << c.name;
+        EXPECT_EQ(run.err, listCutShort(6)) << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+      } else {
+        const ProgramRun run = runProgram(c.token + " A 0 1\n" + again);
+        EXPECT_EQ(run.out, COUNT + recovered) << c.name;
+        EXPECT_EQ(run.err, c.kind == Token::wrong ? gbk(COUNT_NOT_AN_INTEGER) +
+                                                        shown + retry(c.hint)
+                                                  : countTooBig(shown))
+            << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+      }
+    }
+    const struct {
+      const char* where;
+      std::string input;
+      TextId message;
+      TextId field;
+      std::string report;  // for an integer token
+    } fields[] = {
+        {"at the arrival", "1\nX " + c.token + " 2 9 9\n",
+         ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD, everywhere("X (7,9)")},
+        {"at the service", "1\nX 5 " + c.token + " 9 9\n",
+         SERVICE_NOT_AN_INTEGER, SERVICE_FIELD, everywhere("X (5,12)")},
+    };
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.where);
+      const ProgramRun run = runProgram(f.input + again);
+      if (c.kind == Token::integer) {
+        // The rest of the line is the next count, 9, and its list.
+        EXPECT_EQ(run.out.substr(0, (COUNT + LIST + f.report).size()),
+                  COUNT + LIST + f.report)
+            << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;  // cut short
+        continue;
+      }
+      const std::string head = gbk(PROCESS_NOT_AN_INTEGER) + "1";
+      EXPECT_EQ(run.out, COUNT + LIST + recovered) << c.name;
+      EXPECT_EQ(run.err, c.kind == Token::wrong
+                             ? head + gbk(f.message) + shown + retry(c.hint)
+                             : head + gbk(OF_PROCESS) + gbk(f.field) +
+                                   gbk(FIELD_OUT_OF_RANGE) + shown +
+                                   retry(c.hint))
+          << c.name;
+      EXPECT_EQ(run.exitStatus, 1) << c.name;
+    }
+  }
+}
+
+// A name typed with full-width spaces is one name; the field read after it
+// is blamed, with the hint.
+TEST(Program, AFullWidthSpaceInsideANameGetsTheHint) {
+  for (const std::string space : {"\xe3\x80\x80", "\xa1\xa1"}) {
+    const ProgramRun run =
+        runProgram("1\nA" + space + "0" + space + "3\nB 1 2\n1 X 5 2\n");
+    EXPECT_EQ(run.out, COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT);
+    EXPECT_EQ(run.err, gbk(PROCESS_NOT_AN_INTEGER) + "1" +
+                           gbk(ARRIVAL_NOT_AN_INTEGER) + "B" + retry(true));
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// Cut at 32 bytes without splitting a character: GBK pairs counted from the
+// left in GBK output, UTF-8 sequences in UTF-8 output.
+TEST(Program, TheCutAt32BytesNeverSplitsACharacter) {
+  const std::string han = "\xe4\xb8\xad";  // 中, three bytes in UTF-8
+  const std::string pair = "\xd6\xd0";     // 中, a pair in GBK
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string token;
+    std::string shown;
+  } const cases[] = {
+      {"GBK: a pair ends at byte 32",
+       {},
+       "a" + std::string(15, 'b') + pair + pair + pair + pair + pair + pair +
+           pair + pair + "x",
+       "a" + std::string(15, 'b') + pair + pair + pair + pair + pair + pair +
+           pair + pair},
+      {"GBK: a pair straddles byte 32",
+       {},
+       std::string(31, 'a') + pair + "x",
+       std::string(31, 'a')},
+      {"GBK: UTF-8 bytes read as pairs",
+       {},
+       std::string(31, 'a') + han,
+       std::string(31, 'a')},
+      {"UTF-8: a character ends at byte 32",
+       {"-e", "utf-8"},
+       std::string(29, 'a') + han + "x",
+       std::string(29, 'a') + han},
+      {"UTF-8: its last byte past 32",
+       {"-e", "utf-8"},
+       std::string(30, 'a') + han,
+       std::string(30, 'a')},
+      {"UTF-8: two of its bytes past 32",
+       {"-e", "utf-8"},
+       std::string(31, 'a') + han,
+       std::string(31, 'a')},
+  };
+  for (const Case& c : cases) {
+    const bool utf8 = !c.args.empty();
+    const ProgramRun run = runProgram(c.args, c.token + "\n");
+    const FixedText& head = FIXED_TEXTS[COUNT_NOT_AN_INTEGER];
+    const FixedText& tail = FIXED_TEXTS[TOKEN_RETRY];
+    const FixedText& ellipsis = FIXED_TEXTS[ELLIPSIS];
+    EXPECT_EQ(run.err,
+              utf8 ? head.utf8 + c.shown + ellipsis.utf8 + tail.utf8 + "\n"
+                   : head.gbk + c.shown + ellipsis.gbk + tail.gbk + "\n")
+        << c.name;
+  }
 }
 
 TEST(Program, LongStreamRunsInConstantMemory) {
