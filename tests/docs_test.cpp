@@ -1,0 +1,80 @@
+// The two guides, README.md and README.zh-CN.md, kept in step: every option
+// and every message of the program appears in both, the messages with the
+// same placeholders.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fixed_texts.h"
+
+namespace {
+
+std::string fileText(const std::string& name) {
+  std::ifstream in(std::string(SCHED_SOURCE_DIR) + "/" + name,
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A piece of a message: a fixed text, or a placeholder as the guides write
+// it.
+struct Piece {
+  Piece(TextId id) : text(FIXED_TEXTS[id].utf8) {}
+  Piece(const char* placeholder) : text(placeholder) {}
+  std::string text;
+};
+
+std::string message(std::initializer_list<Piece> pieces) {
+  std::string text;
+  for (const Piece& p : pieces) text += p.text;
+  return text;
+}
+
+}  // namespace
+
+TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
+  const std::vector<std::string> options = {
+      "`-s`",     "`--stats`",        "`-t`", "`--timeline`",
+      "`-e ENC`", "`--encoding=ENC`", "`-h`", "`--help`",
+      "`-V`",     "`--version`",      "`-`",  "`--`"};
+  const std::vector<std::string> messages = {
+      message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),
+      message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY_HALF_WIDTH}),
+      message({COUNT_OUT_OF_RANGE, "N", RETRY}),
+      message({PROCESS_NOT_AN_INTEGER, "K", ARRIVAL_NOT_AN_INTEGER, "TOKEN",
+               TOKEN_RETRY}),
+      message({PROCESS_NOT_AN_INTEGER, "K", SERVICE_NOT_AN_INTEGER, "TOKEN",
+               TOKEN_RETRY}),
+      message({PROCESS_NOT_AN_INTEGER, "K", OF_PROCESS, "FIELD",
+               FIELD_OUT_OF_RANGE, "TOKEN", TOKEN_RETRY}),
+      message({NEGATIVE_SERVICE, "K", NEGATIVE_SERVICE_NAME, "NAME",
+               NEGATIVE_SERVICE_VALUE, "S", RETRY}),
+      message({NAME_TOO_LONG, "K", NAME_TOO_LONG_TAIL}),
+      message({TIME_OUT_OF_RANGE}),
+      message({LIST_CUT_SHORT, "N", LIST_CUT_SHORT_TAIL}),
+      message({INPUT_FILE_UNREADABLE, "FILE", INPUT_FILE_REASON, "REASON"}),
+      message({READ_FAILED}),
+      message({WRITE_FAILED}),
+      message({UNKNOWN_ARGUMENT, "ARGUMENT", UNKNOWN_ARGUMENT_TAIL}),
+  };
+  for (const char* guide : {"README.md", "README.zh-CN.md"}) {
+    const std::string text = fileText(guide);
+    ASSERT_FALSE(text.empty()) << guide;
+    for (const std::string& option : options) {
+      EXPECT_NE(text.find(option), std::string::npos)
+          << guide << ": " << option;
+    }
+    for (const std::string& m : messages) {
+      EXPECT_NE(text.find(m), std::string::npos) << guide << ": " << m;
+    }
+  }
+  // Each links to the other near its top.
+  EXPECT_NE(fileText("README.md").substr(0, 200).find("(README.zh-CN.md)"),
+            std::string::npos);
+  EXPECT_NE(fileText("README.zh-CN.md").substr(0, 200).find("(README.md)"),
+            std::string::npos);
+}
