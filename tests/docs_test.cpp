@@ -72,6 +72,13 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       EXPECT_NE(text.find(m), std::string::npos) << guide << ": " << m;
     }
   }
+  // The usage text ends by naming both manual pages, the second one before
+  // installing.
+  const std::string help = FIXED_TEXTS[HELP].utf8;
+  const std::string lastLine = help.substr(help.rfind('\n') + 1);
+  EXPECT_NE(lastLine.find("man sched-compare"), std::string::npos) << lastLine;
+  EXPECT_NE(lastLine.find("man ./doc/zh_CN/sched-compare.1"), std::string::npos)
+      << lastLine;
   // Each links to the other near its top.
   EXPECT_NE(fileText("README.md").substr(0, 200).find("(README.zh-CN.md)"),
             std::string::npos);
