@@ -116,6 +116,7 @@ SectionMeans printStatistics() {
   for (const std::string& f : means) figures.push_back(f);
 
   std::vector<TableCell> cells;
+  cells.reserve((stats.size() + 2) * STATISTICS_COLUMNS);
   for (TextId heading : STATISTICS_HEADINGS) cells.push_back({heading});
   size_t next = 0;
   for (const ProcessStatistics& s : stats) {

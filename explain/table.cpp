@@ -27,18 +27,41 @@ bool isEmpty(const LinePart& part) {
   return part.kind == LinePart::Kind::bytes && part.bytes.empty();
 }
 
-// Blanks still owed before the next thing written on the line; dropped at its
-// end, so that no line ends in white space.
+// One line being put together: runs of bytes (figures, names, blanks) are
+// joined into one piece each, so that a row of figures is written at once.
+// Blanks are owed until something follows them, so that no line ends in
+// white space.
 struct Row {
   std::vector<LinePart> parts;
+  std::vector<std::string> runs;  // reserved, so that the parts can view them
+  std::string run;
   int64_t owed = 0;
-  const std::string& blanks;
 
-  void put(const LinePart& part) {
-    if (owed > 0) {
-      parts.emplace_back(std::string_view(blanks).substr(0, owed));
-    }
+  void start(size_t columns) {
+    parts.clear();
+    runs.clear();
+    parts.reserve(2 * columns + 1);
+    runs.reserve(columns + 1);
+    run.clear();
     owed = 0;
+  }
+  void payOwed() {
+    run.append(static_cast<size_t>(owed), ' ');
+    owed = 0;
+  }
+  void endRun() {
+    if (run.empty()) return;
+    runs.push_back(std::move(run));
+    run.clear();
+    parts.emplace_back(std::string_view(runs.back()));
+  }
+  void put(const LinePart& part) {
+    payOwed();
+    if (part.kind == LinePart::Kind::bytes) {
+      run.append(part.bytes);
+      return;
+    }
+    endRun();
     parts.push_back(part);
   }
 };
@@ -55,12 +78,9 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
     int64_t& widest = columnWidth[i % static_cast<size_t>(columns)];
     widest = std::max(widest, width[i]);
   }
-  // Enough blanks for the widest line, all of it owed.
-  int64_t lineWidth = 0;
-  for (int64_t w : columnWidth) lineWidth += w + SEPARATOR + 1;
-  const std::string blanks(static_cast<size_t>(lineWidth), ' ');
+  Row row;
   for (size_t first = 0; first < cells.size(); first += columns) {
-    Row row{{}, 0, blanks};
+    row.start(static_cast<size_t>(columns));
     for (int32_t c = 0; c < columns; ++c) {
       const size_t i = first + static_cast<size_t>(c);
       const int64_t padding = columnWidth[static_cast<size_t>(c)] - width[i];
@@ -75,6 +95,7 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
         }
       }
     }
+    row.endRun();
     printLine(row.parts.data(), row.parts.size());
   }
 }
