@@ -83,9 +83,11 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
   }
 }
 
-void writeLine(std::ostream& out, const LinePart* parts, size_t count,
+void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
                bool utf8, ConsoleTextWriter writer) {
-  for (size_t i = 0; i < count; ++i) writePart(out, parts[i], utf8, writer);
+  for (const LinePart* part = begin; part != end; ++part) {
+    writePart(out, *part, utf8, writer);
+  }
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
@@ -112,7 +114,7 @@ void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
 
 void printHeader(TextId text) {
   const LinePart part(text);
-  writeLine(*reportOut, &part, 1, reportUtf8, reportText);
+  writeLine(*reportOut, &part, &part + 1, reportUtf8, reportText);
 }
 
 LinePart shown(std::string_view input) {
@@ -128,15 +130,16 @@ LinePart stem(TextId text) {
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
-  printLine(parts.begin(), parts.size());
-}
-
-void printLine(const LinePart* parts, size_t count) {
-  writeLine(*reportOut, parts, count, reportUtf8, reportText);
+  writeLine(*reportOut, parts.begin(), parts.end(), reportUtf8, reportText);
 }
 
 void printError(std::initializer_list<LinePart> parts) {
-  writeLine(*errorOut, parts.begin(), parts.size(), errorUtf8, errorText);
+  writeLine(*errorOut, parts.begin(), parts.end(), errorUtf8, errorText);
+}
+
+void printLineParts(const std::vector<LinePart>& parts) {
+  writeLine(*reportOut, parts.data(), parts.data() + parts.size(), reportUtf8,
+            reportText);
 }
 
 void printResultLine(const ProcessRecord& record) {

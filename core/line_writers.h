@@ -2,12 +2,12 @@
 // and in which encoding the fixed texts go out.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
@@ -77,7 +77,9 @@ LinePart stem(TextId text);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);
-void printLine(const LinePart* parts, size_t count);
 
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);
+
+// A report line whose number of pieces is known only at run time.
+void printLineParts(const std::vector<LinePart>& parts);

@@ -96,6 +96,6 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
       }
     }
     row.endRun();
-    printLine(row.parts.data(), row.parts.size());
+    printLineParts(row.parts);
   }
 }
