@@ -268,12 +268,13 @@ std::string checkDialogueFuzz(const uint8_t* data, size_t size) {
 }
 
 std::string checkAgainstModels(const std::vector<TypedProcess>& ps) {
-  for (Discipline d : ALL_DISCIPLINES) {
+  for (Discipline d : EVERY_DISCIPLINE) {
     const std::string want = referenceSection(d, ps);
     const std::string got = runProduction(d, ps);
     if (got != want) {
-      return std::string(disciplineName(d)) + " differs\ninput:\n" +
-             typedCycle(ps) + "literal:\n" + want + "production:\n" + got;
+      return std::string(disciplineName(d)) + " differs with " +
+             shownParameters() + "\ninput:\n" + typedCycle(ps, true) +
+             "literal:\n" + want + "production:\n" + got;
     }
   }
   return "";
