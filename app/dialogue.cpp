@@ -130,6 +130,7 @@ struct Field {
 };
 constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
 constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
+constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
 
 // A field of process k (from 1), named `name`, with the error line for a
 // token that is not one.
@@ -148,7 +149,9 @@ ReadStatus readField(std::streambuf& in, int32_t& value, int32_t k,
   return status;
 }
 
-Outcome readProcessList(std::streambuf& in) {
+// Each process as name, arrival and service time, and its priority when
+// `withPriority`.
+Outcome readProcessList(std::streambuf& in, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
     ReadStatus status = readWord(in, r.name, MAX_NAME_BYTES);
@@ -161,6 +164,9 @@ Outcome readProcessList(std::streambuf& in) {
     }
     if (status == ReadStatus::ok) {
       status = readField(in, r.remaining, i + 1, r.name, SERVICE);
+    }
+    if (status == ReadStatus::ok && withPriority) {
+      status = readField(in, r.priority, i + 1, r.name, PRIORITY);
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
     if (status != ReadStatus::ok) return reject(in);
@@ -194,13 +200,13 @@ bool exceedsTimeBound() {
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
-Outcome readCycle(std::streambuf& in, bool first) {
+Outcome readCycle(std::streambuf& in, bool first, bool withPriority) {
   printHeader(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  printHeader(LIST_PROMPT);
-  outcome = readProcessList(in);
+  printHeader(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
@@ -264,9 +270,10 @@ void reportFailure(std::initializer_list<LinePart> message) {
 // refused on the way, so that a script can tell.
 int runCycles(std::streambuf& source, const ExplainOptions& explain) {
   refusedAny = false;
+  const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
     resetClocks();
-    const Outcome outcome = readCycle(source, first);
+    const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;

@@ -137,6 +137,11 @@ void printError(std::initializer_list<LinePart> parts) {
   writeLine(*errorOut, parts.begin(), parts.end(), errorUtf8, errorText);
 }
 
+void printErrorParts(const std::vector<LinePart>& parts) {
+  writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
+            errorText);
+}
+
 void printLineParts(const std::vector<LinePart>& parts) {
   writeLine(*reportOut, parts.data(), parts.data() + parts.size(), reportUtf8,
             reportText);

@@ -81,5 +81,8 @@ void printLine(std::initializer_list<LinePart> parts);
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);
 
+// The same, for a line whose number of pieces is known only at run time.
+void printErrorParts(const std::vector<LinePart>& parts);
+
 // A report line whose number of pieces is known only at run time.
 void printLineParts(const std::vector<LinePart>& parts);
