@@ -37,10 +37,21 @@ std::string message(std::initializer_list<Piece> pieces) {
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {
-      "`-s`",     "`--stats`",        "`-t`", "`--timeline`",
-      "`-e ENC`", "`--encoding=ENC`", "`-h`", "`--help`",
-      "`-V`",     "`--version`",      "`-`",  "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
+                                            "`-q N`",    "`--quantum=N`",
+                                            "`-Q LIST`", "`--quanta=LIST`",
+                                            "`-s`",      "`--stats`",
+                                            "`-t`",      "`--timeline`",
+                                            "`-e ENC`",  "`--encoding=ENC`",
+                                            "`-h`",      "`--help`",
+                                            "`-V`",      "`--version`",
+                                            "`-`",       "`--`"};
+  std::string names;
+  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
+                           "hrrn", "prio", "pprio"}) {
+    if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
+    names += name;
+  }
   const std::vector<std::string> messages = {
       message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),
       message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY_HALF_WIDTH}),
@@ -48,6 +59,8 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({PROCESS_NOT_AN_INTEGER, "K", ARRIVAL_NOT_AN_INTEGER, "TOKEN",
                TOKEN_RETRY}),
       message({PROCESS_NOT_AN_INTEGER, "K", SERVICE_NOT_AN_INTEGER, "TOKEN",
+               TOKEN_RETRY}),
+      message({PROCESS_NOT_AN_INTEGER, "K", PRIORITY_NOT_AN_INTEGER, "TOKEN",
                TOKEN_RETRY}),
       message({PROCESS_NOT_AN_INTEGER, "K", OF_PROCESS, "FIELD",
                FIELD_OUT_OF_RANGE, "TOKEN", TOKEN_RETRY}),
@@ -60,6 +73,13 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({READ_FAILED}),
       message({WRITE_FAILED}),
       message({UNKNOWN_ARGUMENT, "ARGUMENT", UNKNOWN_ARGUMENT_TAIL}),
+      message(
+          {UNKNOWN_DISCIPLINE, "NAME", AVAILABLE, names.c_str(), FULL_STOP}),
+      message({DUPLICATE_DISCIPLINE, "NAME", FULL_STOP}),
+      message({BAD_QUANTUM, "VALUE", VALUE_TAIL}),
+      message({BAD_LEVELS, "VALUE", VALUE_TAIL}),
+      message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
+      message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
