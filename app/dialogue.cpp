@@ -138,11 +138,14 @@ ReadStatus readField(std::streambuf& in, int32_t& value, int32_t k,
                      const std::string& name, const Field& field) {
   ShownToken token;
   const ReadStatus status = readInteger(in, value, token);
+  if (status != ReadStatus::notAnInteger && status != ReadStatus::outOfRange) {
+    return status;
+  }
   const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
   if (status == ReadStatus::notAnInteger) {
     inputError(in, {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger,
                     shown(token.bytes), end});
-  } else if (status == ReadStatus::outOfRange) {
+  } else {
     inputError(in, {PROCESS_NOT_AN_INTEGER, k, OF_PROCESS, field.name,
                     FIELD_OUT_OF_RANGE, shown(token.bytes), end});
   }

@@ -125,15 +125,7 @@ int64_t displayWidth(std::string_view bytes, bool utf8) {
   return width;
 }
 
-void FullWidthScan::add(unsigned char byte) {
-  // An ASCII byte ends no such character and starts no pair: the common case
-  // of a number's digits costs a shift.
-  if (byte < 0x80) {
-    pairOpen = false;
-    before[0] = before[1];
-    before[1] = byte;
-    return;
-  }
+void FullWidthScan::addHigh(unsigned char byte) {
   // Every such character is three bytes in UTF-8, the first of which can
   // continue no sequence, so it decodes wherever its three bytes stand.
   uint32_t code = 0;

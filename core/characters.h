@@ -26,7 +26,19 @@ struct FullWidthScan {
   bool found = false;
   unsigned before[2] = {0, 0};  // the two bytes before, the nearer last
   bool pairOpen = false;        // the byte before starts a GBK pair
-  void add(unsigned char byte);
+
+  // An ASCII byte ends no such character and starts no pair: the digits of
+  // a number cost a shift.
+  void add(unsigned char byte) {
+    if (byte < 0x80) {
+      pairOpen = false;
+      before[0] = before[1];
+      before[1] = byte;
+    } else {
+      addHigh(byte);
+    }
+  }
+  void addHigh(unsigned char byte);
 };
 
 // The same for a whole text.

@@ -34,32 +34,40 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
 ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  token = ShownToken();
-  FullWidthScan scan;
-  size_t length = 0;
-  bool sign = false;
+  token.bytes.clear();
+  token.fullWidth = false;
+  const auto keep = [&token](int byte) {
+    if (token.bytes.size() <= SHOWN_TOKEN_BYTES)
+      token.bytes.push_back(static_cast<char>(byte));
+  };
   bool negative = false;
-  bool digitsOnly = true;  // so far, after the sign
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    keep(c);
+    c = in.snextc();
+  }
   // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
   // run of digits of any length is read without overflow.
   constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;
-  for (; c != END && !isSpace(c); c = in.snextc(), ++length) {
-    if (token.bytes.size() <= SHOWN_TOKEN_BYTES)
-      token.bytes.push_back(static_cast<char>(c));
-    scan.add(static_cast<unsigned char>(c));
-    if (length == 0 && (c == '+' || c == '-')) {
-      sign = true;
-      negative = c == '-';
-    } else if (isDigit(c)) {
-      if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
-    } else {
-      digitsOnly = false;
-    }
+  bool anyDigit = false;
+  for (; isDigit(c); c = in.snextc()) {
+    if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
+    keep(c);
+    anyDigit = true;
   }
-  token.fullWidth = scan.found;
-  if (!digitsOnly || length == (sign ? 1u : 0u))
+  if (c != END && !isSpace(c)) {
+    // The token runs on: all of it goes. What came before is ASCII, so the
+    // look for full-width forms can start here.
+    FullWidthScan scan;
+    for (; c != END && !isSpace(c); c = in.snextc()) {
+      keep(c);
+      scan.add(static_cast<unsigned char>(c));
+    }
+    token.fullWidth = scan.found;
     return ReadStatus::notAnInteger;
+  }
+  if (!anyDigit) return ReadStatus::notAnInteger;
   if (magnitude > (negative ? LIMIT : LIMIT - 1)) return ReadStatus::outOfRange;
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return ReadStatus::ok;
