@@ -397,31 +397,47 @@ TEST(Program, TokensAtTheCountAndAtEachField) {
         EXPECT_EQ(run.exitStatus, 1) << c.name;
       }
     }
+    // The priority, the fourth field, where a section asks for one.
+    const std::vector<std::string> plain;
+    const std::vector<std::string> prio = {"-d", "prio"};
+    const std::string priorityList = text(LIST_PROMPT_PRIORITY);
     const struct {
       const char* where;
+      const std::vector<std::string>& args;
       std::string input;
       TextId message;
       TextId field;
+      std::string list;
       std::string report;  // for an integer token
+      std::string again;   // a cycle on the next line
+      std::string againReport;
     } fields[] = {
-        {"at the arrival", "1\nX " + c.token + " 2 9 9\n",
-         ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD, everywhere("X (7,9)")},
-        {"at the service", "1\nX 5 " + c.token + " 9 9\n",
-         SERVICE_NOT_AN_INTEGER, SERVICE_FIELD, everywhere("X (5,12)")},
+        {"at the arrival", plain, "1\nX " + c.token + " 2 9 9\n",
+         ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD, LIST, everywhere("X (7,9)"),
+         again, X_5_2_REPORT},
+        {"at the service", plain, "1\nX 5 " + c.token + " 9 9\n",
+         SERVICE_NOT_AN_INTEGER, SERVICE_FIELD, LIST, everywhere("X (5,12)"),
+         again, X_5_2_REPORT},
+        {"at the priority", prio, "1\nX 5 2 " + c.token + " 9 9\n",
+         PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD, priorityList,
+         section(Discipline::priority, "X (5,7)"), "1 X 5 2 0\n",
+         section(Discipline::priority, "X (5,7)")},
     };
     for (const auto& f : fields) {
       SCOPED_TRACE(f.where);
-      const ProgramRun run = runProgram(f.input + again);
+      const ProgramRun run = runProgram(f.args, f.input + f.again);
       if (c.kind == Token::integer) {
         // The rest of the line is the next count, 9, and its list.
-        EXPECT_EQ(run.out.substr(0, (COUNT + LIST + f.report).size()),
-                  COUNT + LIST + f.report)
+        EXPECT_EQ(run.out.substr(0, (COUNT + f.list + f.report).size()),
+                  COUNT + f.list + f.report)
             << c.name;
         EXPECT_EQ(run.exitStatus, 1) << c.name;  // cut short
         continue;
       }
       const std::string head = gbk(PROCESS_NOT_AN_INTEGER) + "1";
-      EXPECT_EQ(run.out, COUNT + LIST + recovered) << c.name;
+      EXPECT_EQ(run.out,
+                COUNT + f.list + COUNT + f.list + f.againReport + COUNT)
+          << c.name;
       EXPECT_EQ(run.err, c.kind == Token::wrong
                              ? head + gbk(f.message) + shown + retry(c.hint)
                              : head + gbk(OF_PROCESS) + gbk(f.field) +
