@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/characters.h"
 #include "core/token_reader.h"
 
 namespace {
@@ -146,9 +147,14 @@ void emitLine(std::ostream& out, std::string_view bytes) {
   }
 }
 
-// The bytes an error line shows of its input.
+// The bytes an error line shows of its input: when longer than
+// SHOWN_TOKEN_BYTES, cut without splitting a character, then an ellipsis.
+std::string_view shownBytes(std::string_view input, bool utf8) {
+  return input.substr(0, cutLength(input, SHOWN_TOKEN_BYTES, utf8));
+}
+
 void appendShown(LineBuffer& line, std::string_view input, bool utf8) {
-  line.append(input.substr(0, SHOWN_TOKEN_BYTES));
+  line.append(shownBytes(input, utf8));
   if (input.size() > SHOWN_TOKEN_BYTES) line.append(fixedText(ELLIPSIS, utf8));
 }
 
@@ -188,7 +194,7 @@ void writeToConsole(std::ostream& out, const LinePart* begin,
                 withoutColon(fixedText(part->text, utf8), utf8), writer);
         break;
       case LinePart::Kind::shown:
-        out << part->bytes.substr(0, SHOWN_TOKEN_BYTES);
+        out << shownBytes(part->bytes, utf8);
         if (part->bytes.size() > SHOWN_TOKEN_BYTES) {
           putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                   writer);
@@ -267,6 +273,11 @@ void printError(std::initializer_list<LinePart> parts) {
 void printErrorParts(const std::vector<LinePart>& parts) {
   writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
             errorText);
+}
+
+void printLineParts(const std::vector<LinePart>& parts) {
+  writeLine(*reportOut, parts.data(), parts.data() + parts.size(), reportUtf8,
+            reportText);
 }
 
 void printResultLine(const ProcessRecord& record) {
