@@ -109,8 +109,14 @@ size_t cutLength(std::string_view bytes, size_t most, bool utf8) {
 }
 
 int64_t displayWidth(std::string_view bytes, bool utf8) {
-  int64_t width = 0;
-  for (size_t at = 0; at < bytes.size();) {
+  // ASCII, one column a byte in either encoding, takes the short way: it is
+  // all of the figures and most names.
+  size_t at = 0;
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
+    ++at;
+  }
+  int64_t width = static_cast<int64_t>(at);
+  while (at < bytes.size()) {
     if (!utf8) {
       const bool pair = gbkLead(byteAt(bytes, at)) && at + 1 < bytes.size();
       width += pair ? 2 : 1;

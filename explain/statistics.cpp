@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/line_writers.h"
@@ -94,28 +95,60 @@ constexpr TextId STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
 
 }  // namespace
 
+namespace {
+
+// The figures of a block, written one after another into one buffer that
+// keeps its storage from block to block; each is known by where it ends, so
+// that the cells can view them once all are written.
+struct Figures {
+  std::string bytes;
+  std::vector<size_t> ends;
+
+  void clear() {
+    bytes.clear();
+    ends.clear();
+  }
+  void add(int64_t value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    bytes.append(digits, static_cast<size_t>(end - digits));
+    ends.push_back(bytes.size());
+  }
+  void add(const std::string& figure) {
+    bytes.append(figure);
+    ends.push_back(bytes.size());
+  }
+  std::string_view operator[](size_t k) const {
+    const size_t from = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(bytes).substr(from, ends[k] - from);
+  }
+};
+
+}  // namespace
+
 SectionMeans printStatistics() {
   computeStatistics(stats);
   const SectionMeans m = meansOf(stats);
   // The figures first, so that the cells can point at them.
-  std::vector<std::string> figures;
-  figures.reserve(stats.size() * (STATISTICS_COLUMNS - 1) + MEAN_COUNT);
+  static Figures figures;
+  figures.clear();
   for (const ProcessStatistics& s : stats) {
     const ProcessRecord& r = inputTable[s.slot];
     for (int64_t value :
          {int64_t{r.arrival}, int64_t{r.remaining}, r.arrival + s.response,
           r.arrival + s.turnaround, s.turnaround}) {
-      figures.push_back(std::to_string(value));
+      figures.add(value);
     }
-    figures.push_back(ratioFigure(s.weighted, s.weightedTurnaround));
-    figures.push_back(std::to_string(s.waiting));
-    figures.push_back(std::to_string(s.response));
+    figures.add(ratioFigure(s.weighted, s.weightedTurnaround));
+    figures.add(s.waiting);
+    figures.add(s.response);
   }
   std::string means[MEAN_COUNT];
   meanFigures(m, means);
-  for (const std::string& f : means) figures.push_back(f);
+  for (const std::string& f : means) figures.add(f);
 
-  std::vector<TableCell> cells;
+  static std::vector<TableCell> cells;
+  cells.clear();
   cells.reserve((stats.size() + 2) * STATISTICS_COLUMNS);
   for (TextId heading : STATISTICS_HEADINGS) cells.push_back({heading});
   size_t next = 0;

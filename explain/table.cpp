@@ -30,35 +30,37 @@ bool isEmpty(const LinePart& part) {
 // One line being put together: runs of bytes (figures, names, blanks) are
 // joined into one piece each, so that a row of figures is written at once.
 // Blanks are owed until something follows them, so that no line ends in
-// white space.
+// white space. The runs keep their storage from row to row and table to
+// table, so that a row costs no allocation once the widest has been made.
 struct Row {
   std::vector<LinePart> parts;
-  std::vector<std::string> runs;  // reserved, so that the parts can view them
-  std::string run;
+  std::vector<std::string> runs;  // sized once a row, so that parts can view
+  size_t used = 0;                // them; runs[used] is the open one
   int64_t owed = 0;
 
   void start(size_t columns) {
     parts.clear();
-    runs.clear();
     parts.reserve(2 * columns + 1);
-    runs.reserve(columns + 1);
-    run.clear();
+    // At most one run before each cell and one after the last, and the
+    // open one.
+    if (runs.size() < columns + 2) runs.resize(columns + 2);
+    used = 0;
+    runs[0].clear();
     owed = 0;
   }
   void payOwed() {
-    run.append(static_cast<size_t>(owed), ' ');
+    runs[used].append(static_cast<size_t>(owed), ' ');
     owed = 0;
   }
   void endRun() {
-    if (run.empty()) return;
-    runs.push_back(std::move(run));
-    run.clear();
-    parts.emplace_back(std::string_view(runs.back()));
+    if (runs[used].empty()) return;
+    parts.emplace_back(std::string_view(runs[used]));
+    runs[++used].clear();
   }
   void put(const LinePart& part) {
     payOwed();
     if (part.kind == LinePart::Kind::bytes) {
-      run.append(part.bytes);
+      runs[used].append(part.bytes);
       return;
     }
     endRun();
@@ -71,14 +73,16 @@ struct Row {
 void printTable(const std::vector<TableCell>& cells, int32_t columns,
                 bool gutters) {
   const bool utf8 = currentConsole().utf8Out;
-  std::vector<int64_t> width(cells.size());
-  std::vector<int64_t> columnWidth(static_cast<size_t>(columns), 0);
+  static std::vector<int64_t> width;
+  static std::vector<int64_t> columnWidth;
+  width.resize(cells.size());
+  columnWidth.assign(static_cast<size_t>(columns), 0);
   for (size_t i = 0; i < cells.size(); ++i) {
     width[i] = displayWidth(cellBytes(cells[i].part, utf8), utf8);
     int64_t& widest = columnWidth[i % static_cast<size_t>(columns)];
     widest = std::max(widest, width[i]);
   }
-  Row row;
+  static Row row;
   for (size_t first = 0; first < cells.size(); first += columns) {
     row.start(static_cast<size_t>(columns));
     for (int32_t c = 0; c < columns; ++c) {
