@@ -1,6 +1,8 @@
 #include "explain/statistics.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +66,38 @@ SectionMeans meansOf(const std::vector<ProcessStatistics>& stats) {
   return m;
 }
 
+namespace {
+
+// The figure of a value from 2^-10 up to 2^32 (a ratio, a mean) by integer
+// arithmetic: the value is m / 2^shift exactly, so 100 times it splits
+// exactly into a whole part and a remainder, which rounds half to even as
+// the shortest-form conversion does. False outside that range.
+bool twoDecimalsExactly(double value, std::string& figure) {
+  if (!(value >= 0x1p-10 && value < 0x1p32)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // [0.5, 1)
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // from 21 to 63
+  const uint64_t scaled = m * 100;  // below 2^60
+  uint64_t hundredths = scaled >> shift;
+  const uint64_t rest = scaled - (hundredths << shift);
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+  char digits[32];
+  char* end =
+      std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+  *end++ = static_cast<char>('0' + hundredths % 10);
+  figure.assign(digits, end);
+  return true;
+}
+
+}  // namespace
+
 std::string twoDecimals(double value) {
+  std::string figure;
+  if (twoDecimalsExactly(value, figure)) return figure;
   char digits[400];  // the widest double in fixed notation
   const auto end = std::to_chars(digits, digits + sizeof digits, value,
                                  std::chars_format::fixed, 2);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "explain/comparison.h"
+#include "tests/rng.h"
 
 TEST(Statistics, TwoDecimalsRoundTheDoubleCorrectly) {
   struct Case {
@@ -62,4 +66,37 @@ TEST(Comparison, TheSmallestAsPrintedIsMarked) {
       EXPECT_EQ(column[i], c.marked[i]) << c.name << ", line " << i + 1;
     }
   }
+}
+
+// The figures come by integer arithmetic where they can: against the
+// standard conversion on ratios and means of every kind, ties, values just
+// either side of a half hundredth, and the ends of the range.
+TEST(Statistics, TwoDecimalsAgreeWithTheStandardConversion) {
+  const auto standard = [](double v) {
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v,
+                                   std::chars_format::fixed, 2);
+    return std::string(digits, end.ptr);
+  };
+  std::vector<double> values = {0x1p-10,
+                                std::nextafter(0x1p-10, 0.0),
+                                std::nextafter(0x1p32, 0.0),
+                                0x1p32,
+                                1e-300,
+                                5e9,
+                                0.005,
+                                0.015,
+                                0.025,
+                                1.125};
+  Rng rng{3};
+  for (int i = 0; i < 20000; ++i) {
+    const double t = rng.in(0, 2000000000);
+    const double s = rng.in(1, 20000000);
+    values.push_back(t / s);
+    const double half = (rng.in(0, 400000) + 0.5) / 100;  // near a tie
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(std::nextafter(half, 1e9));
+  }
+  for (double v : values) EXPECT_EQ(twoDecimals(v), standard(v)) << v;
 }
