@@ -1,6 +1,7 @@
 #include "explain/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,41 +31,70 @@ bool isEmpty(const LinePart& part) {
 // One line being put together: runs of bytes (figures, names, blanks) are
 // joined into one piece each, so that a row of figures is written at once.
 // Blanks are owed until something follows them, so that no line ends in
-// white space. The runs keep their storage from row to row and table to
-// table, so that a row costs no allocation once the widest has been made.
+// white space. The runs are written one after another into one buffer that
+// keeps its storage from row to row and table to table, and the row's parts
+// view them once the row is whole and they no longer move.
 struct Row {
+  struct Piece {
+    size_t from;  // a run of the buffer's bytes [from, to) ...
+    size_t to;
+    bool run;
+    LinePart part;  // ... or a part of its own
+  };
+  std::string bytes;  // its size only grows; the row's are its first `size`
+  size_t size = 0;
+  size_t runStart = 0;
+  std::vector<Piece> pieces;
   std::vector<LinePart> parts;
-  std::vector<std::string> runs;  // sized once a row, so that parts can view
-  size_t used = 0;                // them; runs[used] is the open one
   int64_t owed = 0;
 
-  void start(size_t columns) {
-    parts.clear();
-    parts.reserve(2 * columns + 1);
-    // At most one run before each cell and one after the last, and the
-    // open one.
-    if (runs.size() < columns + 2) runs.resize(columns + 2);
-    used = 0;
-    runs[0].clear();
+  void start() {
+    size = 0;
+    runStart = 0;
+    pieces.clear();
     owed = 0;
   }
+  char* room(size_t n) {
+    if (size + n > bytes.size()) {
+      bytes.resize(std::max(size + n, 2 * bytes.size()));
+    }
+    return &bytes[size];
+  }
   void payOwed() {
-    runs[used].append(static_cast<size_t>(owed), ' ');
+    if (owed > 0) {
+      std::memset(room(static_cast<size_t>(owed)), ' ',
+                  static_cast<size_t>(owed));
+      size += static_cast<size_t>(owed);
+    }
     owed = 0;
   }
   void endRun() {
-    if (runs[used].empty()) return;
-    parts.emplace_back(std::string_view(runs[used]));
-    runs[++used].clear();
+    if (size == runStart) return;
+    pieces.push_back({runStart, size, true, LinePart("")});
+    runStart = size;
   }
   void put(const LinePart& part) {
     payOwed();
     if (part.kind == LinePart::Kind::bytes) {
-      runs[used].append(part.bytes);
+      if (!part.bytes.empty()) {
+        std::memcpy(room(part.bytes.size()), part.bytes.data(),
+                    part.bytes.size());
+        size += part.bytes.size();
+      }
       return;
     }
     endRun();
-    parts.push_back(part);
+    pieces.push_back({0, 0, false, part});
+  }
+  const std::vector<LinePart>& finish() {
+    endRun();
+    parts.clear();
+    for (const Piece& p : pieces) {
+      parts.push_back(p.run ? LinePart(std::string_view(bytes.data() + p.from,
+                                                        p.to - p.from))
+                            : p.part);
+    }
+    return parts;
   }
 };
 
@@ -84,7 +114,7 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
   }
   static Row row;
   for (size_t first = 0; first < cells.size(); first += columns) {
-    row.start(static_cast<size_t>(columns));
+    row.start();
     for (int32_t c = 0; c < columns; ++c) {
       const size_t i = first + static_cast<size_t>(c);
       const int64_t padding = columnWidth[static_cast<size_t>(c)] - width[i];
@@ -99,7 +129,6 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
         }
       }
     }
-    row.endRun();
-    printLineParts(row.parts);
+    printLineParts(row.finish());
   }
 }
