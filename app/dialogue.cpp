@@ -207,9 +207,8 @@ namespace {
 // A failure can stop a simulation part way, with records still queued; the
 // queues are emptied so that the dialogue can run again in this process.
 void emptyQueues() {
-  for (RecordQueue* q : {&level1, &level2, &level3, &level4, &frrQueue}) {
-    *q = RecordQueue();
-  }
+  for (RecordQueue& q : mlfqLevels) q = RecordQueue();
+  frrQueue = RecordQueue();
 }
 
 // Reports the failure on the error stream, unless that stream is the one

@@ -37,6 +37,5 @@ TEST(Mlfq, Cases) {
 
 TEST(Mlfq, LevelsAreEmptyAfterEveryCycle) {
   runProduction(Discipline::mlfq, processes("A 0 7, B 3 9, C 3 1, D 40 2"));
-  EXPECT_TRUE(level1.empty() && level2.empty() && level3.empty() &&
-              level4.empty());
+  for (const RecordQueue& level : mlfqLevels) EXPECT_TRUE(level.empty());
 }
