@@ -24,8 +24,10 @@ void takeLevels() {
                   quanta[2] == 3 && quanta[3] == 4;
 }
 
-// The simulation is compiled twice: for the default levels, the case run
-// most often, with their count and quanta as constants, and for any others.
+// The steps are compiled twice: for the default levels, the case run most
+// often, with their count and quanta as constants, and for any others. The
+// loop that calls them is compiled once, so that what it calls for both stays
+// inline.
 struct DefaultLevels {
   static constexpr int32_t bottom() { return 3; }
   static constexpr int32_t quantum(int32_t k) { return k + 1; }
@@ -88,18 +90,19 @@ bool skipLoneDescent(int32_t nextAdmit) {
   if (aboveBottom<Levels>(nextAdmit) != 1) return false;
   int32_t k = 0;
   while (mlfqLevels[k].empty()) ++k;
-  const int64_t due = nextAdmit < processCount
-                          ? int64_t{inputTable[nextAdmit].arrival}
-                          : INT64_MAX;
   ProcessRecord& x = mlfqLevels[k].front();
-  int64_t ran = 0;  // fifteen huge quanta overflow 32 bits
-  int32_t to = k;
-  while (to < Levels::bottom() && x.remaining > ran + Levels::quantum(to) &&
-         (to == k || due > mlfqClock + ran)) {
+  // Fifteen huge quanta overflow 32 bits.
+  int64_t ran = Levels::quantum(k);
+  if (x.remaining <= ran) return false;
+  const int64_t due = nextAdmit < processCount
+                          ? int64_t{inputTable[nextAdmit].arrival} - mlfqClock
+                          : INT64_MAX;
+  int32_t to = k + 1;
+  while (to < Levels::bottom() && ran < due &&
+         x.remaining > ran + Levels::quantum(to)) {
     ran += Levels::quantum(to);
     ++to;
   }
-  if (to == k) return false;
   x.remaining -= static_cast<int32_t>(ran);
   logRun(x, mlfqClock, ran);
   mlfqClock += static_cast<int32_t>(ran);
@@ -147,8 +150,8 @@ void step() {
   }
 }
 
-// The dispatches that come next and can be run at at once, if any; false
-// when the next one is to be run alone.
+// Runs the dispatches that come next at once, where they can be; false when
+// the next one is to be run alone.
 template <typename Levels>
 bool skipAtOnce(int32_t nextAdmit) {
   return skipLoneDescent<Levels>(nextAdmit) ||

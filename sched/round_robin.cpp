@@ -21,6 +21,14 @@ int32_t activeCount = 0;
 int32_t arrived = 0;
 int32_t quantum = 1;  // the slice of the run under way
 
+void finish(ProcessRecord& r) {
+  r.finish = rrClock;
+  logFinish(r);
+  printResultLine(r);
+  r.taken = true;
+  ++rrDoneCount;
+}
+
 // One slice for the record: the quantum, or what it has left when that is
 // less, and one unit at least, so that a zero service still costs a unit.
 // True when that was its last. `logging` is runLogOn, read once a sweep: this
@@ -34,11 +42,7 @@ bool serve(ProcessRecord& r, bool logging) {
   r.remaining -= ran;
   rrClock += ran;
   if (r.remaining > 0) return false;
-  r.finish = rrClock;
-  logFinish(r);
-  printResultLine(r);
-  r.taken = true;
-  ++rrDoneCount;
+  finish(r);
   return true;
 }
 

@@ -28,9 +28,9 @@ void admitArrivals() {
 }
 
 // Runs at once the plain slices that come next: whole slices that finish no
-// record and after which nothing arrives. Then the queue is a plain round
-// robin that nothing enters. Returns false when the very next slice is not
-// plain.
+// record and after which nothing arrives: over them the queue is a plain
+// round robin that nothing enters. Returns false when the very next slice is
+// not plain.
 bool skipPlainSlices(int32_t quantum) {
   int64_t bound = INT64_MAX;
   if (rrqNextArrival < processCount) {

@@ -4,6 +4,7 @@
 
 #include "sched/disciplines.h"
 #include "tests/discipline_case.h"
+#include "tests/parameters_guard.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ struct QuantumCase {
   Case c;
 };
 
-// The quantum is a parameter of the whole run; each case sets its own and
-// leaves the default behind.
+// The quantum is a parameter of the whole run; each case sets its own.
 void expectWithQuantum(const QuantumCase& qc) {
-  schedParameters.quantum = qc.quantum;
+  SchedParameters parameters;
+  parameters.quantum = qc.quantum;
+  const ParametersGuard use(parameters);
   expectSection(Discipline::standardRoundRobin, qc.c);
-  schedParameters.quantum = 1;
 }
 
 }  // namespace
@@ -115,4 +116,18 @@ TEST(StandardRoundRobin, AHundredLongProcessesUpToTheBound) {
     expectWithQuantum(
         {q.quantum, {name.c_str(), input.c_str(), expected.c_str()}});
   }
+}
+
+// The feedback queue marks the input table's records as it admits them; a
+// section that runs after it must still start from fresh records.
+TEST(TextbookDisciplines, RunAlikeAfterTheFeedbackQueue) {
+  const std::vector<TypedProcess> ps =
+      processes("A 0 4 3, B 1 2 1, C 2 3 2, D 9 1 0, E 9 0 1");
+  ExplainOptions options{false, false};
+  options.sections = {6, {0, 5, 6, 7, 8, 9}};
+  std::string alone = runProduction(Discipline::mlfq, ps);
+  for (int32_t row = 5; row < 10; ++row) {
+    alone += runProduction(static_cast<Discipline>(row), ps);
+  }
+  EXPECT_EQ(runProductionCycle(ps, options), alone);
 }
