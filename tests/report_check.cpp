@@ -151,9 +151,11 @@ std::string checkDialogue(const std::string& input,
   const int status = runDialogue(in, out, err, false, false, options);
   std::string failure;
   const Transcript want = expectedTranscript(
-      input, [&failure, &options](const std::vector<TypedProcess>& ps) {
+      input,
+      [&failure, &options](const std::vector<TypedProcess>& ps) {
         return checkedFreshReport(ps, failure, options);
-      });
+      },
+      usesPriority(options.sections));
   if (!failure.empty()) return failure;
   if (out.str() != want.out) return "standard output differs";
   if (err.str() != want.err) return "standard error differs";
@@ -237,7 +239,8 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
       outputFails ? input : input.substr(0, limit),
       [&failure, &options](const std::vector<TypedProcess>& ps) {
         return checkedFreshReport(ps, failure, options);
-      });
+      },
+      usesPriority(options.sections));
   if (!failure.empty()) return failure;
   const bool failed =
       outputFails ? limit < want.out.size() : limit < input.size();
