@@ -164,13 +164,10 @@ std::string checkDialogue(const std::string& input,
 
 namespace {
 
-// The disciplines the dialogue fuzzing chooses from: those whose dialogue the
-// dialogue's model knows.
+// The disciplines the dialogue fuzzing chooses from: every row of the table.
 std::vector<int32_t> dialogueRows() {
   std::vector<int32_t> rows;
-  for (int32_t r = 0; r < DISCIPLINE_COUNT; ++r) {
-    if (!DISCIPLINES[r].usesPriority) rows.push_back(r);
-  }
+  for (int32_t r = 0; r < DISCIPLINE_COUNT; ++r) rows.push_back(r);
   return rows;
 }
 

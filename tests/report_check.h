@@ -42,8 +42,9 @@ std::string checkDialogue(const std::string& input,
 // fails after a number of bytes (byte 0 % 3 == 1) or the input does (== 2),
 // the number being bytes 1 and 2, and the blocks (byte 0 / 3 % 4: 1
 // statistics, 2 timeline, 3 both). From byte 0 = 12 up, the bytes after byte 2
-// begin with the sections and parameters (optionsFromBytes, disciplines without
-// priorities only). The rest of the bytes are the input. Checks
+// begin with the sections and parameters (optionsFromBytes), over every
+// discipline; with one that needs priorities, each process is typed with
+// its priority. The rest of the bytes are the input. Checks
 // what checkDialogue checks, and with a failure that nothing escapes, the
 // status is 1, what was printed is what comes before the failure and the
 // error line that names it comes last. Returns "" when all hold.
