@@ -139,8 +139,9 @@ TEST(LineWriters, NumbersAroundEveryPowerOfTen) {
   const ConsoleGuard restore;
   setConsole(out, err, false, false);
   std::string want;
-  int64_t power = 1;
-  for (int digits = 1; digits <= 19; ++digits, power *= 10) {
+  // 10^0 to 10^18, the widest power of ten in 64 bits.
+  for (int64_t power = 1, digits = 1; digits <= 19; ++digits) {
+    if (digits > 1) power *= 10;
     for (int64_t n : {power - 1, power, power + 1, -power}) {
       printLine({n});
       want += std::to_string(n) + "\n";
