@@ -12,10 +12,10 @@ namespace {
 
 constexpr const char* VERSION_LINE = "sched-compare " SCHED_COMPARE_VERSION;
 
-enum class Long { stats, timeline, encoding, help, version, none };
+enum class Long { stats, timeline, encoding, help, version, json, none };
 
 constexpr std::string_view LONG_NAMES[] = {"stats", "timeline", "encoding",
-                                           "help", "version"};
+                                           "help",  "version",  "json"};
 
 // The long option that `name` is, or a unique prefix of.
 Long longOption(std::string_view name) {
@@ -87,6 +87,7 @@ bool longArgument(Arguments& args, Options& options, std::string_view body) {
   options.timeline |= which == Long::timeline;
   options.help |= which == Long::help;
   options.version |= which == Long::version;
+  options.json |= which == Long::json;
   return true;
 }
 
@@ -104,6 +105,9 @@ bool shortArguments(Arguments& args, Options& options) {
         break;
       case 'V':
         options.version = true;
+        break;
+      case 'j':
+        options.json = true;
         break;
       case 'e':
         return takeEncoding(args, options, c + 1, c[1] != '\0');
@@ -174,6 +178,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     setConsole(out, err, utf8Out, utf8Err);
     return printOnly(options);
   }
-  return runDialogue(in, out, err, utf8Out, utf8Err,
-                     {options.statistics, options.timeline});
+  ExplainOptions explain{options.statistics, options.timeline};
+  explain.json = options.json;
+  return runDialogue(in, out, err, utf8Out, utf8Err, explain);
 }

@@ -16,6 +16,7 @@ struct Options {
   bool timeline = false;
   bool help = false;
   bool version = false;
+  bool json = false;
   Encoding encoding = Encoding::automatic;
   // The first argument that was not understood, as given; empty when all were.
   std::string unknown;

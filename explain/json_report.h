@@ -1,0 +1,31 @@
+// The JSON face of a cycle: one document per accepted cycle with the
+// processes in the sorted order and, per section, its results, means and the
+// run log's trains, built from the same run log as the text blocks; and the
+// text helpers it is written with.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "explain/explained_cycle.h"
+
+// A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
+// pair, each byte that neither explains becoming U+FFFD.
+std::string nameAsUtf8(std::string_view bytes);
+
+// `utf8` as a JSON string, quotes included: '"', '\' and the bytes below 0x20
+// escaped, everything else as it is.
+void appendJsonString(std::string& out, std::string_view utf8);
+
+// The shortest decimal that reads back as the same double.
+void appendJsonNumber(std::string& out, double value);
+
+// Runs the sections of `options` on the prepared cycle and returns its
+// document as one line, line feed included. The sections still print their
+// result lines to the report stream.
+std::string cycleDocument(const ExplainOptions& options);
+
+// Writes the document to `out` and flushes it; throws
+// StreamFailure{WRITE_FAILED} when `out` fails.
+void printCycleDocument(std::ostream& out, const ExplainOptions& options);
