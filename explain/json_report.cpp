@@ -9,8 +9,11 @@
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "explain/comparison.h"
 #include "explain/gbk_table.h"
 #include "explain/statistics.h"
+
+std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 
 namespace {
 
@@ -159,6 +162,30 @@ void appendRuns(std::string& out) {
   out += ']';
 }
 
+// The figures of a section as its statistics block prints them.
+SectionFigures figuresOf(const std::vector<ProcessStatistics>& stats,
+                         const SectionMeans& means) {
+  SectionFigures f;
+  for (const ProcessStatistics& s : stats) {
+    f.weighted.push_back(s.weighted ? twoDecimals(s.weightedTurnaround)
+                                    : std::string("-"));
+  }
+  meanFigures(means, f.means);
+  return f;
+}
+
+// The comparison's marks, column by column over the sections.
+void markBest(std::vector<SectionFigures>& sections) {
+  for (int c = 0; c < MEAN_COUNT; ++c) {
+    std::vector<std::string> column;
+    for (const SectionFigures& f : sections) column.push_back(f.means[c]);
+    markSmallest(column.data(), static_cast<int32_t>(column.size()));
+    for (size_t s = 0; s < sections.size(); ++s) {
+      sections[s].means[c] = column[s];
+    }
+  }
+}
+
 void appendSection(std::string& out, const DisciplineEntry& d,
                    std::vector<ProcessStatistics>& stats) {
   computeStatistics(stats);
@@ -203,6 +230,8 @@ void appendSection(std::string& out, const DisciplineEntry& d,
   out += "},";
   appendRuns(out);
   out += '}';
+  if (cycleFigures != nullptr)
+    cycleFigures->back().push_back(figuresOf(stats, m));
 }
 
 }  // namespace
@@ -256,6 +285,7 @@ std::string cycleDocument(const ExplainOptions& options) {
   appendProcesses(out, usesPriority(sections));
   out += ",\"sections\":[";
   std::vector<ProcessStatistics> stats;
+  if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
@@ -265,6 +295,7 @@ std::string cycleDocument(const ExplainOptions& options) {
     appendSection(out, d, stats);
   }
   runLogOn = false;
+  if (cycleFigures != nullptr) markBest(cycleFigures->back());
   out += "]}\n";
   return out;
 }

@@ -7,8 +7,23 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "explain/explained_cycle.h"
+#include "explain/statistics.h"
+
+// The figures the text blocks print for a section: each result's weighted
+// turnaround (finish order) and the four means, with the comparison's "*"
+// on the best of each column; for a page that shows the document beside the
+// text it stands for.
+struct SectionFigures {
+  std::vector<std::string> weighted;
+  std::string means[MEAN_COUNT];
+};
+
+// While set, each document also appends its sections' figures here, one
+// entry per cycle.
+extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 
 // A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
 // pair, each byte that neither explains becoming U+FFFD.
