@@ -48,13 +48,15 @@ bool isPrompt(const std::string& line) {
 }  // namespace
 
 EngineAnswer runEngine(const std::string& input,
-                       const std::vector<std::string>& arguments) {
+                       const std::vector<std::string>& arguments,
+                       bool withReport) {
   std::vector<std::vector<SectionFigures>> figures;
   cycleFigures = &figures;
   const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
   cycleFigures = nullptr;
   EngineAnswer answer{json.status, linesOf(json.out), figures,
                       linesOf(json.err), ""};
+  if (!withReport) return answer;
   const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
   for (const std::string& line : linesOf(text.out)) {
     if (!isPrompt(line)) answer.report += line + "\n";

@@ -18,10 +18,11 @@ struct EngineAnswer {
 };
 
 // Runs `input` through the program with these arguments (as on its command
-// line: -d, -q, -Q and the like) once with -j and once with -s, both in
-// UTF-8.
+// line: -d, -q, -Q and the like) with -j, and with `withReport` once more
+// with -s for the report; both in UTF-8.
 EngineAnswer runEngine(const std::string& input,
-                       const std::vector<std::string>& arguments);
+                       const std::vector<std::string>& arguments,
+                       bool withReport = true);
 
 // The answer as one JSON object: {"status", "documents", "figures",
 // "messages", "report"}; a section's figures are {"weighted": [...],

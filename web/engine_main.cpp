@@ -6,10 +6,12 @@
 
 #include "web/engine.h"
 
-// `arguments` holds the command-line arguments one to a line. The answer
-// stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* schedCompare(
-    const char* input, const char* arguments) {
+// `arguments` holds the command-line arguments one to a line; the text
+// report is made only when `withReport` is set. The answer stays valid until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* schedCompare(const char* input,
+                                                         const char* arguments,
+                                                         int withReport) {
   static std::string answer;
   std::vector<std::string> args;
   std::string arg;
@@ -22,7 +24,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* schedCompare(
     }
   }
   if (!arg.empty()) args.push_back(arg);
-  answer = answerAsJson(runEngine(input, args));
+  answer = answerAsJson(runEngine(input, args, withReport != 0));
   return answer.c_str();
 }
 

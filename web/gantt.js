@@ -69,12 +69,14 @@ export function columnShares(runs, processCount, first, last, columns) {
   return shares;
 }
 
-function fillOf(prefix, p) {
-  return p < PALETTE.length ? PALETTE[p % PALETTE.length] : `url(#${prefix}-p${p})`;
+function fillOf(p) {
+  return p < PALETTE.length ? PALETTE[p] : `url(#sched-p${p})`;
 }
 
-// Patterns for the processes past the palette: its colour with stripes or dots.
-function patternDefs(prefix, count) {
+// Patterns for the processes past the palette: its colour with stripes or
+// dots. The page holds them once for all its charts; a chart saved alone
+// carries its own.
+export function patternDefs(count) {
   let defs = '';
   for (let p = PALETTE.length; p < count; ++p) {
     const colour = PALETTE[p % PALETTE.length];
@@ -84,7 +86,7 @@ function patternDefs(prefix, count) {
       : kind === 2
         ? '<circle cx="3" cy="3" r="1.3" fill="#000" fill-opacity=".55"/>'
         : '<path d="M0 3H6" stroke="#000" stroke-opacity=".55" stroke-width="1.2"/>';
-    defs += `<pattern id="${prefix}-p${p}" width="6" height="6" patternUnits="userSpaceOnUse">` +
+    defs += `<pattern id="sched-p${p}" width="6" height="6" patternUnits="userSpaceOnUse">` +
       `<rect width="6" height="6" fill="${colour}"/>${mark}</pattern>`;
   }
   return defs;
@@ -132,30 +134,29 @@ const BAR = 30;
 const LANE = 16;
 const LANE_GAP = 4;
 
-// A histogram of per-column heights as one path of rectangles, adjacent
-// columns of the same height drawn as one: x0 is the left edge of column 0.
-function histogramPath(heights, x0, bottom, offsets) {
-  let d = '';
-  const n = heights.length;
-  let c = 0;
-  while (c < n) {
+// A histogram of per-column heights over columns [from, to] as one path of
+// rectangles, adjacent columns of the same height and offset drawn as one:
+// x0 is the left edge of column 0.
+function histogramPath(heights, from, to, x0, bottom, offsets) {
+  const d = [];
+  let c = from;
+  while (c <= to) {
     const h = heights[c];
-    const o = offsets ? offsets[c] : 0;
     if (h <= 0) { ++c; continue; }
+    const o = offsets ? offsets[c] : 0;
     let e = c + 1;
-    while (e < n && heights[e] === h && (!offsets || offsets[e] === o)) ++e;
-    d += `M${x0 + c} ${bottom - o - h}h${e - c}v${h}h${c - e}z`;
+    while (e <= to && heights[e] === h && (!offsets || offsets[e] === o)) ++e;
+    d.push(`M${x0 + c} ${bottom - o - h}h${e - c}v${h}h${c - e}z`);
     c = e;
   }
-  return d;
+  return d.join('');
 }
 
-const quarter = (v) => Math.round(v * 4) / 4;
-
-// The Gantt chart of one section of a document, `width` pixels wide. Returns
-// {svg, mode}: mode 'blocks' draws one block per run, 'shares' one column
-// per pixel with the share each process ran in it.
-export function ganttSvg(doc, section, width, id) {
+// The Gantt chart of one section of a document, `width` pixels wide; with
+// `standalone`, carrying its patterns. Returns {svg, mode}: mode 'blocks'
+// draws one block per run, 'shares' one column per pixel with the share each
+// process ran in it.
+export function ganttSvg(doc, section, width, standalone = false) {
   const processes = doc.processes;
   const n = processes.length;
   const runs = section.runs;
@@ -178,7 +179,7 @@ export function ganttSvg(doc, section, width, id) {
   const parts = [];
   parts.push(`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" ` +
     `viewBox="0 0 ${width} ${height}" role="img" aria-label="${escapeXml(section.title)}的甘特图" data-mode="${mode}">`);
-  parts.push(`<defs>${patternDefs(id, n)}</defs>`);
+  if (standalone) parts.push(`<defs>${patternDefs(n)}</defs>`);
   parts.push('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
     '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>');
   parts.push(`<text x="4" y="${22 + BAR / 2}" class="lane-name">处理器</text>`);
@@ -187,10 +188,10 @@ export function ganttSvg(doc, section, width, id) {
   for (let p = 0; p < n; ++p) {
     const y = laneTop + p * (LANE + LANE_GAP);
     const name = processes[p].name;
-    parts.push(`<g class="lane" data-lane="${p}"><title>${escapeXml(`进程 ${name}：到达 ${processes[p].arrival}，服务 ${processes[p].service}，完成 ${finish[p]}`)}</title>` +
-      `<text x="4" y="${y + LANE / 2}" class="lane-name">${escapeXml(shortName(name, LEFT - 8))}</text>` +
-      `<rect class="wait" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" width="${Math.max(0, (finish[p] - processes[p].arrival) * scale).toFixed(2)}" ` +
-      `height="${LANE}" fill="${fillOf(id, p)}"/></g>`);
+    parts.push(`<text x="4" y="${y + LANE / 2}" class="lane-name">${escapeXml(shortName(name, LEFT - 8))}</text>` +
+      `<rect class="wait" data-lane="${p}" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" ` +
+      `width="${Math.max(0, (finish[p] - processes[p].arrival) * scale).toFixed(2)}" height="${LANE}" fill="${fillOf(p)}">` +
+      `<title>${escapeXml(`进程 ${name}：到达 ${processes[p].arrival}，服务 ${processes[p].service}，完成 ${finish[p]}`)}</title></rect>`);
   }
   const times = [first, last];
   if (mode === 'blocks') {
@@ -209,29 +210,34 @@ export function ganttSvg(doc, section, width, id) {
         ? `<text class="name" x="${(x0 + w / 2).toFixed(2)}" y="${22 + BAR / 2}" text-anchor="middle" fill="${INK[b.process % INK.length]}">${escapeXml(name)}</text>`
         : '';
       parts.push(`<g class="block" tabindex="0" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}" aria-label="${tip}">` +
-        `<title>${tip}</title><rect x="${x0.toFixed(2)}" y="22" width="${w.toFixed(2)}" height="${BAR}" fill="${fillOf(id, b.process)}" stroke="#fff" stroke-width=".75"/>${label}</g>`);
+        `<title>${tip}</title><rect x="${x0.toFixed(2)}" y="22" width="${w.toFixed(2)}" height="${BAR}" fill="${fillOf(b.process)}" stroke="#fff" stroke-width=".75"/>${label}</g>`);
       const y = laneTop + b.process * (LANE + LANE_GAP);
-      parts.push(`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(id, b.process)}"><title>${tip}</title></rect>`);
+      parts.push(`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(b.process)}"><title>${tip}</title></rect>`);
     }
   } else {
     const shares = columnShares(runs, n, first, last, plot);
     const offsets = new Float64Array(plot);
+    const bar = new Float64Array(plot);
+    const lane = new Float64Array(plot);
+    const column = (t) => Math.min(plot - 1, Math.max(0, Math.floor((t - first) * scale)));
     for (let p = 0; p < n; ++p) {
+      // Only the columns from the arrival to the last run can hold any.
+      const from = column(processes[p].arrival);
+      const to = column(finish[p]);
       const row = shares[p];
-      const bar = new Float64Array(plot);
-      const lane = new Float64Array(plot);
-      for (let c = 0; c < plot; ++c) {
-        bar[c] = quarter(Math.min(1, row[c]) * BAR);
-        lane[c] = quarter(Math.min(1, row[c]) * LANE);
+      for (let c = from; c <= to; ++c) {
+        const share = row[c] < 1 ? row[c] : 1;
+        bar[c] = Math.round(share * BAR * 2) / 2;  // half pixels
+        lane[c] = Math.round(share * LANE);
       }
       const bottom = 22 + BAR;
-      const d = histogramPath(bar, LEFT, bottom, offsets);
-      for (let c = 0; c < plot; ++c) offsets[c] += bar[c];
+      const d = histogramPath(bar, from, to, LEFT, bottom, offsets);
+      for (let c = from; c <= to; ++c) offsets[c] += bar[c];
       const tip = escapeXml(`进程 ${processes[p].name}：每列高度为其运行的比例`);
-      if (d) parts.push(`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(id, p)}"><title>${tip}</title></path>`);
+      if (d) parts.push(`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(p)}"><title>${tip}</title></path>`);
       const y = laneTop + p * (LANE + LANE_GAP);
-      const ld = histogramPath(lane, LEFT, y + LANE, null);
-      if (ld) parts.push(`<path class="run" d="${ld}" fill="${fillOf(id, p)}"><title>${tip}</title></path>`);
+      const ld = histogramPath(lane, from, to, LEFT, y + LANE, null);
+      if (ld) parts.push(`<path class="run" d="${ld}" fill="${fillOf(p)}" pointer-events="none"/>`);
     }
   }
   parts.push(timeLabels(times, x, 14));

@@ -1,7 +1,7 @@
 // The page: the process table, the options and what the engine answers for
 // them, redrawn at every change. Every figure shown is the engine's; the page
 // only lays it out.
-import { escapeXml, ganttSvg, meansChartSvg } from './gantt.js';
+import { escapeXml, ganttSvg, meansChartSvg, patternDefs } from './gantt.js';
 
 const TYPICAL_ROWS = [
   ['A', '0', '3'], ['B', '2', '6'], ['C', '4', '4'], ['D', '6', '5'], ['E', '8', '2'],
@@ -20,9 +20,15 @@ const state = {
 
 const $ = (id) => document.getElementById(id);
 
-function engine(input, args) {
-  const text = Module.ccall('schedCompare', 'string', ['string', 'string'], [input, args.join('\n')]);
-  return JSON.parse(text);
+// The engine's answer as it gives it, and parsed; the text report only for
+// the copy button, since it costs a second run.
+export function engineText(input, args, withReport = false) {
+  return Module.ccall('schedCompare', 'string', ['string', 'string', 'number'],
+    [input, args.join('\n'), withReport ? 1 : 0]);
+}
+
+function engine(input, args, withReport = false) {
+  return JSON.parse(engineText(input, args, withReport));
 }
 
 // The table ----------------------------------------------------------------
@@ -169,8 +175,8 @@ function sectionHtml(doc, section, figures, index) {
     '<th scope="col">到达</th><th scope="col">服务</th><th scope="col">开始</th><th scope="col">完成</th>' +
     '<th scope="col">周转</th><th scope="col">带权周转</th><th scope="col">等待</th><th scope="col">响应</th>' +
     `</tr></thead><tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>` +
-    `<figure><div class="chart" id="gantt-${index}"></div><figcaption><span class="detail" aria-live="polite"></span> ` +
-    `<button type="button" class="download" data-chart="gantt-${index}" data-file="${escapeXml(section.title)}.svg">下载 SVG</button>` +
+    `<figure><div class="chart" id="gantt-${index}"><!--chart--></div><figcaption><span class="detail" aria-live="polite"></span> ` +
+    `<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-file="${escapeXml(section.title)}.svg">下载 SVG</button>` +
     '</figcaption></figure></section>';
 }
 
@@ -182,8 +188,9 @@ function comparisonRows(doc, figures) {
     }).join('') + '</tr>').join('');
 }
 
-function chartWidth(element) {
-  return Math.max(300, Math.floor(element.getBoundingClientRect().width || 600));
+// Read before the page changes, so that drawing forces no layout midway.
+function chartWidth() {
+  return Math.max(300, Math.floor($('main').clientWidth || 600));
 }
 
 function draw(answer) {
@@ -198,13 +205,12 @@ function draw(answer) {
     return;
   }
   $('main').classList.remove('refused');
+  const width = chartWidth();
   $('comparison-table').tBodies[0].innerHTML = comparisonRows(doc, figures);
-  sections.innerHTML = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i)).join('');
-  const width = chartWidth(sections);
-  doc.sections.forEach((s, i) => {
-    $(`gantt-${i}`).innerHTML = ganttSvg(doc, s, width, `g${i}`).svg;
-  });
-  $('means-chart').innerHTML = meansChartSvg(doc.sections, figures, chartWidth($('means-chart')));
+  // The charts go in with their sections, in one piece of markup.
+  sections.innerHTML = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i)
+    .replace('<!--chart-->', ganttSvg(doc, s, width).svg)).join('');
+  $('means-chart').innerHTML = meansChartSvg(doc.sections, figures, width);
 }
 
 // Redraws from the table and the options.
@@ -227,13 +233,17 @@ function update() {
     missing = true;
   }
   if (missing) {
+    state.input = null;
     draw({ documents: [], figures: [] });
   } else {
-    const answer = engine(typedInput(rows, withPriority), chosenArguments());
+    state.input = { text: typedInput(rows, withPriority), args: chosenArguments() };
+    const answer = engine(state.input.text, state.input.args);
     state.answer = answer;
     if (answer.messages.length > 0) placeMessage(answer.messages[0]);
     draw(answer);
   }
+  // The layout is part of the redraw: it is asked for here to be timed.
+  void document.body.offsetHeight;
   state.lastUpdateMs = performance.now() - started;
   state.updates += 1;
 }
@@ -248,15 +258,20 @@ function soon() {
 
 function downloadChart(button) {
   const svg = $(button.dataset.chart).querySelector('svg');
-  if (!svg) return;
+  if (!svg || !state.answer) return;
+  const doc = state.answer.documents[0];
+  const index = button.dataset.section;
+  // A Gantt chart is drawn again with its own patterns, to stand alone.
+  const text = index === undefined ? svg.outerHTML
+    : ganttSvg(doc, doc.sections[Number(index)], Number(svg.getAttribute('width')), true).svg;
   const a = document.createElement('a');
-  a.href = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg.outerHTML);
+  a.href = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   a.download = button.dataset.file;
   a.click();
 }
 
 async function copyReport() {
-  const text = state.answer ? state.answer.report : '';
+  const text = state.input ? engine(state.input.text, state.input.args, true).report : '';
   const status = $('copy-status');
   try {
     await navigator.clipboard.writeText(text);
@@ -275,6 +290,7 @@ async function copyReport() {
 }
 
 function start() {
+  $('patterns').innerHTML = `<defs>${patternDefs(100)}</defs>`;
   state.disciplines = JSON.parse(Module.UTF8ToString(Module._schedDisciplines()));
   $('discipline-boxes').innerHTML = state.disciplines.map((d) =>
     `<label><input type="checkbox" id="d-${d.name}" value="${d.name}"${d.default ? ' checked' : ''}> ` +

@@ -1,34 +1,39 @@
 // std::to_chars for double, which the libc++ of Debian's Emscripten lacks:
-// forced into every unit of the web build, with the standard's results.
+// forced into every unit of the web build, with the standard's results (a
+// test holds them against the native library's).
 // The shortest form is the shortest %e precision that reads back, laid out
-// in fixed or scientific notation, whichever is shorter (fixed on a tie);
+// in fixed (as %f would write it) or scientific notation, whichever is
+// shorter (fixed on a tie);
 // a precision with a format is the C library's correctly rounded printf.
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <system_error>
 
-namespace std {
+namespace schedcompat {
 
-inline to_chars_result to_chars(char* first, char* last, double value,
-                                chars_format format, int precision) {
+using std::chars_format;
+using std::errc;
+using std::to_chars_result;
+
+inline to_chars_result toChars(char* first, char* last, double value,
+                               chars_format format, int precision) {
   char buffer[400];
-  const int n = format == chars_format::fixed
-                    ? std::snprintf(buffer, sizeof buffer, "%.*f", precision,
-                                    value)
-                    : std::snprintf(buffer, sizeof buffer, "%.*e", precision,
-                                    value);
+  const int n =
+      format == chars_format::fixed
+          ? std::snprintf(buffer, sizeof buffer, "%.*f", precision, value)
+          : std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
   if (n < 0 || n > last - first) return {last, errc::value_too_large};
   std::memcpy(first, buffer, static_cast<size_t>(n));
   return {first + n, errc{}};
 }
 
-inline to_chars_result to_chars(char* first, char* last, double value) {
+inline to_chars_result toChars(char* first, char* last, double value) {
   std::string out;
   if (std::signbit(value)) {
     out = "-";
@@ -37,12 +42,21 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
   if (value == 0) {
     out += "0";
   } else {
+    // A precision that reads back stays so with more digits: the least one
+    // is found by bisection, each try being a slow printf here.
     char e[40];
-    int digits = 1;
-    for (; digits < 17; ++digits) {
-      std::snprintf(e, sizeof e, "%.*e", digits - 1, value);
-      if (std::strtod(e, nullptr) == value) break;
+    int low = 1;
+    int high = 17;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      std::snprintf(e, sizeof e, "%.*e", mid - 1, value);
+      if (std::strtod(e, nullptr) == value) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
     }
+    const int digits = low;
     std::snprintf(e, sizeof e, "%.*e", digits - 1, value);
     std::string mantissa;  // the significant digits, without the point
     const char* at = e;
@@ -52,7 +66,7 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
     const int exponent = std::atoi(at + 1);
     std::string scientific = mantissa.substr(0, 1);
     if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
-    char tail[8];
+    char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+',
                   exponent < 0 ? -exponent : exponent);
     scientific += tail;
@@ -62,8 +76,10 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
       fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') +
               mantissa;
     } else if (exponent + 1 >= count) {
-      fixed = mantissa + std::string(static_cast<size_t>(exponent + 1 - count),
-                                     '0');
+      // Printf's %f writes a whole number with every one of its digits.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", value);
+      fixed = whole;
     } else {
       fixed = mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
               mantissa.substr(static_cast<size_t>(exponent + 1));
@@ -76,4 +92,19 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
   return {first + out.size(), errc{}};
 }
 
+}  // namespace schedcompat
+
+#ifdef __EMSCRIPTEN__
+namespace std {
+
+inline to_chars_result to_chars(char* first, char* last, double value,
+                                chars_format format, int precision) {
+  return schedcompat::toChars(first, last, value, format, precision);
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value) {
+  return schedcompat::toChars(first, last, value);
+}
+
 }  // namespace std
+#endif
