@@ -51,9 +51,20 @@ export function expandRuns(runs) {
 // that it ran, from the trains in closed form. A process's trains never
 // overlap in time, so the work is at most columns x processes plus the
 // trains, whatever the times.
+// The rows are views of one buffer kept from call to call, since allocating
+// a hundred rows at every redraw costs more than filling them.
+let shareBuffer = new Float64Array(0);
+
 export function columnShares(runs, processCount, first, last, columns) {
+  if (shareBuffer.length < processCount * columns) {
+    shareBuffer = new Float64Array(processCount * columns);
+  } else {
+    shareBuffer.fill(0, 0, processCount * columns);
+  }
   const shares = [];
-  for (let p = 0; p < processCount; ++p) shares.push(new Float64Array(columns));
+  for (let p = 0; p < processCount; ++p) {
+    shares.push(shareBuffer.subarray(p * columns, (p + 1) * columns));
+  }
   const width = (last - first) / columns;
   for (const t of runs) {
     if (t.length === 0) continue;
@@ -61,9 +72,13 @@ export function columnShares(runs, processCount, first, last, columns) {
     const c0 = Math.max(0, Math.floor((t.start - first) / width));
     const c1 = Math.min(columns - 1, Math.ceil((end - first) / width) - 1);
     const row = shares[t.process];
+    // Each column's units are the difference of the units before its edges,
+    // and a column's right edge is the next one's left.
+    let before = unitsBefore(t, first + c0 * width);
     for (let c = c0; c <= c1; ++c) {
-      const from = first + c * width;
-      row[c] += unitsWithin(t, from, from + width) / width;
+      const after = unitsBefore(t, first + (c + 1) * width);
+      row[c] += (after - before) / width;
+      before = after;
     }
   }
   return shares;
@@ -233,8 +248,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
       const bottom = 22 + BAR;
       const d = histogramPath(bar, from, to, LEFT, bottom, offsets);
       for (let c = from; c <= to; ++c) offsets[c] += bar[c];
-      const tip = escapeXml(`进程 ${processes[p].name}：每列高度为其运行的比例`);
-      if (d) parts.push(`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(p)}"><title>${tip}</title></path>`);
+      if (d) parts.push(`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(p)}"/>`);
       const y = laneTop + p * (LANE + LANE_GAP);
       const ld = histogramPath(lane, from, to, LEFT, y + LANE, null);
       if (ld) parts.push(`<path class="run" d="${ld}" fill="${fillOf(p)}" pointer-events="none"/>`);

@@ -104,15 +104,23 @@ function chosenArguments() {
 
 // Messages ------------------------------------------------------------------
 
+// The messages on show, and the fields they name.
+let shown = [];
+
 function clearMessages() {
-  for (const m of document.querySelectorAll('.message')) { m.hidden = true; m.textContent = ''; }
-  for (const i of document.querySelectorAll('[aria-invalid]')) {
-    i.removeAttribute('aria-invalid');
-    i.removeAttribute('aria-describedby');
+  for (const { input, box } of shown) {
+    box.hidden = true;
+    box.textContent = '';
+    if (input) {
+      input.removeAttribute('aria-invalid');
+      input.removeAttribute('aria-describedby');
+    }
   }
+  shown = [];
 }
 
 function showBeside(input, box, text) {
+  shown.push({ input, box });
   box.textContent = text;
   box.hidden = false;
   if (input) {
@@ -188,6 +196,30 @@ function comparisonRows(doc, figures) {
     }).join('') + '</tr>').join('');
 }
 
+let pendingSections = [];
+
+function fill(placeholder) {
+  const markup = pendingSections[Number(placeholder.dataset.index)];
+  observer?.unobserve(placeholder);
+  placeholder.outerHTML = markup;
+}
+
+const observer = typeof IntersectionObserver === 'undefined' ? null
+  : new IntersectionObserver((entries) => {
+    for (const e of entries) if (e.isIntersecting) fill(e.target);
+  }, { rootMargin: '100% 0px' });
+
+// Within a screen's height of the view: the placeholders start where the
+// previous content ends, known without a layout from the last one drawn.
+function nearView(placeholder) {
+  const top = placeholder.getBoundingClientRect().top;
+  return top < 2 * window.innerHeight;
+}
+
+function fillAll() {
+  for (const p of [...$('sections').querySelectorAll('.pending')]) fill(p);
+}
+
 // Read before the page changes, so that drawing forces no layout midway.
 function chartWidth() {
   return Math.max(300, Math.floor($('main').clientWidth || 600));
@@ -207,9 +239,21 @@ function draw(answer) {
   $('main').classList.remove('refused');
   const width = chartWidth();
   $('comparison-table').tBodies[0].innerHTML = comparisonRows(doc, figures);
-  // The charts go in with their sections, in one piece of markup.
-  sections.innerHTML = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i)
-    .replace('<!--chart-->', ganttSvg(doc, s, width).svg)).join('');
+  // Every section is worked out now; one out of view goes into the page
+  // when it comes near, so that a long one costs no time before it is seen.
+  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i)
+    .replace('<!--chart-->', ganttSvg(doc, s, width).svg));
+  const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
+  sections.innerHTML = doc.sections.map((s, i) =>
+    `<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`).join('');
+  observer?.disconnect();
+  for (const placeholder of [...sections.children]) {
+    if (!observer || nearView(placeholder)) {
+      fill(placeholder);
+    } else {
+      observer.observe(placeholder);
+    }
+  }
   $('means-chart').innerHTML = meansChartSvg(doc.sections, figures, width);
 }
 
@@ -334,6 +378,7 @@ function start() {
   };
   $('sections').addEventListener('focusin', detail);
   $('sections').addEventListener('mouseover', detail);
+  window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
   window.addEventListener('resize', () => {
     if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
@@ -344,6 +389,7 @@ function start() {
     state,
     setInput(text) { setRows(rowsFromPaste(text)); update(); return state.lastUpdateMs; },
     redraw() { update(); return state.lastUpdateMs; },
+    fillAll,
     ready: true,
   };
 }

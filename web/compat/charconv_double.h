@@ -21,8 +21,40 @@ using std::chars_format;
 using std::errc;
 using std::to_chars_result;
 
+// Two decimals without printf, whose long double arithmetic is slow in
+// WebAssembly: the exact product's sign, as fma gives it, places the value
+// between hundredths and against their midpoint (a tie goes to even). Only
+// for magnitudes whose hundredths fit in an integer exactly; 0 otherwise.
+inline char* twoDecimalsFast(char* first, char* last, double value) {
+  const bool negative = std::signbit(value);
+  const double v = negative ? -value : value;
+  if (!(v < 1e13) || last - first < 20) return nullptr;
+  double n = std::floor(v * 100);
+  while (n > 0 && std::fma(v, 100, -n) < 0) n -= 1;
+  while (std::fma(v, 100, -(n + 1)) >= 0) n += 1;
+  const double r = std::fma(v, 200, -(2 * n + 1));
+  if (r > 0 || (r == 0 && std::fmod(n, 2) != 0)) n += 1;
+  auto hundredths = static_cast<long long>(n);
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+  } while (hundredths > 0 || count < 3);
+  char* at = first;
+  if (negative) *at++ = '-';
+  while (count > 2) *at++ = digits[--count];
+  *at++ = '.';
+  *at++ = digits[1];
+  *at++ = digits[0];
+  return at;
+}
+
 inline to_chars_result toChars(char* first, char* last, double value,
                                chars_format format, int precision) {
+  if (format == chars_format::fixed && precision == 2) {
+    if (char* end = twoDecimalsFast(first, last, value)) return {end, errc{}};
+  }
   char buffer[400];
   const int n =
       format == chars_format::fixed
@@ -42,15 +74,25 @@ inline to_chars_result toChars(char* first, char* last, double value) {
   if (value == 0) {
     out += "0";
   } else {
-    // A precision that reads back stays so with more digits: the least one
-    // is found by bisection, each try being a slow printf here.
+    // A precision that reads back stays so with more digits, and each try is
+    // a slow printf here: most figures are ratios that need 15 to 17
+    // digits, so those go first, then a bisection below 15 when 15 did.
     char e[40];
+    const auto readsBack = [&](int precision) {
+      std::snprintf(e, sizeof e, "%.*e", precision - 1, value);
+      return std::strtod(e, nullptr) == value;
+    };
     int low = 1;
     int high = 17;
+    if (!readsBack(15)) {
+      low = readsBack(16) ? 16 : 17;
+      high = low;
+    } else {
+      high = 15;
+    }
     while (low < high) {
       const int mid = (low + high) / 2;
-      std::snprintf(e, sizeof e, "%.*e", mid - 1, value);
-      if (std::strtod(e, nullptr) == value) {
+      if (readsBack(mid)) {
         high = mid;
       } else {
         low = mid + 1;

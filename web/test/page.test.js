@@ -74,7 +74,8 @@ after(async () => {
 
 // What the page shows: per section its results table (cells as text, and
 // the exact value of each figure cell), and the comparison.
-function readPage(p) {
+async function readPage(p) {
+  await p.evaluate(() => window.schedPage.fillAll());
   return p.evaluate(() => {
     const cells = (tr) => [...tr.cells].map((c) => ({ text: c.textContent, value: c.dataset.value }));
     return {
@@ -164,6 +165,7 @@ test('opens from file:// with the typical cycle, exactly as the console computes
     assert.equal(shown.sections[i].mode, 'blocks', s.discipline);
     assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${s.discipline} blocks`);
   });
+  await page.evaluate(() => window.schedPage.fillAll());
   await page.screenshot({ path: screenshot, fullPage: true });
   assert.deepEqual(foreign, []);
 });
@@ -239,7 +241,7 @@ test('a refused token shows the program\'s message beside its field', async () =
   const expected = native(['-e', 'utf-8'], '5\nA 0 3\nB 2 x6\nC 4 4\nD 6 5\nE 8 2\n').err.split('\n')[0];
   assert.equal(beside.message, expected);
   assert.equal(beside.invalid, 'true');
-  assert.equal(await page.$$eval('section.discipline', (s) => s.length), 0);
+  assert.equal(await page.$$eval('#sections > *', (s) => s.length), 0);
 });
 
 test('a priority discipline brings the priority column', async () => {
@@ -271,7 +273,7 @@ test('rows are added and removed with the keyboard alone', async () => {
   assert.equal(rows, 6);
   const focused = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   assert.equal(focused, '第6个进程的进程名');
-  assert.equal(await page.$$eval('section.discipline', (s) => s.length), 5);
+  assert.equal(await page.$$eval('#sections > *', (s) => s.length), 5);
   await page.focus('tr:nth-child(6) .remove');
   await page.keyboard.press('Enter');
   assert.equal(await page.$$eval('#process-table tbody tr', (r) => r.length), 5);
@@ -282,11 +284,18 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function timeRedraws(p, input, times = 15) {
-  await setInput(p, input);
-  const ms = [];
-  for (let i = 0; i < times; ++i) ms.push(await p.evaluate(() => window.schedPage.redraw()));
-  return median(ms);
+// Redraws of each input in turn, so that a change in the machine's load
+// falls on both alike; each input warmed up first. The medians.
+async function timeRedraws(p, inputs, rounds = 21) {
+  const times = inputs.map(() => []);
+  for (let round = -5; round < rounds; ++round) {
+    for (let i = 0; i < inputs.length; ++i) {
+      await setInput(p, inputs[i]);  // a new table, laid out by its first draw
+      const ms = await p.evaluate(() => window.schedPage.redraw());
+      if (round >= 0) times[i].push(ms);
+    }
+  }
+  return times.map(median);
 }
 
 test('100 processes at times up to 10^9 redraw within 3 times the typical cycle', async () => {
@@ -294,9 +303,7 @@ test('100 processes at times up to 10^9 redraw within 3 times the typical cycle'
   for (let i = 0; i < 100; ++i) {
     big += `P${i + 1} ${i * 10000000} ${1 + ((i * 7919 * 104729) % 20000000)}\n`;
   }
-  await timeRedraws(page, TYPICAL, 5);  // warm up
-  const typical = await timeRedraws(page, TYPICAL);
-  const large = await timeRedraws(page, big);
+  const [typical, large] = await timeRedraws(page, [TYPICAL, big]);
   const shown = await readPage(page);
   assertPageShows(shown, nativeDocument(big), 'large');
   assert.ok(shown.sections.every((s) => s.mode === 'shares'), 'drawn per pixel column');
@@ -307,6 +314,7 @@ test('100 processes at times up to 10^9 redraw within 3 times the typical cycle'
 
 test('fits 360 pixels without scrolling sideways', async () => {
   const narrow = await openPage(360);
+  await narrow.evaluate(() => window.schedPage.fillAll());
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(overflow <= 360, `page is ${overflow} px wide`);
   await narrow.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-360.png'), fullPage: true });
