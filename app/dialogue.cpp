@@ -101,8 +101,8 @@ Outcome listCutShort(int32_t whole) {
   return Outcome::listCutShort;
 }
 
-// One of the times of process k (from 1), with the error line for a token
-// that is not one.
+// One of the integers of process k (from 1), with the error line for a
+// token that is not one.
 ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
                     TextId which) {
   std::string token;
@@ -113,7 +113,9 @@ ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
   return status;
 }
 
-Outcome readProcessList(std::streambuf& in) {
+// Each process as name, arrival and service time, and its priority when
+// `withPriority`.
+Outcome readProcessList(std::streambuf& in, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
     ReadStatus status = readWord(in, r.name, MAX_NAME_BYTES);
@@ -126,6 +128,9 @@ Outcome readProcessList(std::streambuf& in) {
     }
     if (status == ReadStatus::ok) {
       status = readTime(in, r.remaining, i + 1, SERVICE_NOT_AN_INTEGER);
+    }
+    if (status == ReadStatus::ok && withPriority) {
+      status = readTime(in, r.priority, i + 1, PRIORITY_NOT_AN_INTEGER);
     }
     if (status == ReadStatus::endOfInput) return listCutShort(i);
     if (status != ReadStatus::ok) return reject(in);
@@ -159,13 +164,13 @@ bool exceedsTimeBound() {
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
-Outcome readCycle(std::streambuf& in, bool first) {
+Outcome readCycle(std::streambuf& in, bool first, bool withPriority) {
   printHeader(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  printHeader(LIST_PROMPT);
-  outcome = readProcessList(in);
+  printHeader(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
@@ -210,9 +215,8 @@ namespace {
 // A failure can stop a simulation part way, with records still queued; the
 // queues are emptied so that the dialogue can run again in this process.
 void emptyQueues() {
-  for (RecordQueue* q : {&level1, &level2, &level3, &level4, &frrQueue}) {
-    *q = RecordQueue();
-  }
+  for (RecordQueue& q : mlfqLevels) q = RecordQueue();
+  frrQueue = RecordQueue();
 }
 
 // Reports the failure on the error stream, unless that stream is the one
@@ -235,9 +239,10 @@ class Discard : public std::streambuf {
 // Returns the exit status.
 int runCycles(std::streambuf& source, const ExplainOptions& explain,
               std::ostream& out) {
+  const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
     resetClocks();
-    const Outcome outcome = readCycle(source, first);
+    const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;

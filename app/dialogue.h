@@ -1,6 +1,7 @@
-// The dialogue loop: prompts for a count and a process list, checks them,
-// prepares one copy of the records per discipline and runs the five
-// simulations, cycle after cycle, until the input ends.
+// The dialogue loop: prompts for a count and a process list (with a
+// priority per process when a section needs one), checks them, prepares one
+// copy of the records per discipline and runs the chosen sections, cycle
+// after cycle, until the input ends.
 #pragma once
 
 #include <iosfwd>
@@ -13,7 +14,8 @@
 // otherwise in GBK. Returns the program's exit status: 0 when the input ends
 // at the count prompt, 1 when it ends inside a process list or after a
 // failure.
-// With `explain` set, each section is followed by the blocks it asks for.
+// `explain` gives the sections, the parameters of their simulations and the
+// blocks that follow each section.
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out = false, bool utf8Err = false,
                 const ExplainOptions& explain = {});

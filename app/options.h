@@ -1,15 +1,30 @@
-// The command line: the blocks that explain each section, the encoding of the
-// fixed texts, and the requests for help or the version. Parsed by the
-// conventions of getopt_long (combined short options, unique prefixes of long
-// ones, "--" ends the options), by hand, so that it builds everywhere.
+// The command line: the sections of each cycle and the slices of the
+// disciplines that have them, the blocks that explain each section, the
+// encoding of the fixed texts, and the requests for help or the version.
+// Parsed by the conventions of getopt_long (combined short options, unique
+// prefixes of long ones, a value attached or in the next argument, "--" ends
+// the options), by hand, so that it builds everywhere.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
 #include "core/line_writers.h"
+#include "sched/disciplines.h"
 
 enum class Encoding { automatic, utf8, gbk };
+
+// Why the command line was refused; each has its own error line.
+enum class Refusal {
+  none,
+  unknownArgument,
+  unknownDiscipline,
+  duplicateDiscipline,
+  badQuantum,
+  badLevels,
+  needsValue,
+  unknownEncoding
+};
 
 struct Options {
   bool statistics = false;
@@ -18,8 +33,12 @@ struct Options {
   bool version = false;
   bool json = false;
   Encoding encoding = Encoding::automatic;
-  // The first argument that was not understood, as given; empty when all were.
-  std::string unknown;
+  SectionList sections;
+  SchedParameters parameters;
+  // The first thing that was refused, and what its error line shows: the
+  // argument, the discipline's name, the value or the option as given.
+  Refusal refusal = Refusal::none;
+  std::string refused;
 };
 
 Options parseOptions(int argc, const char* const* argv);
@@ -34,8 +53,8 @@ struct ConsoleChoice {
 };
 
 // Does what the command line asks: the usage text, the version, one error
-// line for an argument not understood (status 2), or the dialogue. An
-// explicit encoding wins over the console's choice. Returns the exit status.
+// line for what it refused (status 2), or the dialogue. An explicit encoding
+// wins over the console's choice. Returns the exit status.
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console);

@@ -81,9 +81,11 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
   }
 }
 
-void writeLine(std::ostream& out, std::initializer_list<LinePart> parts,
+void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
                bool utf8, ConsoleTextWriter writer) {
-  for (const LinePart& part : parts) writePart(out, part, utf8, writer);
+  for (const LinePart* part = begin; part != end; ++part) {
+    writePart(out, *part, utf8, writer);
+  }
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
@@ -109,7 +111,8 @@ void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
 }
 
 void printHeader(TextId text) {
-  writeLine(*reportOut, {text}, reportUtf8, reportText);
+  const LinePart part(text);
+  writeLine(*reportOut, &part, &part + 1, reportUtf8, reportText);
 }
 
 LinePart shown(std::string_view input) {
@@ -125,11 +128,16 @@ LinePart stem(TextId text) {
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
-  writeLine(*reportOut, parts, reportUtf8, reportText);
+  writeLine(*reportOut, parts.begin(), parts.end(), reportUtf8, reportText);
 }
 
 void printError(std::initializer_list<LinePart> parts) {
-  writeLine(*errorOut, parts, errorUtf8, errorText);
+  writeLine(*errorOut, parts.begin(), parts.end(), errorUtf8, errorText);
+}
+
+void printErrorParts(const std::vector<LinePart>& parts) {
+  writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
+            errorText);
 }
 
 void printResultLine(const ProcessRecord& record) {

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
@@ -78,3 +79,6 @@ void printLine(std::initializer_list<LinePart> parts);
 
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);
+
+// The same, for a line whose number of pieces is known only at run time.
+void printErrorParts(const std::vector<LinePart>& parts);

@@ -18,8 +18,8 @@ using RecordQueue = std::queue<ProcessRecord, std::list<ProcessRecord>>;
 // Round-robin steps over a queue that nothing else enters: step t (from 0)
 // gives `quantum` units to the record at position t mod m, which then goes to
 // the back. A step is plain when that record still has units left after it.
-// The helpers are inline so that the quantum, a constant at every call, turns
-// their divisions into shifts.
+// Counts of steps and sums of quanta are 64-bit: a hundred records of a huge
+// quantum make a round longer than 32 bits hold.
 
 namespace recordQueueDetail {
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/run_log.h"
 
 namespace {
 
@@ -63,6 +66,19 @@ TEST(RecordQueue, ClosedFormRunMatchesSteppingOneByOne) {
       {"nothing left waits for its turn", {5, 0, 9}, 1, 100},
       {"unit slices over whole rounds", {7, 3, 5}, 1, 100},
       {"no record finishes before the bound", {1000, 2000, 3000}, 1, 1234},
+      {"largest quantum: every record ends in its first step",
+       {5, 2000000000},
+       2147483647,
+       100},
+      {"whole rounds of a quantum near the remaining times",
+       {2147483647, 2147483646, 2147483647},
+       1000000000,
+       INT64_MAX},
+      {"equal last rounds of a long quantum", {2500, 3000, 2001}, 1000, 100},
+      {"records near the limit, small slices",
+       {2147483647, 2147483600},
+       7,
+       1000001},
   };
   for (const Case& c : cases) {
     RecordQueue closed = queueOf(c.remaining);
@@ -81,4 +97,27 @@ TEST(RecordQueue, RequeueFrontMovesTheFrontToTheBack) {
   EXPECT_EQ(contents(lower), "L0:3 R0:1 ");
   requeueFront(lower, lower);
   EXPECT_EQ(contents(lower), "R0:1 L0:3 ");
+}
+
+TEST(RecordQueue, PlainStepsAreLoggedAsTrainsOfWholeSlices) {
+  RecordQueue q = queueOf({100, 100});
+  int32_t slot = 0;
+  for (ProcessRecord& r : recordQueueDetail::queuedRecords(q)) r.slot = slot++;
+  runLogOn = true;
+  startRunLog();
+  // Five steps of 3 from 10: the first record runs at 10, 16 and 22, the
+  // second at 13 and 19.
+  EXPECT_EQ(runPlainStepsUpTo(q, 3, 5, 10), 5);
+  runLogOn = false;
+  ASSERT_EQ(runsOf(0).size(), 1u);
+  ASSERT_EQ(runsOf(1).size(), 1u);
+  const RunTrain first = runsOf(0)[0];
+  const RunTrain second = runsOf(1)[0];
+  EXPECT_EQ((std::vector<int64_t>{first.start, first.period, first.length,
+                                  first.count}),
+            (std::vector<int64_t>{10, 6, 3, 3}));
+  EXPECT_EQ((std::vector<int64_t>{second.start, second.period, second.length,
+                                  second.count}),
+            (std::vector<int64_t>{13, 6, 3, 2}));
+  EXPECT_EQ(contents(q), "R1:94 R0:91 ");
 }

@@ -4,12 +4,15 @@
 
 #include "core/line_writers.h"
 #include "core/run_log.h"
+#include "sched/disciplines.h"
 
 RecordQueue frrQueue;
 int32_t frrClock = 0;
 int32_t frrDoneCount = 0;
 
 namespace {
+
+int32_t quantum = 1;  // the slice of the run under way
 
 void enqueue(ProcessRecord& r) {
   frrQueue.push(r);
@@ -44,23 +47,33 @@ void admitArrivals(int32_t& nextAdmit) {
 // and before which no admission test succeeds. They change nothing but the
 // clock and the remaining times, and the queue is then a plain round robin.
 // Returns false when the very next slice is not plain.
+// One-unit slices, the default, are compiled apart, so that the closed form
+// divides by a constant and a slice needs no comparison.
+template <bool unitSlices>
 bool skipPlainSlices(int32_t nextAdmit) {
+  const int32_t q = unitSlices ? 1 : quantum;
   int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
-    // Slice t (from 0) is preceded by an admission test at clock + t.
-    bound = int64_t{frrTable[nextAdmit].arrival} - frrClock;
+    // Slice t (from 0) is preceded by an admission test at clock + q t.
+    const int64_t gap = int64_t{frrTable[nextAdmit].arrival} - frrClock;
+    bound = (gap - 1) / q + 1;
   }
-  const int64_t plain = runPlainStepsUpTo(frrQueue, 1, bound, frrClock);
+  const int64_t plain = runPlainStepsUpTo(frrQueue, q, bound, frrClock);
   if (plain <= 0) return false;
-  frrClock += static_cast<int32_t>(plain);
+  frrClock += static_cast<int32_t>(plain * q);
   return true;
 }
 
+// The quantum, or what the front has left when that is less, and one unit at
+// least, so that a zero service still costs a unit.
+template <bool unitSlices>
 void slice() {
   ProcessRecord& front = frrQueue.front();
-  logRun(front, frrClock, 1);
-  --front.remaining;
-  ++frrClock;
+  const int32_t ran =
+      unitSlices ? 1 : std::max(1, std::min(quantum, front.remaining));
+  logRun(front, frrClock, ran);
+  front.remaining -= ran;
+  frrClock += ran;
   if (front.remaining > 0) {
     requeueFront(frrQueue, frrQueue);
     return;
@@ -76,13 +89,22 @@ void slice() {
 
 void runFeedbackRoundRobin() {
   printHeader(FRR_HEADER);
+  quantum = schedParameters.quantum;
   frrClock = frrTable[0].arrival;
   enqueue(frrTable[0]);
+  const bool unitSlices = quantum == 1;
   int32_t nextAdmit = 1;
   while (frrDoneCount < processCount) {
     if (frrQueue.empty()) jumpToLaterArrival(nextAdmit);
     admitArrivals(nextAdmit);
-    if (skipPlainSlices(nextAdmit)) continue;
-    slice();
+    if (unitSlices ? skipPlainSlices<true>(nextAdmit)
+                   : skipPlainSlices<false>(nextAdmit)) {
+      continue;
+    }
+    if (unitSlices) {
+      slice<true>();
+    } else {
+      slice<false>();
+    }
   }
 }

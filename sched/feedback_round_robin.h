@@ -1,5 +1,6 @@
-// The feedback round robin: one-unit slices over the first-in first-out
-// ready queue frrQueue, fed from frrTable as arrival times are reached.
+// The feedback round robin: slices of schedParameters.quantum units (one by
+// default) over the first-in first-out ready queue frrQueue, fed from
+// frrTable as arrival times are reached.
 #pragma once
 
 #include <cstdint>

@@ -5,19 +5,37 @@
 #include "core/line_writers.h"
 #include "core/run_log.h"
 
-RecordQueue level1;
-RecordQueue level2;
-RecordQueue level3;
-RecordQueue level4;
+RecordQueue mlfqLevels[MAX_LEVELS];
 int32_t mlfqClock = 0;
 int32_t mlfqDoneCount = 0;
 
 namespace {
 
-constexpr int32_t LEVEL_COUNT = 4;
-constexpr int32_t BOTTOM_QUANTUM = 4;
+// The levels of the run under way, taken from schedParameters as it starts.
+int32_t levelCount = 4;
+int32_t quanta[MAX_LEVELS] = {1, 2, 3, 4};
+bool defaultLevels = true;
 
-RecordQueue* const levels[LEVEL_COUNT] = {&level1, &level2, &level3, &level4};
+void takeLevels() {
+  levelCount = schedParameters.levelCount;
+  std::copy(schedParameters.levels, schedParameters.levels + levelCount,
+            quanta);
+  defaultLevels = levelCount == 4 && quanta[0] == 1 && quanta[1] == 2 &&
+                  quanta[2] == 3 && quanta[3] == 4;
+}
+
+// The steps are compiled twice: for the default levels, the case run most
+// often, with their count and quanta as constants, and for any others. The
+// loop that calls them is compiled once, so that what it calls for both stays
+// inline.
+struct DefaultLevels {
+  static constexpr int32_t bottom() { return 3; }
+  static constexpr int32_t quantum(int32_t k) { return k + 1; }
+};
+struct GivenLevels {
+  static int32_t bottom() { return levelCount - 1; }
+  static int32_t quantum(int32_t k) { return quanta[k]; }
+};
 
 void complete(RecordQueue& level, int32_t ran) {
   ProcessRecord& f = level.front();
@@ -39,11 +57,19 @@ bool admitArrivals(int32_t& nextAdmit) {
   while (nextAdmit < processCount &&
          inputTable[nextAdmit].arrival <= mlfqClock) {
     inputTable[nextAdmit].taken = true;
-    level1.push(inputTable[nextAdmit]);
+    mlfqLevels[0].push(inputTable[nextAdmit]);
     admitted = true;
     ++nextAdmit;
   }
   return admitted;
+}
+
+// Every admitted record is on exactly one level until it completes, so the
+// records above the bottom level are counted without looking at them.
+template <typename Levels>
+int32_t aboveBottom(int32_t nextAdmit) {
+  return nextAdmit - mlfqDoneCount -
+         static_cast<int32_t>(mlfqLevels[Levels::bottom()].size());
 }
 
 // With nothing in the system and nothing admitted, each iteration would do
@@ -52,29 +78,35 @@ void skipIdleStretch(int32_t nextAdmit) {
   mlfqClock = inputTable[nextAdmit].arrival;
 }
 
-// A lone record in the upper levels, at level k, would run the quanta k, ...,
-// 3 back to back, dropping a level after each, since nothing else there
-// competes and it outranks the bottom level. When it finishes in none of them
-// and no arrival is due before the last one starts, those dispatches change
-// only the clock, its remaining time and its level: it ends at the back of
-// the bottom level. Returns false when that does not hold.
+// A lone record above the bottom level, at level k, runs the quanta of k,
+// k + 1, ... back to back, dropping a level after each, since nothing else
+// up there competes and it outranks the bottom level. The dispatches that
+// take a full quantum without finishing it, and before which no admission
+// test (the first one's is already done) finds an arrival, change only the
+// clock, its remaining time and its level; they are run at once. Returns
+// false when the very next dispatch is not one of them.
+template <typename Levels>
 bool skipLoneDescent(int32_t nextAdmit) {
-  if (level1.size() + level2.size() + level3.size() != 1) return false;
-  int32_t k = 1;
-  while (levels[k - 1]->empty()) ++k;
-  int32_t ran = 0;  // the quanta k to 3
-  for (int32_t q = k; q < LEVEL_COUNT; ++q) ran += q;
-  // Admission tests run before each dispatch after the first; the last one
-  // before the level-3 dispatch, at clock + ran - 3.
-  const bool arrivalDue =
-      nextAdmit < processCount &&
-      int64_t{inputTable[nextAdmit].arrival} <= int64_t{mlfqClock} + ran - 3;
-  ProcessRecord& x = levels[k - 1]->front();
-  if (k == LEVEL_COUNT - 1 || arrivalDue || x.remaining <= ran) return false;
-  x.remaining -= ran;
+  if (aboveBottom<Levels>(nextAdmit) != 1) return false;
+  int32_t k = 0;
+  while (mlfqLevels[k].empty()) ++k;
+  ProcessRecord& x = mlfqLevels[k].front();
+  // Fifteen huge quanta overflow 32 bits.
+  int64_t ran = Levels::quantum(k);
+  if (x.remaining <= ran) return false;
+  const int64_t due = nextAdmit < processCount
+                          ? int64_t{inputTable[nextAdmit].arrival} - mlfqClock
+                          : INT64_MAX;
+  int32_t to = k + 1;
+  while (to < Levels::bottom() && ran < due &&
+         x.remaining > ran + Levels::quantum(to)) {
+    ran += Levels::quantum(to);
+    ++to;
+  }
+  x.remaining -= static_cast<int32_t>(ran);
   logRun(x, mlfqClock, ran);
-  mlfqClock += ran;
-  requeueFront(*levels[k - 1], level4);
+  mlfqClock += static_cast<int32_t>(ran);
+  requeueFront(mlfqLevels[k], mlfqLevels[to]);
   return true;
 }
 
@@ -83,18 +115,48 @@ bool skipLoneDescent(int32_t nextAdmit) {
 // before which no admission test succeeds. They change nothing but the clock
 // and the remaining times, and the bottom level is then a plain round robin.
 // Returns false when the very next dispatch is not plain.
+template <typename Levels>
 bool skipPlainBottomDispatches(int32_t nextAdmit) {
+  const int32_t q = Levels::quantum(Levels::bottom());
   int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
-    // Dispatch t (from 0) is preceded by an admission test at clock + 4t.
+    // Dispatch t (from 0) is preceded by an admission test at clock + q t.
     const int64_t gap = int64_t{inputTable[nextAdmit].arrival} - mlfqClock;
-    bound = (gap - 1) / BOTTOM_QUANTUM + 1;
+    bound = (gap - 1) / q + 1;
   }
   const int64_t plain =
-      runPlainStepsUpTo(level4, BOTTOM_QUANTUM, bound, mlfqClock);
+      runPlainStepsUpTo(mlfqLevels[Levels::bottom()], q, bound, mlfqClock);
   if (plain <= 0) return false;
-  mlfqClock += static_cast<int32_t>(plain * BOTTOM_QUANTUM);
+  mlfqClock += static_cast<int32_t>(plain * q);
   return true;
+}
+
+template <typename Levels>
+void step() {
+  for (int32_t k = 0; k <= Levels::bottom(); ++k) {
+    RecordQueue& level = mlfqLevels[k];
+    if (level.empty()) continue;
+    const int32_t q = Levels::quantum(k);
+    ProcessRecord& f = level.front();
+    if (f.remaining > q) {
+      f.remaining -= q;
+      logRun(f, mlfqClock, q);
+      requeueFront(level, mlfqLevels[std::min(k + 1, Levels::bottom())]);
+      mlfqClock += q;
+    } else {
+      complete(level, f.remaining);
+    }
+    return;
+  }
+}
+
+// Runs the dispatches that come next at once, where they can be; false when
+// the next one is to be run alone.
+template <typename Levels>
+bool skipAtOnce(int32_t nextAdmit) {
+  return skipLoneDescent<Levels>(nextAdmit) ||
+         (aboveBottom<Levels>(nextAdmit) == 0 &&
+          skipPlainBottomDispatches<Levels>(nextAdmit));
 }
 
 void printSection() {
@@ -105,39 +167,28 @@ void printSection() {
 }  // namespace
 
 void mlfqStep() {
-  for (int32_t k = 1; k <= LEVEL_COUNT; ++k) {
-    RecordQueue& level = *levels[k - 1];
-    if (level.empty()) continue;
-    const int32_t q = k;
-    ProcessRecord& f = level.front();
-    if (f.remaining - q > 0) {
-      f.remaining -= q;
-      logRun(f, mlfqClock, q);
-      RecordQueue& lower = *levels[std::min(k, LEVEL_COUNT - 1)];
-      requeueFront(level, lower);
-      mlfqClock += q;
-    } else {
-      complete(level, std::min(f.remaining, q));
-    }
-    return;
+  if (defaultLevels) {
+    step<DefaultLevels>();
+  } else {
+    step<GivenLevels>();
   }
 }
 
 void runMlfq() {
+  takeLevels();
   mlfqClock += inputTable[0].arrival;
-  level1.push(inputTable[0]);
+  mlfqLevels[0].push(inputTable[0]);
   inputTable[0].taken = true;
+  const bool fixed = defaultLevels;
   int32_t nextAdmit = 1;
   while (mlfqDoneCount < processCount) {
     const bool admitted = admitArrivals(nextAdmit);
-    // Every admitted record is on exactly one level until it completes.
     if (!admitted && nextAdmit == mlfqDoneCount) {
       skipIdleStretch(nextAdmit);
       continue;
     }
-    if (skipLoneDescent(nextAdmit)) continue;
-    const bool bottomOnly = level1.empty() && level2.empty() && level3.empty();
-    if (!admitted && bottomOnly && skipPlainBottomDispatches(nextAdmit)) {
+    if (fixed ? skipAtOnce<DefaultLevels>(nextAdmit)
+              : skipAtOnce<GivenLevels>(nextAdmit)) {
       continue;
     }
     mlfqStep();

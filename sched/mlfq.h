@@ -1,22 +1,24 @@
-// The multilevel feedback queue: four levels with quanta 1, 2, 3 and 4, strict
-// priority between levels, round robin at the bottom. Works on inputTable.
+// The multilevel feedback queue: levels whose quanta schedParameters gives
+// (1, 2, 3 and 4 by default), strict priority between levels, round robin at
+// the bottom. Works on inputTable.
 #pragma once
 
 #include <cstdint>
 
 #include "core/record_queue.h"
+#include "sched/disciplines.h"
 
-extern RecordQueue level1;
-extern RecordQueue level2;
-extern RecordQueue level3;
-extern RecordQueue level4;
+// Level 0 is the top; a run uses the first schedParameters.levelCount.
+extern RecordQueue mlfqLevels[MAX_LEVELS];
 extern int32_t mlfqClock;
 extern int32_t mlfqDoneCount;
 
 // Simulates the current cycle from inputTable (marking admitted records
-// there) and prints the section in completion order.
+// there) and prints the section in completion order. Reads the levels from
+// schedParameters: 1 to MAX_LEVELS of them, each quantum at least 1.
 void runMlfq();
 
 // One dispatch: serves the front of the highest non-empty level for its
-// quantum or its remaining time, whichever is smaller.
+// quantum or its remaining time, whichever is smaller. Uses the levels of the
+// run under way.
 void mlfqStep();

@@ -1,5 +1,6 @@
-// The traditional round robin over rrTable: no ready queue, one-unit slices
-// handed out by sweeping the table in arrival order, sweep after sweep.
+// The traditional round robin over rrTable: no ready queue, slices of
+// schedParameters.quantum units (one by default) handed out by sweeping the
+// table in arrival order, sweep after sweep.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,89 @@
 #include "sched/standard_round_robin.h"
 
-#include "core/line_writers.h"
+#include <algorithm>
+#include <cstdint>
 
-// Not yet simulated: only the header.
-void runStandardRoundRobin() { printHeader(STANDARD_RR_HEADER); }
+#include "core/line_writers.h"
+#include "core/process_record.h"
+#include "core/record_queue.h"
+#include "core/run_log.h"
+#include "sched/disciplines.h"
+
+namespace {
+
+ProcessRecord rrqTable[MAX_PROCESSES];
+RecordQueue rrqQueue;
+int64_t rrqClock = 0;
+int32_t rrqDoneCount = 0;
+// Records before it have joined the queue; it is the next arrival.
+int32_t rrqNextArrival = 0;
+
+// Every record that has arrived by the clock joins, in table order.
+void admitArrivals() {
+  while (rrqNextArrival < processCount &&
+         rrqTable[rrqNextArrival].arrival <= rrqClock) {
+    rrqQueue.push(rrqTable[rrqNextArrival]);
+    ++rrqNextArrival;
+  }
+}
+
+// Runs at once the plain slices that come next: whole slices that finish no
+// record and after which nothing arrives: over them the queue is a plain
+// round robin that nothing enters. Returns false when the very next slice is
+// not plain.
+bool skipPlainSlices(int32_t quantum) {
+  int64_t bound = INT64_MAX;
+  if (rrqNextArrival < processCount) {
+    // Slice t (from 0) ends at clock + (t + 1) * quantum, where the arrival
+    // must not yet be due; it is later than the clock, as every record due
+    // has joined.
+    bound = (rrqTable[rrqNextArrival].arrival - rrqClock - 1) / quantum;
+  }
+  const int64_t plain = runPlainStepsUpTo(rrqQueue, quantum, bound, rrqClock);
+  if (plain <= 0) return false;
+  rrqClock += plain * quantum;
+  return true;
+}
+
+// One slice of the front record; what arrives by its end joins before it.
+void slice(int32_t quantum) {
+  ProcessRecord& front = rrqQueue.front();
+  const int32_t length = std::min(quantum, front.remaining);
+  logRun(front, rrqClock, length);
+  front.remaining -= length;
+  rrqClock += length;
+  admitArrivals();
+  if (front.remaining > 0) {
+    requeueFront(rrqQueue, rrqQueue);
+    return;
+  }
+  front.finish = static_cast<int32_t>(rrqClock);
+  logFinish(front);
+  printResultLine(front);
+  rrqQueue.pop();
+  ++rrqDoneCount;
+}
+
+}  // namespace
+
+void runStandardRoundRobin() {
+  printHeader(STANDARD_RR_HEADER);
+  const int32_t quantum = schedParameters.quantum;
+  for (int32_t i = 0; i < processCount; ++i) {
+    copyForWork(inputTable[i], rrqTable[i]);
+  }
+  // A failure part way through a section may have left records queued.
+  rrqQueue = RecordQueue();
+  rrqClock = rrqTable[0].arrival;
+  rrqDoneCount = 0;
+  rrqNextArrival = 0;
+  admitArrivals();
+  while (rrqDoneCount < processCount) {
+    if (rrqQueue.empty()) {
+      rrqClock = rrqTable[rrqNextArrival].arrival;
+      admitArrivals();
+    }
+    if (skipPlainSlices(quantum)) continue;
+    slice(quantum);
+  }
+}

@@ -76,6 +76,7 @@ struct Cycle {
   Cursor& in;
   Transcript& t;
   std::vector<TypedProcess>& ps;
+  bool withPriority;
 
   Step reject(const std::string& error) {
     t.err += error;
@@ -88,7 +89,7 @@ struct Cycle {
                    gbkText(LIST_CUT_SHORT_TAIL)});
     return Step::cutShort;
   }
-  Step wrongTime(size_t k, int which, const std::string& token) {
+  Step wrongField(size_t k, int which, const std::string& token) {
     return reject(
         line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
               gbkText(which), shownInput(token), gbkText(TOKEN_RETRY)}));
@@ -109,7 +110,7 @@ Step Cycle::read() {
     return reject(line(
         {gbkText(COUNT_OUT_OF_RANGE), std::to_string(count), gbkText(RETRY)}));
   }
-  t.out += gbkText(LIST_PROMPT) + "\n";
+  t.out += gbkText(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT) + "\n";
   while (static_cast<int64_t>(ps.size()) < count) {
     const size_t k = ps.size() + 1;
     if (!in.skipBlanks()) return cutShort(count);
@@ -122,13 +123,17 @@ Step Cycle::read() {
     in.at = end;
     int64_t arrival = 0;
     int64_t service = 0;
+    int64_t priority = 0;
     Got g = integer(in, arrival, token);
-    if (g == Got::wrong) return wrongTime(k, ARRIVAL_NOT_AN_INTEGER, token);
+    if (g == Got::wrong) return wrongField(k, ARRIVAL_NOT_AN_INTEGER, token);
     if (g == Got::value) g = integer(in, service, token);
-    if (g == Got::wrong) return wrongTime(k, SERVICE_NOT_AN_INTEGER, token);
+    if (g == Got::wrong) return wrongField(k, SERVICE_NOT_AN_INTEGER, token);
+    if (g == Got::value && withPriority) g = integer(in, priority, token);
+    if (g == Got::wrong) return wrongField(k, PRIORITY_NOT_AN_INTEGER, token);
     if (g == Got::end) return cutShort(count);
     p.arrival = static_cast<int32_t>(arrival);
     p.service = static_cast<int32_t>(service);
+    p.priority = static_cast<int32_t>(priority);
     ps.push_back(p);
   }
   for (size_t i = 0; i < ps.size(); ++i) {
@@ -163,14 +168,14 @@ std::string shownInput(const std::string& bytes) {
 
 Transcript expectedTranscript(
     const std::string& input,
-    const std::function<std::string(const std::vector<TypedProcess>&)>&
-        report) {
+    const std::function<std::string(const std::vector<TypedProcess>&)>& report,
+    bool withPriority) {
   Transcript t;
   Cursor in{input, input.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3u : 0u};
   for (;;) {
     t.out += gbkText(COUNT_PROMPT) + "\n";
     std::vector<TypedProcess> ps;
-    const Step step = Cycle{in, t, ps}.read();
+    const Step step = Cycle{in, t, ps, withPriority}.read();
     if (step == Step::end) return t;
     if (step == Step::cutShort) {
       t.status = 1;

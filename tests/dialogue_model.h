@@ -18,10 +18,12 @@ struct Transcript {
 };
 
 // What the dialogue must print for this whole input, with `report` giving a
-// cycle's five sections. Fixed texts in GBK.
+// cycle's sections. With `withPriority`, each process is typed with a fourth
+// integer, its priority, as when a section needs one. Fixed texts in GBK.
 Transcript expectedTranscript(
     const std::string& input,
-    const std::function<std::string(const std::vector<TypedProcess>&)>& report);
+    const std::function<std::string(const std::vector<TypedProcess>&)>& report,
+    bool withPriority = false);
 
 // An error line as the dialogue must print it, from fixed texts (TextId
 // values), input bytes (cut to 32 and an ellipsis) and numbers.

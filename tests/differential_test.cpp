@@ -1,7 +1,8 @@
 // The production simulations against the literal models, on many random
 // cycles built to hit the hard spots: equal arrivals, zero services, arrivals
-// at the very end of a slice or dispatch, arrivals mid-round, idle gaps and
-// negative arrivals.
+// at the very end of a slice or dispatch, arrivals mid-round, idle gaps,
+// negative arrivals, equal and negative priorities; each cycle under random
+// slices and levels, small ones and ones larger than any service.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "tests/cycle_runner.h"
 #include "tests/explain_check.h"
+#include "tests/parameters_guard.h"
+#include "tests/reference_model.h"
 #include "tests/report_check.h"
 #include "tests/rng.h"
 
@@ -39,6 +42,19 @@ int32_t randomArrival(Rng& rng, int mode, int32_t i, int32_t count) {
   }
 }
 
+// Mostly few priorities, so that ties are common; now and then any 32-bit
+// value.
+int32_t randomPriority(Rng& rng, int mode) {
+  switch (mode) {
+    case 0:
+      return 0;
+    case 1:
+      return rng.in(-2, 2);
+    default:
+      return static_cast<int32_t>(static_cast<uint32_t>(rng.next()));
+  }
+}
+
 std::vector<TypedProcess> randomCycle(Rng& rng) {
   const int32_t count = randomCount(rng);
   const int arrivalMode = rng.in(0, 5);
@@ -48,13 +64,38 @@ std::vector<TypedProcess> randomCycle(Rng& rng) {
                           : pick <= 95 ? rng.in(13, 60)
                                        : rng.in(61, 1500);
   const int zeroPercent = rng.chance(50) ? 0 : rng.in(5, 40);
+  const int priorityMode = rng.in(0, 3);
   std::vector<TypedProcess> ps;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t service = rng.chance(zeroPercent) ? 0 : rng.in(1, longest);
     ps.push_back({"P" + std::to_string(i),
-                  randomArrival(rng, arrivalMode, i, count), service});
+                  randomArrival(rng, arrivalMode, i, count), service,
+                  randomPriority(rng, priorityMode)});
   }
   return ps;
+}
+
+// A slice of one unit or a few, about a service, or beyond every service.
+int32_t randomSlice(Rng& rng) {
+  const int pick = rng.in(1, 10);
+  if (pick <= 5) return rng.in(1, 4);
+  if (pick <= 8) return rng.in(5, 40);
+  if (pick <= 9) return rng.in(41, 2000);
+  return rng.in(2001, INT32_MAX);
+}
+
+// Now and then today's parameters; otherwise a random quantum and 1 to 16
+// random levels, in no particular order.
+SchedParameters randomParameters(Rng& rng) {
+  SchedParameters p;
+  if (rng.chance(15)) return p;
+  p.quantum = randomSlice(rng);
+  p.levelCount = rng.in(1, MAX_LEVELS);
+  const bool small = rng.chance(50);
+  for (int32_t k = 0; k < p.levelCount; ++k) {
+    p.levels[k] = small ? rng.in(1, 4) : randomSlice(rng);
+  }
+  return p;
 }
 
 constexpr int CYCLES_PER_SEED = 2500;
@@ -66,8 +107,11 @@ TEST(Differential, ProductionMatchesTheLiteralModels) {
   for (uint64_t seed : SEEDS) {
     Rng rng{seed};
     for (int n = 0; n < CYCLES_PER_SEED; ++n) {
-      const std::string failure = checkAgainstModels(randomCycle(rng));
-      ASSERT_EQ(failure, "") << "seed " << seed << ", cycle " << n;
+      const std::vector<TypedProcess> ps = randomCycle(rng);
+      const ParametersGuard use(randomParameters(rng));
+      const std::string failure = checkAgainstModels(ps);
+      ASSERT_EQ(failure, "")
+          << "seed " << seed << ", cycle " << n << ", " << shownParameters();
     }
   }
 }
@@ -86,7 +130,8 @@ TEST(Differential, StatisticsAndTimelineMatchTheLiteralModels) {
     Rng rng{seed};
     for (int n = 0; n < 600; ++n) {
       const std::vector<TypedProcess> ps = randomCycle(rng);
-      for (Discipline d : ALL_DISCIPLINES) {
+      const ParametersGuard use(randomParameters(rng));
+      for (Discipline d : EVERY_DISCIPLINE) {
         const std::string failure = checkExplainedAgainstModel(d, ps);
         ASSERT_EQ(failure, "") << "seed " << seed << ", cycle " << n;
       }
@@ -102,14 +147,17 @@ TEST(Differential, BlocksHoldTheirInvariantsAtAnyMagnitude) {
     const int32_t count = randomCount(rng);
     const int32_t longest = rng.in(1, 20000000);
     const int32_t spread = rng.chance(50) ? rng.in(0, 1000) : 1000000000;
+    const int priorityMode = rng.in(0, 3);
     std::vector<TypedProcess> ps;
     for (int32_t i = 0; i < count; ++i) {
       ps.push_back({"P" + std::to_string(i), rng.in(0, spread),
-                    rng.chance(10) ? 0 : rng.in(1, longest)});
+                    rng.chance(10) ? 0 : rng.in(1, longest),
+                    randomPriority(rng, priorityMode)});
     }
-    for (Discipline d : ALL_DISCIPLINES) {
+    const ParametersGuard use(randomParameters(rng));
+    for (Discipline d : EVERY_DISCIPLINE) {
       const std::string failure = checkExplainInvariants(d, ps);
-      ASSERT_EQ(failure, "") << "cycle " << n;
+      ASSERT_EQ(failure, "") << "cycle " << n << ", " << shownParameters();
     }
   }
 }

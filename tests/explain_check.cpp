@@ -34,7 +34,8 @@ Explained runExplained(Discipline d, const std::vector<TypedProcess>& ps) {
 }
 
 std::string where(Discipline d, const std::vector<TypedProcess>& ps) {
-  return std::string(" in ") + disciplineName(d) + " for\n" + typedCycle(ps);
+  return std::string(" in ") + disciplineName(d) + " with " +
+         shownParameters() + " for\n" + typedCycle(ps, true);
 }
 
 std::string compareStatistics(const std::vector<ProcessStatistics>& got,
@@ -124,8 +125,31 @@ std::vector<int64_t> printedFinishes(const std::string& section) {
   return finishes;
 }
 
+// The two round robins of the course give a zero service one unit; every
+// other discipline runs it in no time.
 bool roundRobin(Discipline d) {
   return d == Discipline::roundRobin || d == Discipline::feedbackRoundRobin;
+}
+
+// Disciplines that never leave the processor idle while a process is ready,
+// so that the last finish is the end of the busy periods, and those that run
+// every process in one stretch.
+bool workConserving(Discipline d) {
+  return d != Discipline::mlfq && !roundRobin(d);
+}
+
+bool nonPreemptive(Discipline d) {
+  return d == Discipline::sjf || d == Discipline::fcfs ||
+         d == Discipline::hrrn || d == Discipline::priority;
+}
+
+// Where the busy periods of these processes end, taken in arrival order.
+int64_t endOfBusyPeriods(const std::vector<TypedProcess>& sorted) {
+  int64_t clock = sorted[0].arrival;
+  for (const TypedProcess& p : sorted) {
+    clock = std::max<int64_t>(clock, p.arrival) + p.service;
+  }
+  return clock;
 }
 
 }  // namespace
@@ -148,7 +172,9 @@ std::string checkExplainInvariants(Discipline d,
   const Timeline& t = e.timeline;
   const std::vector<TypedProcess> sorted = sortedByArrival(ps);
   const std::vector<int64_t> finishes = printedFinishes(e.section);
-  if (finishes.size() != e.stats.size()) return "result lines" + where(d, ps);
+  if (finishes.size() != ps.size() || e.stats.size() != ps.size()) {
+    return "result lines" + where(d, ps);
+  }
   for (int64_t c = 0; c < t.cells; ++c) {
     int64_t ran = 0;
     int full = 0;
@@ -177,6 +203,14 @@ std::string checkExplainInvariants(Discipline d,
     if (s.response < 0 || s.response > s.waiting) {
       return "response of " + p.name + where(d, ps);
     }
+    if (nonPreemptive(d) && s.response != s.waiting) {
+      return "a non-preemptive run in pieces for " + p.name + where(d, ps);
+    }
+  }
+  if (workConserving(d) &&
+      *std::max_element(finishes.begin(), finishes.end()) !=
+          endOfBusyPeriods(sorted)) {
+    return "idle while a process was ready" + where(d, ps);
   }
   return "";
 }

@@ -17,7 +17,10 @@ std::string checkExplainedAgainstModel(Discipline d,
 // Runs the section with its run log and checks: at most one '#' to a column
 // when a cell is one unit; the units run in a cell, over all lanes, at most
 // the cell's size; each process's units its service (one for a service of 0
-// in either round robin); waiting plus units run equal to turnaround; the
-// statistics agreeing with the result lines. Returns "" when all hold.
+// in either round robin of the course); waiting plus units run equal to
+// turnaround; the statistics agreeing with the result lines; a
+// non-preemptive discipline running each process in one stretch; and, save
+// in the feedback queue and the course's round robins, no idle time while a
+// process is ready. Returns "" when all hold.
 std::string checkExplainInvariants(Discipline d,
                                    const std::vector<TypedProcess>& ps);

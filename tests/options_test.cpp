@@ -1,8 +1,11 @@
 // The built program's command line: the option blocks for the typical cycle,
-// byte for byte, worked out by hand from each discipline's rules; help,
-// version, encodings and the arguments it refuses.
+// byte for byte, worked out by hand from each discipline's rules; the
+// sections and slices chosen by name and number, and the worked examples;
+// help, version, encodings and everything it refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,14 @@ std::string refused(const std::string& argument) {
   return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
 }
 
+std::string unknownEncoding(const std::string& value) {
+  return gbk(UNKNOWN_ENCODING) + value + gbk(UNKNOWN_ENCODING_TAIL) + "\n";
+}
+
+std::string needsValue(const std::string& option) {
+  return gbk(OPTION_NEEDS_VALUE) + option + gbk(OPTION_NEEDS_VALUE_TAIL) + "\n";
+}
+
 // Whether the bytes are well-formed UTF-8.
 bool validUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
@@ -195,22 +206,23 @@ TEST(Options, CommandLines) {
        "",
        refused("--stats=yes"),
        2},
-      {"bad encoding",
-       {"--encoding=latin1"},
+      {"bad encoding", {"--encoding=latin1"}, "", unknownEncoding("latin1"), 2},
+      {"bad encoding, apart",
+       {"-e", "latin1"},
        "",
-       refused("--encoding=latin1"),
+       unknownEncoding("latin1"),
        2},
-      {"bad encoding, apart", {"-e", "latin1"}, "", refused("-e latin1"), 2},
-      {"encoding without a value", {"-e"}, "", refused("-e"), 2},
+      {"encoding without a value", {"-e"}, "", needsValue("-e"), 2},
       {"long encoding without a value",
        {"--encoding"},
        "",
-       refused("--encoding"),
+       needsValue("--encoding"),
        2},
       {"an operand", {"input.txt"}, "", refused("input.txt"), 2},
       {"an operand after --", {"--", "-s"}, "", refused("-s"), 2},
       {"a lone dash", {"-"}, "", refused("-"), 2},
-      {"refused before help", {"-h", "-q"}, "", refused("-q"), 2},
+      {"refused before help", {"-h", "-q"}, "", needsValue("-q"), 2},
+      {"refused before the version", {"-V", "-x"}, "", refused("-x"), 2},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args, "");
@@ -234,4 +246,374 @@ TEST(Options, EncodingChosenByHand) {
   // -e gbk in a pipe is what the pipe gets anyway.
   const ProgramRun gbkRun = runProgram({"-e", "GBK"}, TYPICAL);
   EXPECT_EQ(gbkRun.out, runProgram(TYPICAL).out);
+}
+
+namespace {
+
+// The names the error line lists, in the order of the table.
+const char* const ALL_NAMES[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
+                                 "rrq",  "srtf", "hrrn", "prio", "pprio"};
+
+std::string unknownDiscipline(const std::string& name) {
+  std::string line = gbk(UNKNOWN_DISCIPLINE) + name + gbk(AVAILABLE);
+  for (const char* n : ALL_NAMES) {
+    if (n != ALL_NAMES[0]) line += gbk(LIST_SEPARATOR);
+    line += n;
+  }
+  return line + gbk(FULL_STOP) + "\n";
+}
+
+std::string duplicateDiscipline(const std::string& name) {
+  return gbk(DUPLICATE_DISCIPLINE) + name + gbk(FULL_STOP) + "\n";
+}
+
+std::string badQuantum(const std::string& value) {
+  return gbk(BAD_QUANTUM) + value + gbk(VALUE_TAIL) + "\n";
+}
+
+std::string badLevels(const std::string& value) {
+  return gbk(BAD_LEVELS) + value + gbk(VALUE_TAIL) + "\n";
+}
+
+const std::string CUT = gbk(ELLIPSIS);
+
+}  // namespace
+
+TEST(Options, RefusedValuesAndArguments) {
+  const std::string long40 = std::string(30, 'a') + "bcdefghijk";
+  const std::string shown40 = long40.substr(0, 32) + CUT;
+  std::string sixteen = "1";
+  for (int i = 2; i <= 16; ++i) sixteen += "," + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } const cases[] = {
+      {"unknown discipline", {"-d", "lottery"}, unknownDiscipline("lottery")},
+      {"unknown among known ones",
+       {"--disciplines=fcfs,lottery,sjf"},
+       unknownDiscipline("lottery")},
+      {"names are written in small letters",
+       {"-d", "FCFS"},
+       unknownDiscipline("FCFS")},
+      {"an empty list", {"-d", ""}, unknownDiscipline("\"\"")},
+      {"an empty name at the end", {"-dfcfs,"}, unknownDiscipline("\"\"")},
+      {"an empty name inside", {"-d", "fcfs,,sjf"}, unknownDiscipline("\"\"")},
+      {"a blank is not a separator",
+       {"-d", "fcfs, sjf"},
+       unknownDiscipline(" sjf")},
+      {"a long unknown name is cut",
+       {"-d", long40},
+       unknownDiscipline(shown40)},
+      {"a control byte in a name",
+       {"-d", "rr\x1b[2J"},
+       unknownDiscipline("rr\\x1B[2J")},
+      {"a name twice", {"-d", "rr,fcfs,rr"}, duplicateDiscipline("rr")},
+      {"a name twice, attached", {"-drr,rr"}, duplicateDiscipline("rr")},
+      {"the first refusal in the list wins",
+       {"-d", "sjf,sjf,lottery"},
+       duplicateDiscipline("sjf")},
+      {"quantum 0", {"-q", "0"}, badQuantum("0")},
+      {"quantum -1", {"-q", "-1"}, badQuantum("-1")},
+      {"quantum +1", {"-q", "+1"}, badQuantum("+1")},
+      {"quantum 2147483648", {"-q", "2147483648"}, badQuantum("2147483648")},
+      {"quantum of 40 digits",
+       {"-q", std::string(40, '9')},
+       badQuantum(std::string(32, '9') + CUT)},
+      {"quantum 1.5", {"--quantum=1.5"}, badQuantum("1.5")},
+      {"quantum with a blank", {"--quantum", "2 "}, badQuantum("2 ")},
+      {"quantum empty", {"--quantum="}, badQuantum("")},
+      {"quantum in letters", {"-qtwo"}, badQuantum("two")},
+      {"a quantum takes the next argument, whatever it is",
+       {"-q", "-s"},
+       badQuantum("-s")},
+      {"levels empty", {"-Q", ""}, badLevels("")},
+      {"a level 0", {"-Q", "1,0,3"}, badLevels("1,0,3")},
+      {"a trailing comma", {"--quanta=1,2,"}, badLevels("1,2,")},
+      {"a leading comma", {"-Q,1"}, badLevels(",1")},
+      {"a level past 32 bits",
+       {"-Q", "1,2147483648"},
+       badLevels("1,2147483648")},
+      {"17 levels",
+       {"-Q", sixteen + ",17"},
+       badLevels(sixteen.substr(0, 32) + CUT)},
+      {"levels take the rest of a group",
+       {"-Q1,2dfcfs"},
+       badLevels("1,2dfcfs")},
+      {"-d without a value", {"-d"}, needsValue("-d")},
+      {"-q without a value", {"-s", "-q"}, needsValue("-q")},
+      {"-Q without a value, ending a group", {"-stQ"}, needsValue("-Q")},
+      {"--disciplines without a value",
+       {"--disciplines"},
+       needsValue("--disciplines")},
+      {"--quantum without a value", {"--quantum"}, needsValue("--quantum")},
+      {"--quanta without a value", {"--quanta"}, needsValue("--quanta")},
+      {"a prefix without a value, as written",
+       {"--quantu"},
+       needsValue("--quantu")},
+      {"an encoding empty", {"--encoding="}, unknownEncoding("\"\"")},
+      {"an ambiguous prefix", {"--quant=2"}, refused("--quant=2")},
+      {"an empty argument", {""}, refused("\"\"")},
+      {"an empty argument between options", {"-s", "", "-t"}, refused("\"\"")},
+      {"an empty argument before -V", {"", "-V"}, refused("\"\"")},
+      {"an empty argument before an unknown one",
+       {"", "--bogus"},
+       refused("\"\"")},
+      {"a line feed", {"a\nb"}, refused("a\\x0Ab")},
+      {"every control byte and DEL",
+       {"\x01\t\r\x1b\x1f\x7f~"},
+       refused("\\x01\\x09\\x0D\\x1B\\x1F\\x7F~")},
+      {"GBK bytes are kept", {"\xbd\xf8"}, refused("\xbd\xf8")},
+      {"inside a group", {"-s\x1b"}, refused("-s\\x1B")},
+      {"the cut comes before the escapes",
+       {std::string(31, 'x') + "\n\n"},
+       refused(std::string(31, 'x') + "\\x0A" + CUT)},
+      {"a control byte past the cut is not shown",
+       {long40 + "\n"},
+       refused(shown40)},
+      {"an argument of 131000 bytes",
+       {std::string(131000, 'z')},
+       refused(std::string(32, 'z') + CUT)},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, TYPICAL);
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+  }
+  // In UTF-8, separators too.
+  const ProgramRun utf8 = runProgram({"-e", "utf-8", "-d", "x"}, "");
+  EXPECT_EQ(utf8.err,
+            "无法识别的调度算法：x。可用的有：mlfq、sjf、fcfs、rr、frr、rrq、"
+            "srtf、hrrn、prio、pprio。\n");
+}
+
+TEST(Options, SpellingsOfTheNewOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> same;  // spelt the plainest way
+  } const cases[] = {
+      {{"--disciplines=fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"--disciplines", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"--disc=fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"--d", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"-dfcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"-d", "rr", "-d", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"-q", "3", "-Q", "5,6", "-d", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"-std", "fcfs,sjf"}, {"-s", "-t", "-d", "fcfs,sjf"}},
+      {{"-tsdfcfs,sjf"}, {"-s", "-t", "-d", "fcfs,sjf"}},
+      {{"-drr", "-q2"}, {"-d", "rr", "-q", "2"}},
+      {{"--quantum=2", "--disciplines=rr"}, {"-d", "rr", "-q", "2"}},
+      {{"--quantu", "2", "-d", "rr"}, {"-d", "rr", "-q", "2"}},
+      {{"-q", "002", "-d", "rr"}, {"-d", "rr", "-q", "2"}},
+      {{"-q", "7", "-sq", "2", "-d", "rr"}, {"-s", "-d", "rr", "-q", "2"}},
+      {{"--quanta=2", "-dmlfq"}, {"-d", "mlfq", "-Q", "2"}},
+      {{"--quanta", "2", "-d", "mlfq", "--"}, {"-d", "mlfq", "-Q", "2"}},
+      {{"-sQ2", "-d", "mlfq"}, {"-s", "-d", "mlfq", "-Q", "2"}},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, TYPICAL);
+    const ProgramRun want = runProgram(c.same, TYPICAL);
+    EXPECT_EQ(run.out, want.out) << c.args[0];
+    EXPECT_EQ(run.err, "") << c.args[0];
+    EXPECT_EQ(run.exitStatus, 0) << c.args[0];
+  }
+  EXPECT_EQ(runProgram({"-d", "fcfs,sjf"}, TYPICAL).out,
+            gbk(COUNT_PROMPT) + "\n" + gbk(LIST_PROMPT) + "\n" +
+                section(Discipline::fcfs,
+                        "A (0,3), B (2,9), C (4,13), D (6,18), E (8,20)") +
+                section(Discipline::sjf,
+                        "A (0,3), B (2,9), E (8,11), C (4,15), D (6,20)") +
+                gbk(COUNT_PROMPT) + "\n");
+}
+
+TEST(Options, TheDefaultsSpeltOutChangeNothing) {
+  const std::vector<std::string> defaults = {
+      "-d", "mlfq,sjf,fcfs,rr,frr", "-q", "1", "-Q", "1,2,3,4"};
+  const std::string twoCycles = TYPICAL + "3 X 0 0 Y 0 1 Z 5 3\n";
+  EXPECT_EQ(runProgram(defaults, twoCycles).out, runProgram(twoCycles).out);
+  std::vector<std::string> explained = defaults;
+  explained.push_back("-st");
+  EXPECT_EQ(runProgram(explained, twoCycles).out,
+            runProgram({"-st"}, twoCycles).out);
+}
+
+TEST(Options, SectionsAndTheirBlocksInTheOrderOfTheList) {
+  const std::string all = TYPICAL_UTF8_ST;
+  const auto part = [&all](const char* from, const char* to) {
+    const size_t at = all.find(from);
+    return all.substr(at, all.find(to) - at);
+  };
+  const std::string prompts = part("请输入进程的个数", "多级反馈队列：");
+  const std::string sjf = part("短作业优先：", "先来先服务：");
+  const std::string fcfs = part("先来先服务：", "传统的时间片轮转：");
+  const ProgramRun run =
+      runProgram({"-st", "-e", "utf-8", "-d", "fcfs,sjf"}, TYPICAL);
+  EXPECT_EQ(run.out, prompts + fcfs + sjf +
+                         "比较（平均周转时间 平均带权周转时间 平均等待时间 "
+                         "平均响应时间）：\n"
+                         "先来先服务 8.60 2.56 4.60 4.60\n"
+                         "短作业优先 7.60* 1.84* 3.60* 3.60*\n"
+                         "请输入进程的个数：\n");
+}
+
+namespace {
+
+std::string priorityList() { return gbk(LIST_PROMPT_PRIORITY) + "\n"; }
+
+}  // namespace
+
+// Each discipline alone, and the worked examples with their parameters; the
+// figures of the textbook disciplines on the typical cycle are those a
+// standard textbook publishes.
+TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
+  const std::string list = gbk(LIST_PROMPT) + "\n";
+  const std::string srtfCycle = "4\nP1 0 8\nP2 1 4\nP3 2 9\nP4 3 5\n";
+  const std::string prioCycle =
+      "5\nP1 0 10 3\nP2 0 1 1\nP3 0 2 4\nP4 0 1 5\nP5 0 5 2\n";
+  const std::string pprioCycle = "3\nA 0 4 3\nB 1 2 1\nC 2 3 2\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string listPrompt;
+    Discipline d;
+    std::string results;
+  } const cases[] = {
+      {{"-d", "mlfq"},
+       TYPICAL,
+       list,
+       Discipline::mlfq,
+       "A (0,3), E (8,15), B (2,18), C (4,19), D (6,21)"},
+      {{"-d", "sjf"},
+       TYPICAL,
+       list,
+       Discipline::sjf,
+       "A (0,3), B (2,9), E (8,11), C (4,15), D (6,20)"},
+      {{"-d", "fcfs"},
+       TYPICAL,
+       list,
+       Discipline::fcfs,
+       "A (0,3), B (2,9), C (4,13), D (6,18), E (8,20)"},
+      {{"-d", "rr"},
+       TYPICAL,
+       list,
+       Discipline::roundRobin,
+       "A (0,4), E (8,15), C (4,17), B (2,19), D (6,20)"},
+      {{"-d", "frr"},
+       TYPICAL,
+       list,
+       Discipline::feedbackRoundRobin,
+       "A (0,3), C (4,15), E (8,16), B (2,18), D (6,20)"},
+      {{"-d", "rrq"},
+       TYPICAL,
+       list,
+       Discipline::standardRoundRobin,
+       "A (0,4), E (8,15), C (4,17), B (2,18), D (6,20)"},
+      {{"-d", "rrq", "-q", "1"},
+       TYPICAL,
+       list,
+       Discipline::standardRoundRobin,
+       "A (0,4), E (8,15), C (4,17), B (2,18), D (6,20)"},
+      {{"-d", "rrq", "-q", "4"},
+       TYPICAL,
+       list,
+       Discipline::standardRoundRobin,
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+      {{"-d", "srtf"},
+       TYPICAL,
+       list,
+       Discipline::srtf,
+       "A (0,3), C (4,8), E (8,10), B (2,15), D (6,20)"},
+      {{"-d", "hrrn"},
+       TYPICAL,
+       list,
+       Discipline::hrrn,
+       "A (0,3), B (2,9), C (4,13), E (8,15), D (6,20)"},
+      {{"-d", "rr", "-q", "2"},
+       TYPICAL,
+       list,
+       Discipline::roundRobin,
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+      {{"-d", "mlfq", "-Q", "2"},
+       TYPICAL,
+       list,
+       Discipline::mlfq,
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+      {{"-d", "srtf"},
+       srtfCycle,
+       list,
+       Discipline::srtf,
+       "P2 (1,5), P4 (3,10), P1 (0,17), P3 (2,26)"},
+      {{"-d", "prio"},
+       prioCycle,
+       priorityList(),
+       Discipline::priority,
+       "P2 (0,1), P5 (0,6), P1 (0,16), P3 (0,18), P4 (0,19)"},
+      {{"-d", "pprio"},
+       pprioCycle,
+       priorityList(),
+       Discipline::preemptivePriority,
+       "B (1,3), C (2,6), A (0,9)"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    const ProgramRun run = runProgram(c.args, c.input);
+    EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
+                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+        << label;
+    EXPECT_EQ(run.err, "") << label;
+    EXPECT_EQ(run.exitStatus, 0) << label;
+  }
+}
+
+namespace {
+
+// The program with its standard output on /dev/full: the exit status and
+// what it said on standard error.
+ProgramRun runIntoFullDevice(const std::vector<std::string>& args) {
+  const std::string errPath = tempPath("err");
+  const pid_t child =
+      startProgram(args, -1, open("/dev/full", O_WRONLY),
+                   open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  ProgramRun run{"", "", waitForProgram(child), 0};
+  run.err = slurp(errPath);
+  std::remove(errPath.c_str());
+  return run;
+}
+
+}  // namespace
+
+TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-h"}, {"--version"}, {"-Ve", "utf-8"}}) {
+    const ProgramRun run = runIntoFullDevice(args);
+    EXPECT_EQ(run.exitStatus, 1) << args[0];
+    EXPECT_EQ(run.err, args.size() > 1
+                           ? std::string(FIXED_TEXTS[WRITE_FAILED].utf8) + "\n"
+                           : gbk(WRITE_FAILED) + "\n")
+        << args[0];
+  }
+  // A refusal goes to standard error, and is not a write failure.
+  const ProgramRun refusedRun = runIntoFullDevice({"-x"});
+  EXPECT_EQ(refusedRun.exitStatus, 2);
+  EXPECT_EQ(refusedRun.err, refused("-x"));
+}
+
+// GBK takes two bytes, and a terminal two columns, for each Chinese
+// character, so a line's bytes are its columns.
+TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
+  const std::string help = gbk(HELP) + "\n";
+  for (size_t at = 0, end; at < help.size(); at = end + 1) {
+    end = help.find('\n', at);
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+  }
+  for (const char* name : ALL_NAMES) {
+    EXPECT_NE(help.find(std::string(" ") + name + " "), std::string::npos)
+        << name;
+  }
+  for (const char* option :
+       {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta="}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
 }

@@ -327,3 +327,108 @@ TEST(Program, LongStreamRunsInConstantMemory) {
       << "short run " << shortRun.maxRssKiB << " KiB, long run "
       << longRun.maxRssKiB << " KiB";
 }
+
+namespace {
+
+const std::string PRIORITY_LIST = text(LIST_PROMPT_PRIORITY);
+
+std::string badPriority(int k, const std::string& token) {
+  return badTime(k, PRIORITY_NOT_AN_INTEGER, token);
+}
+
+void expectRun(const std::vector<std::string>& args, const Case& c) {
+  const ProgramRun run = runProgram(args, c.input);
+  EXPECT_EQ(run.out, c.out) << c.name;
+  EXPECT_EQ(run.err, c.err) << c.name;
+  EXPECT_EQ(run.exitStatus, c.status) << c.name;
+}
+
+}  // namespace
+
+// "1 X 5 2": a whole cycle, or one cut short before its priority.
+TEST(Program, OnlyPrioritySectionsAskForAPriority) {
+  for (Discipline d : EVERY_DISCIPLINE) {
+    const std::string name = disciplineName(d);
+    const bool asks = name == "prio" || name == "pprio";
+    const Case c = asks
+                       ? Case{name.c_str(), "1\nX 5 2\n", COUNT + PRIORITY_LIST,
+                              listCutShort(1), 1}
+                       : Case{name.c_str(), "1\nX 5 2\n",
+                              COUNT + LIST + section(d, "X (5,7)") + COUNT, ""};
+    expectRun({"-d", name}, c);
+  }
+}
+
+TEST(Program, TheFourthField) {
+  const std::string p40(40, 'p');
+  const Case cases[] = {
+      {"a priority that is not an integer, the rest of its line dropped",
+       "2\nA 0 3 1\nB 2 6 high 1 X 5 2 7\n1 X 5 2 7\n",
+       COUNT + PRIORITY_LIST + COUNT + PRIORITY_LIST +
+           section(Discipline::priority, "X (5,7)") + COUNT,
+       badPriority(2, "high")},
+      {"a priority past 32 bits", "1 X 5 2 2147483648\n",
+       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "2147483648")},
+      {"a priority of a sign alone", "1 X 5 2 -\n",
+       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "-")},
+      {"a long priority token is cut", "1 X 5 2 " + p40 + "\n",
+       COUNT + PRIORITY_LIST + COUNT,
+       badPriority(1, std::string(32, 'p') + gbk(ELLIPSIS))},
+      {"the times are checked before the priority", "1 X 5 two zero\n",
+       COUNT + PRIORITY_LIST + COUNT, badService(1, "two")},
+      {"priorities at the 32-bit limits, the smaller first",
+       "2 B 0 1 2147483647 A 0 1 -2147483648\n",
+       COUNT + PRIORITY_LIST +
+           section(Discipline::priority, "A (0,1), B (0,2)") + COUNT,
+       ""},
+      {"digits followed by letters", "1 X 5 2 3abc\n",
+       COUNT + PRIORITY_LIST + section(Discipline::priority, "X (5,7)") +
+           COUNT + COUNT,
+       badCount("abc")},
+      {"end of input before the priority", "1\nX 5 2", COUNT + PRIORITY_LIST,
+       listCutShort(1), 1},
+      {"end of input in the next process", "2\nA 0 1 1\nB 0",
+       COUNT + PRIORITY_LIST, listCutShort(1), 1},
+      {"a negative service is found once the list is read",
+       "2\nA 0 3 1\nB 1 -1 zz\n", COUNT + PRIORITY_LIST + COUNT,
+       badPriority(2, "zz")},
+      {"a negative service, priorities all read", "2\nA 0 3 1\nB 1 -1 2\n",
+       COUNT + PRIORITY_LIST + COUNT, negativeService(2, "B", -1)},
+      {"the time bound does not count priorities",
+       "1\nX 2147483645 0 2147483647\n",
+       COUNT + PRIORITY_LIST +
+           section(Discipline::priority, "X (2147483645,2147483645)") + COUNT,
+       ""},
+  };
+  for (const Case& c : cases) expectRun({"-d", "prio"}, c);
+}
+
+// Every cut of a dialogue with priorities, against the dialogue model; the
+// sections are whatever the simulations print for the cycle alone.
+TEST(Program, PriorityInputCutOffAfterEveryByte) {
+  ExplainOptions options{false, false};
+  options.sections.count = 2;
+  options.sections.rows[0] = static_cast<int32_t>(Discipline::fcfs);
+  options.sections.rows[1] =
+      static_cast<int32_t>(Discipline::preemptivePriority);
+  const std::string dialogue =
+      "3\nA 0 4 3\nB 1 2 1\nC 2 3 -2\n2 X 5 2 0 Y 5 0 x\n1 Z 0 1 +9\n";
+  for (size_t n = 0; n <= dialogue.size(); ++n) {
+    const std::string input = dialogue.substr(0, n);
+    const Transcript want = expectedTranscript(
+        input,
+        [&options](const std::vector<TypedProcess>& ps) {
+          return runProductionCycle(ps, options);
+        },
+        true);
+    const ProgramRun run = runProgram({"-d", "fcfs,pprio"}, input);
+    EXPECT_EQ(run.out, want.out) << "cut after " << n << " bytes";
+    EXPECT_EQ(run.err, want.err) << "cut after " << n << " bytes";
+    EXPECT_EQ(run.exitStatus, want.status) << "cut after " << n << " bytes";
+  }
+  const Transcript whole = expectedTranscript(
+      dialogue, [](const std::vector<TypedProcess>&) { return ""; }, true);
+  ASSERT_EQ(whole.cycles.size(), 2u);
+  EXPECT_EQ(whole.cycles[0][2].priority, -2);
+  EXPECT_EQ(whole.cycles[1][0].priority, 9);
+}

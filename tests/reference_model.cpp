@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct Rec {
   int64_t finish;
   bool taken;
   int32_t slot;
+  int64_t service;
+  int64_t priority;
 };
 
 // Where the model being run records what it runs; null when nobody asked.
@@ -43,7 +46,8 @@ using Table = std::vector<Rec>;
 Table sortedTable(const std::vector<TypedProcess>& ps) {
   Table t;
   for (const TypedProcess& p : ps) {
-    t.push_back({p.name, p.service, p.arrival, 0, false, 0});
+    t.push_back(
+        {p.name, p.service, p.arrival, 0, false, 0, p.service, p.priority});
   }
   std::stable_sort(t.begin(), t.end(), [](const Rec& a, const Rec& b) {
     return a.arrival < b.arrival;
@@ -61,9 +65,27 @@ std::string header(TextId id) {
   return std::string(FIXED_TEXTS[id].gbk) + "\n";
 }
 
+// The dispatch of `r` at `clock`: `units` units, one at a time.
+void serve(Rec& r, int64_t& clock, int64_t units) {
+  ran(r, clock, 0);
+  for (int64_t u = 0; u < units; ++u) {
+    ran(r, clock, 1);
+    r.remaining -= 1;
+    clock += 1;
+  }
+}
+
+void finish(Rec& r, int64_t clock, std::string& out) {
+  r.finish = clock;
+  r.taken = true;
+  finished(r);
+  out += line(r);
+}
+
 std::string mlfq(Table t) {
   const size_t n = t.size();
-  std::deque<Rec> level[4];
+  const int32_t levels = schedParameters.levelCount;
+  std::vector<std::deque<Rec>> level(static_cast<size_t>(levels));
   std::vector<Rec> done;
   int64_t clock = 0;
   clock += t[0].arrival;
@@ -78,22 +100,18 @@ std::string mlfq(Table t) {
         admitted = true;
       }
     }
-    for (int k = 1; k <= 4; ++k) {
-      std::deque<Rec>& lv = level[k - 1];
+    for (int32_t k = 0; k < levels; ++k) {
+      std::deque<Rec>& lv = level[static_cast<size_t>(k)];
       if (lv.empty()) continue;
-      const int64_t q = k;
+      const int64_t q = schedParameters.levels[k];
       Rec& f = lv.front();
       if (f.remaining - q > 0) {
-        ran(f, clock, q);
-        f.remaining -= q;
+        serve(f, clock, q);
         const Rec copy = f;
-        level[std::min(k, 3)].push_back(copy);
+        level[static_cast<size_t>(std::min(k + 1, levels - 1))].push_back(copy);
         lv.pop_front();
-        clock += q;
       } else {
-        const int64_t used = f.remaining - q == 0 ? q : f.remaining;
-        ran(f, clock, used);
-        clock += used;
+        serve(f, clock, f.remaining - q == 0 ? q : f.remaining);
         f.remaining = 0;
         f.finish = clock;
         finished(f);
@@ -166,6 +184,13 @@ std::string fcfs(Table t) {
   return out;
 }
 
+// The slice of either round robin of the course: the quantum, or what is
+// left, but never less than one unit.
+int64_t courseSlice(const Rec& r) {
+  return std::max<int64_t>(
+      1, std::min<int64_t>(schedParameters.quantum, r.remaining));
+}
+
 std::string roundRobin(Table t) {
   const size_t n = t.size();
   std::string out = header(RR_HEADER);
@@ -180,16 +205,9 @@ std::string roundRobin(Table t) {
       clock = t[j].arrival;
     }
     for (Rec& r : t) {
-      if (r.arrival <= clock && !r.taken) {
-        ran(r, clock, 1);
-        r.remaining -= 1;
-        clock += 1;
-      }
+      if (r.arrival <= clock && !r.taken) serve(r, clock, courseSlice(r));
       if (r.remaining <= 0 && !r.taken && r.arrival <= clock) {
-        r.finish = clock;
-        finished(r);
-        out += line(r);
-        r.taken = true;
+        finish(r, clock, out);
         ++done;
       }
     }
@@ -222,22 +240,191 @@ std::string feedbackRoundRobin(Table t) {
         r.taken = true;
       }
     }
-    ran(queue.front(), clock, 1);
-    queue.front().remaining -= 1;
-    clock += 1;
+    serve(queue.front(), clock, courseSlice(queue.front()));
     if (queue.front().remaining > 0) {
       const Rec copy = queue.front();
       queue.push_back(copy);
       queue.pop_front();
     } else {
-      queue.front().finish = clock;
-      finished(queue.front());
-      out += line(queue.front());
+      finish(queue.front(), clock, out);
       queue.pop_front();
       ++done;
     }
   }
   return out;
+}
+
+// The five textbook disciplines share their clock rules: it starts at the
+// earliest arrival and, with nothing ready, jumps to the next arrival. Every
+// unit they run is one step, after which they look at the whole table again.
+
+bool ready(const Rec& r, int64_t clock) {
+  return !r.taken && r.arrival <= clock;
+}
+
+// The earliest arrival among the records not finished (the table is sorted).
+int64_t nextArrival(const Table& t) {
+  for (const Rec& r : t) {
+    if (!r.taken) return r.arrival;
+  }
+  return 0;
+}
+
+// Among equals the earlier arrival, then the earlier place in the table: the
+// first one found in table order, as long as only a strictly better record
+// replaces the one found.
+template <typename Better>
+size_t choose(const Table& t, int64_t clock, Better better) {
+  size_t best = t.size();
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (ready(t[i], clock) && (best == t.size() || better(t[i], t[best]))) {
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::string standardRoundRobin(Table t) {
+  const size_t n = t.size();
+  std::string out = header(STANDARD_RR_HEADER);
+  // `taken` means admitted here.
+  std::deque<size_t> queue;
+  int64_t clock = t[0].arrival;
+  const auto admit = [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (!t[i].taken && t[i].arrival <= clock) {
+        t[i].taken = true;
+        queue.push_back(i);
+      }
+    }
+  };
+  admit();
+  size_t done = 0;
+  while (done < n) {
+    if (queue.empty()) {
+      for (const Rec& r : t) {
+        if (!r.taken) {
+          clock = r.arrival;
+          break;
+        }
+      }
+      admit();
+    }
+    const size_t i = queue.front();
+    queue.pop_front();
+    Rec& r = t[i];
+    const int64_t slice =
+        std::min<int64_t>(schedParameters.quantum, r.remaining);
+    ran(r, clock, 0);
+    // Whoever arrives during the slice joins at once, which is the same as
+    // joining in table order when it ends: the table is in arrival order.
+    for (int64_t u = 0; u < slice; ++u) {
+      ran(r, clock, 1);
+      r.remaining -= 1;
+      clock += 1;
+      admit();
+    }
+    if (r.remaining > 0) {
+      queue.push_back(i);
+    } else {
+      r.finish = clock;
+      finished(r);
+      out += line(r);
+      ++done;
+    }
+  }
+  return out;
+}
+
+// A preemptive discipline: at every clock value, the best ready record by
+// `better` runs one unit, or finishes there when it has no time left.
+template <typename Better>
+std::string preemptive(Table t, TextId id, Better better) {
+  const size_t n = t.size();
+  std::string out = header(id);
+  int64_t clock = t[0].arrival;
+  size_t done = 0;
+  while (done < n) {
+    const size_t i = choose(t, clock, better);
+    if (i == n) {
+      clock = nextArrival(t);
+      continue;
+    }
+    Rec& r = t[i];
+    if (r.remaining == 0) {
+      ran(r, clock, 0);
+    } else {
+      serve(r, clock, 1);
+    }
+    if (r.remaining == 0) {
+      finish(r, clock, out);
+      ++done;
+    }
+  }
+  return out;
+}
+
+// A non-preemptive discipline: when the processor is free, the best ready
+// record by `better` (which may look at the clock) runs to completion, one
+// unit a step.
+template <typename Better>
+std::string nonPreemptive(Table t, TextId id, Better better) {
+  const size_t n = t.size();
+  std::string out = header(id);
+  int64_t clock = t[0].arrival;
+  size_t done = 0;
+  size_t running = n;
+  while (done < n) {
+    if (running == n) {
+      running = choose(t, clock, [&](const Rec& a, const Rec& b) {
+        return better(a, b, clock);
+      });
+      if (running == n) {
+        clock = nextArrival(t);
+        continue;
+      }
+      ran(t[running], clock, 0);
+    }
+    Rec& r = t[running];
+    if (r.remaining > 0) serve(r, clock, 1);
+    if (r.remaining == 0) {
+      finish(r, clock, out);
+      ++done;
+      running = n;
+    }
+  }
+  return out;
+}
+
+std::string srtf(Table t) {
+  return preemptive(t, SRTF_HEADER, [](const Rec& a, const Rec& b) {
+    return a.remaining < b.remaining;
+  });
+}
+
+// (t - a + s) / s, exactly: a zero service above every other ratio, two
+// zero services equal.
+bool higherRatio(const Rec& a, const Rec& b, int64_t clock) {
+  if (a.service == 0 || b.service == 0) {
+    return a.service == 0 && b.service != 0;
+  }
+  return (clock - a.arrival + a.service) * b.service >
+         (clock - b.arrival + b.service) * a.service;
+}
+
+std::string hrrn(Table t) { return nonPreemptive(t, HRRN_HEADER, higherRatio); }
+
+std::string priority(Table t) {
+  return nonPreemptive(t, PRIORITY_HEADER,
+                       [](const Rec& a, const Rec& b, int64_t) {
+                         return a.priority < b.priority;
+                       });
+}
+
+std::string preemptivePriority(Table t) {
+  return preemptive(
+      t, PREEMPTIVE_PRIORITY_HEADER,
+      [](const Rec& a, const Rec& b) { return a.priority < b.priority; });
 }
 
 }  // namespace
@@ -256,18 +443,23 @@ std::string section(Discipline d, const Table& t) {
       return roundRobin(t);
     case Discipline::feedbackRoundRobin:
       return feedbackRoundRobin(t);
-    default:
-      break;
+    case Discipline::standardRoundRobin:
+      return standardRoundRobin(t);
+    case Discipline::srtf:
+      return srtf(t);
+    case Discipline::hrrn:
+      return hrrn(t);
+    case Discipline::priority:
+      return priority(t);
+    case Discipline::preemptivePriority:
+      return preemptivePriority(t);
   }
   return "";
 }
 
 }  // namespace
 
-bool hasReferenceModel(Discipline d) {
-  return static_cast<int32_t>(d) <
-         static_cast<int32_t>(std::size(ALL_DISCIPLINES));
-}
+bool hasReferenceModel(Discipline) { return true; }
 
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run) {
@@ -288,4 +480,13 @@ std::string referenceCycle(const std::vector<TypedProcess>& ps) {
   std::string out;
   for (Discipline d : ALL_DISCIPLINES) out += referenceSection(d, ps);
   return out;
+}
+
+std::string shownParameters() {
+  std::string text = "-q " + std::to_string(schedParameters.quantum) + " -Q ";
+  for (int32_t k = 0; k < schedParameters.levelCount; ++k) {
+    if (k > 0) text += ",";
+    text += std::to_string(schedParameters.levels[k]);
+  }
+  return text;
 }

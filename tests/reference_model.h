@@ -1,6 +1,8 @@
-// The literal models of the five disciplines: each follows its rules one step
-// at a time, exactly as written, with no shortcut. They define what the
-// production simulations must print, and are only fit for small times.
+// The literal models of the disciplines: each follows its rules one step at a
+// time, exactly as written, with no shortcut; every unit a process runs is a
+// step of its own. They define what the production simulations must print,
+// and are only fit for small times. The slices and levels are read from
+// schedParameters, as the simulations read them.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,11 @@ struct ReferenceRun {
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run = nullptr);
 
-// Whether discipline `d` has a literal model yet.
+// Whether discipline `d` has a literal model (all of them have).
 bool hasReferenceModel(Discipline d);
+
+// The parameters in force, as options would give them: "-q 1 -Q 1,2,3,4".
+std::string shownParameters();
 
 // The five sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);

@@ -144,9 +144,11 @@ std::string checkDialogue(const std::string& input,
   const int status = runDialogue(in, out, err, false, false, options);
   std::string failure;
   const Transcript want = expectedTranscript(
-      input, [&failure, &options](const std::vector<TypedProcess>& ps) {
+      input,
+      [&failure, &options](const std::vector<TypedProcess>& ps) {
         return checkedFreshReport(ps, failure, options);
-      });
+      },
+      usesPriority(options.sections));
   if (!failure.empty()) return failure;
   if (out.str() != want.out) return "standard output differs";
   if (err.str() != want.err) return "standard error differs";
@@ -220,7 +222,8 @@ std::string checkFailingDialogue(const std::string& input, bool outputFails,
       outputFails ? input : input.substr(0, limit),
       [&failure, &options](const std::vector<TypedProcess>& ps) {
         return checkedFreshReport(ps, failure, options);
-      });
+      },
+      usesPriority(options.sections));
   if (!failure.empty()) return failure;
   const bool failed =
       outputFails ? limit < want.out.size() : limit < input.size();
@@ -268,12 +271,13 @@ std::string checkDialogueFuzz(const uint8_t* data, size_t size) {
 }
 
 std::string checkAgainstModels(const std::vector<TypedProcess>& ps) {
-  for (Discipline d : ALL_DISCIPLINES) {
+  for (Discipline d : EVERY_DISCIPLINE) {
     const std::string want = referenceSection(d, ps);
     const std::string got = runProduction(d, ps);
     if (got != want) {
-      return std::string(disciplineName(d)) + " differs\ninput:\n" +
-             typedCycle(ps) + "literal:\n" + want + "production:\n" + got;
+      return std::string(disciplineName(d)) + " differs with " +
+             shownParameters() + "\ninput:\n" + typedCycle(ps, true) +
+             "literal:\n" + want + "production:\n" + got;
     }
   }
   return "";

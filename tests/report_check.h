@@ -45,6 +45,7 @@ std::string checkDialogue(const std::string& input,
 // error line that names it comes last. Returns "" when all hold.
 std::string checkDialogueFuzz(const uint8_t* data, size_t size);
 
-// The production simulations against the literal models on one cycle, section
-// by section. Returns "" when they agree, otherwise the first difference.
+// The production simulations of every discipline against the literal models
+// on one cycle, under the parameters in force, section by section. Returns ""
+// when they agree, otherwise the first difference.
 std::string checkAgainstModels(const std::vector<TypedProcess>& ps);
