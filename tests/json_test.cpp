@@ -292,6 +292,55 @@ TEST(Json, RandomCyclesSayWhatTheTextSays) {
   }
 }
 
+TEST(Json, SectionsAndSlicesOfTheOptions) {
+  // The options that choose the sections and slices shape the document as
+  // they shape the text; priorities come with the processes when asked for.
+  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
+                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
+  Rng rng{18};
+  for (int round = 0; round < 30; ++round) {
+    std::string list;
+    bool priorities = false;
+    for (int i = 0; i < 10; ++i) {
+      if (!rng.chance(40)) continue;
+      if (!list.empty()) list += ",";
+      list += names[i];
+      priorities |= i >= 8;
+    }
+    if (list.empty()) {
+      const int i = rng.in(0, 9);
+      list = names[i];
+      priorities = i >= 8;
+    }
+    std::string levels = std::to_string(rng.in(1, 5));
+    for (int l = rng.in(0, 3); l > 0; --l)
+      levels += "," + std::to_string(rng.in(1, 9));
+    const std::vector<std::string> options = {
+        "-d", list, "-q", std::to_string(rng.in(1, 6)), "-Q", levels};
+    const int32_t count = rng.in(1, 8);
+    std::string input = std::to_string(count) + "\n";
+    for (int32_t i = 0; i < count; ++i) {
+      input += "P" + std::to_string(i + 1) + " " +
+               std::to_string(rng.in(0, 10)) + " " +
+               std::to_string(rng.in(0, 9));
+      if (priorities) input += " " + std::to_string(rng.in(-3, 3));
+      input += "\n";
+    }
+    const Face f = bothFaces(options, input);
+    const std::string where = "-d " + list + "\n" + input;
+    ASSERT_EQ(f.json.exitStatus, 0) << where << f.json.err;
+    const std::vector<JsonValue> docs = documents(f.json.out);
+    ASSERT_EQ(docs.size(), 1u) << where;
+    checkAgainstText(docs, f.text.out, where);
+    const JsonValue& p0 = docs[0]["processes"][0];
+    if (priorities) {
+      EXPECT_EQ(p0["priority"].kind, JsonValue::Kind::number) << where;
+    } else {
+      EXPECT_THROW(p0["priority"], std::out_of_range) << where;
+    }
+  }
+}
+
 TEST(Json, MessagesAndStatusAsWithoutIt) {
   struct Case {
     const char* what;

@@ -151,6 +151,17 @@ function nonEmptyRuns(section) {
   return expandRuns(section.runs).filter((b) => b.end > b.start);
 }
 
+// The default sections and slices, as the page opens with.
+async function resetOptions(p) {
+  await p.evaluate(() => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) {
+      box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
+    }
+    document.getElementById('quantum').value = '1';
+    document.getElementById('levels').value = '1,2,3,4';
+  });
+}
+
 async function setInput(p, text) {
   return p.evaluate((t) => window.schedPage.setInput(t), text);
 }
@@ -184,7 +195,8 @@ function randomCycle(seed) {
   }
   const names = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr', 'rrq', 'srtf', 'hrrn'];
   const chosen = names.filter(() => next(2) === 0);
-  return { text, chosen: chosen.length > 0 ? chosen : ['fcfs'], quantum: String(1 + next(5)) };
+  const levels = Array.from({ length: 1 + next(4) }, () => 1 + next(6)).join(',');
+  return { text, chosen: chosen.length > 0 ? chosen : ['fcfs'], quantum: String(1 + next(5)), levels };
 }
 
 test('random cycles: every number equals the native --json, and small ones draw their runs', async () => {
@@ -192,18 +204,14 @@ test('random cycles: every number equals the native --json, and small ones draw 
     const c = randomCycle(seed);
     const args = [];
     if (hasDisciplineOptions && seed % 2 === 0) {
-      args.push(`--disciplines=${c.chosen.join(',')}`, `--quantum=${c.quantum}`);
-      await page.evaluate((chosen, q) => {
+      args.push(`--disciplines=${c.chosen.join(',')}`, `--quantum=${c.quantum}`, `--quanta=${c.levels}`);
+      await page.evaluate((chosen, q, levels) => {
         for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = chosen.includes(box.value);
         document.getElementById('quantum').value = q;
-      }, c.chosen, c.quantum);
+        document.getElementById('levels').value = levels;
+      }, c.chosen, c.quantum, c.levels);
     } else {
-      await page.evaluate(() => {
-        for (const box of document.querySelectorAll('#discipline-boxes input')) {
-          box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
-        }
-        document.getElementById('quantum').value = '1';
-      });
+      await resetOptions(page);
     }
     await setInput(page, c.text);
     const shown = await readPage(page);
@@ -222,11 +230,7 @@ test('random cycles: every number equals the native --json, and small ones draw 
 });
 
 test('a refused token shows the program\'s message beside its field', async () => {
-  await page.evaluate(() => {
-    for (const box of document.querySelectorAll('#discipline-boxes input')) {
-      box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
-    }
-  });
+  await resetOptions(page);
   await setInput(page, TYPICAL);
   const service = 'tr:nth-child(2) input[data-field="service"]';
   await page.click(service, { clickCount: 3 });
@@ -242,9 +246,20 @@ test('a refused token shows the program\'s message beside its field', async () =
   assert.equal(beside.message, expected);
   assert.equal(beside.invalid, 'true');
   assert.equal(await page.$$eval('#sections > *', (s) => s.length), 0);
+  if (hasDisciplineOptions) {
+    // An option's value refused: its line beside its field.
+    await setInput(page, TYPICAL);
+    await page.click('#quantum', { clickCount: 3 });
+    await page.type('#quantum', '0');
+    await page.waitForFunction(() => !document.getElementById('quantum-message').hidden);
+    assert.equal(await page.$eval('#quantum-message', (m) => m.textContent),
+      native(['-e', 'utf-8', '--quantum=0'], TYPICAL).err.split('\n')[0]);
+    await resetOptions(page);
+  }
 });
 
 test('a priority discipline brings the priority column', async () => {
+  await resetOptions(page);
   await setInput(page, TYPICAL);
   const visible = () => page.$eval('#process-table thead .priority-column',
     (th) => getComputedStyle(th).display !== 'none');
@@ -266,6 +281,7 @@ test('a priority discipline brings the priority column', async () => {
 });
 
 test('rows are added and removed with the keyboard alone', async () => {
+  await resetOptions(page);
   await setInput(page, TYPICAL);
   await page.focus('#add-row');
   await page.keyboard.press('Enter');
@@ -303,6 +319,7 @@ test('100 processes at times up to 10^9 redraw within 3 times the typical cycle'
   for (let i = 0; i < 100; ++i) {
     big += `P${i + 1} ${i * 10000000} ${1 + ((i * 7919 * 104729) % 20000000)}\n`;
   }
+  await resetOptions(page);
   const [typical, large] = await timeRedraws(page, [TYPICAL, big]);
   const shown = await readPage(page);
   assertPageShows(shown, nativeDocument(big), 'large');
