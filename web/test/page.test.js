@@ -295,6 +295,40 @@ test('rows are added and removed with the keyboard alone', async () => {
   assert.equal(await page.$$eval('#process-table tbody tr', (r) => r.length), 5);
 });
 
+test('pasted console input fills the table; the copy button gives the console report; a chart saves as SVG', async () => {
+  await resetOptions(page);
+  await page.click('#paste-box summary');
+  await page.focus('#paste');
+  await page.keyboard.type('3\nX 0 1\nY 1 2\n');
+  await page.keyboard.type('Z 2 3');
+  await page.waitForFunction(() => document.querySelectorAll('#process-table tbody tr').length === 3 &&
+    document.querySelector('tr:nth-child(3) input[data-field="service"]').value === '3');
+  // The redraw comes with the next frame.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const input = '3\nX 0 1\nY 1 2\nZ 2 3\n';
+  assertPageShows(await readPage(page), nativeDocument(input), 'pasted');
+  // The clipboard is stood in for, as headless chromium has none for file://.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = async (text) => { window.copiedReport = text; };
+  });
+  await page.click('#copy-report');
+  await page.waitForFunction(() => window.copiedReport !== undefined);
+  const report = native(['-s', '-e', 'utf-8'], input).out.split('\n')
+    .filter((l) => !l.startsWith('请输入')).join('\n');
+  assert.equal(await page.evaluate(() => window.copiedReport), report);
+  await page.evaluate(() => {
+    HTMLAnchorElement.prototype.click = function saved() { window.saved = { href: this.href, file: this.download }; };
+  });
+  await page.click('section.discipline[data-discipline="sjf"] .download');
+  const saved = await page.evaluate(() => window.saved);
+  assert.equal(saved.file, '短作业优先.svg');
+  const svg = decodeURIComponent(saved.href.replace(/^data:image\/svg\+xml;charset=utf-8,/, ''));
+  assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  assert.equal((svg.match(/<g class="block"/g) ?? []).length, 3);
+  await page.click('#paste-box summary');
+  assert.deepEqual(foreign, []);
+});
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
