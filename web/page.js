@@ -133,10 +133,12 @@ function showBeside(input, box, text) {
 // The field a message of the program names: a process's field, the count,
 // or an option.
 function placeMessage(text) {
-  const field = text.match(/第(\d+)个进程的(到达时间|服务时间|优先级)?/);
+  // The clause that names the process names the field, if any.
+  const field = text.match(/第(\d+)个进程([^，。]*)/);
   if (field) {
     const tr = $('process-table').tBodies[0].rows[Number(field[1]) - 1];
-    const which = { 到达时间: 'arrival', 服务时间: 'service', 优先级: 'priority' }[field[2]] ?? 'name';
+    const word = field[2].match(/到达时间|服务时间|优先级/);
+    const which = { 到达时间: 'arrival', 服务时间: 'service', 优先级: 'priority' }[word?.[0]] ?? 'name';
     if (tr) {
       const input = tr.querySelector(`[data-field="${which}"]`);
       return showBeside(input, input.nextElementSibling, text);

@@ -246,6 +246,10 @@ test('a refused token shows the program\'s message beside its field', async () =
   assert.equal(beside.message, expected);
   assert.equal(beside.invalid, 'true');
   assert.equal(await page.$$eval('#sections > *', (s) => s.length), 0);
+  // A negative service, refused after the list: beside that service too.
+  await setInput(page, '2\nA 0 3\nB 1 -2\n');
+  assert.equal(await page.$eval(service, (i) => i.nextElementSibling.textContent),
+    native(['-e', 'utf-8'], '2\nA 0 3\nB 1 -2\n').err.split('\n')[0]);
   if (hasDisciplineOptions) {
     // An option's value refused: its line beside its field.
     await setInput(page, TYPICAL);
