@@ -58,7 +58,7 @@ TEST(CharconvDouble, AsTheStandardLibrary) {
   Rng rng{7};
   for (int i = 0; i < 20000; ++i) {
     // Ratios of integers like the figures, and raw bit patterns.
-    const double ratio = static_cast<double>(rng.in(0, 2147483647)) /
+    const double ratio = static_cast<double>(rng.next() % 2147483648u) /
                          static_cast<double>(rng.in(1, 100000));
     uint64_t bits = rng.next();
     double raw;
