@@ -193,7 +193,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
   for (const t of runs) finish[t.process] = Math.max(finish[t.process], trainEnd(t));
   const parts = [];
   parts.push(`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" ` +
-    `viewBox="0 0 ${width} ${height}" role="img" aria-label="${escapeXml(section.title)}的甘特图" data-mode="${mode}">`);
+    `viewBox="0 0 ${width} ${height}" role="group" aria-label="${escapeXml(section.title)}的甘特图" data-mode="${mode}">`);
   if (standalone) parts.push(`<defs>${patternDefs(n)}</defs>`);
   parts.push('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
     '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>');

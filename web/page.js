@@ -22,7 +22,7 @@ const $ = (id) => document.getElementById(id);
 
 // The engine's answer as it gives it, and parsed; the text report only for
 // the copy button, since it costs a second run.
-export function engineText(input, args, withReport = false) {
+function engineText(input, args, withReport = false) {
   return Module.ccall('schedCompare', 'string', ['string', 'string', 'number'],
     [input, args.join('\n'), withReport ? 1 : 0]);
 }
@@ -80,7 +80,7 @@ function typedInput(rows, withPriority) {
 
 // Pasted console input: a count line first is optional; every other line
 // that has something is a process.
-export function rowsFromPaste(text) {
+function rowsFromPaste(text) {
   const lines = text.split(/\r?\n/).map((l) => l.trim().split(/\s+/).filter((w) => w !== ''))
     .filter((w) => w.length > 0);
   if (lines.length > 0 && lines[0].length === 1 && lines.length > 1) lines.shift();
