@@ -266,18 +266,22 @@ const MEAN_KEYS = ['turnaround', 'weighted', 'waiting', 'response'];
 // discipline and its figure as the text prints it ("*" for the best).
 export function meansChartSvg(sections, figures, width) {
   const rowH = 18;
-  const label = Math.min(150, Math.max(90, Math.floor(width * 0.32)));
-  const plot = Math.max(60, width - label - 64);
+  // Two panels a row where there is room for them.
+  const across = width >= 720 ? 2 : 1;
+  const panelW = Math.floor(width / across);
+  const label = Math.min(150, Math.max(90, Math.floor(panelW * 0.32)));
+  const plot = Math.max(60, panelW - label - 64);
   const panelH = 24 + sections.length * rowH + 10;
-  const height = panelH * MEAN_KEYS.length;
+  const height = panelH * Math.ceil(MEAN_KEYS.length / across);
   const parts = [`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" ` +
     `viewBox="0 0 ${width} ${height}" role="img" aria-label="四项平均值的条形图">` +
     '<style>text{font:12px sans-serif;fill:#222}.best{font-weight:bold}</style>'];
   MEAN_KEYS.forEach((key, k) => {
-    const top = k * panelH;
+    const top = Math.floor(k / across) * panelH;
+    const left = (k % across) * panelW;
     let most = 0;
     for (const s of sections) if (s.means[key] !== null) most = Math.max(most, s.means[key]);
-    parts.push(`<text x="0" y="${top + 16}" class="best">${MEAN_NAMES[k]}</text>`);
+    parts.push(`<text x="${left}" y="${top + 16}" class="best">${MEAN_NAMES[k]}</text>`);
     sections.forEach((s, i) => {
       const y = top + 24 + i * rowH;
       const figure = figures[i].means[k];
@@ -285,9 +289,9 @@ export function meansChartSvg(sections, figures, width) {
       const value = s.means[key];
       const w = value === null || most === 0 ? 0 : (value / most) * plot;
       parts.push(`<g data-discipline="${escapeXml(s.discipline)}" data-mean="${key}"><title>${escapeXml(`${s.title}：${figure}`)}</title>` +
-        `<text x="0" y="${y + 12}">${escapeXml(shortName(s.title, label - 6))}</text>` +
-        `<rect x="${label}" y="${y + 2}" width="${w.toFixed(2)}" height="${rowH - 5}" fill="${best ? '#D55E00' : '#0072B2'}"/>` +
-        `<text x="${(label + w + 4).toFixed(2)}" y="${y + 12}"${best ? ' class="best"' : ''}>${escapeXml(figure)}</text></g>`);
+        `<text x="${left}" y="${y + 12}">${escapeXml(shortName(s.title, label - 6))}</text>` +
+        `<rect x="${left + label}" y="${y + 2}" width="${w.toFixed(2)}" height="${rowH - 5}" fill="${best ? '#D55E00' : '#0072B2'}"/>` +
+        `<text x="${(left + label + w + 4).toFixed(2)}" y="${y + 12}"${best ? ' class="best"' : ''}>${escapeXml(figure)}</text></g>`);
     });
   });
   parts.push('</svg>');
