@@ -211,8 +211,8 @@ const observer = typeof IntersectionObserver === 'undefined' ? null
     for (const e of entries) if (e.isIntersecting) fill(e.target);
   }, { rootMargin: '100% 0px' });
 
-// Within a screen's height of the view: the placeholders start where the
-// previous content ends, known without a layout from the last one drawn.
+// Within a screen's height of the view, by the placeholders' places: a
+// layout of empty boxes, cheap whatever the sections hold.
 function nearView(placeholder) {
   const top = placeholder.getBoundingClientRect().top;
   return top < 2 * window.innerHeight;
@@ -285,8 +285,14 @@ function update() {
     state.input = { text: typedInput(rows, withPriority), args: chosenArguments() };
     const answer = engine(state.input.text, state.input.args);
     state.answer = answer;
-    if (answer.messages.length > 0) placeMessage(answer.messages[0]);
-    draw(answer);
+    // The table is one cycle: any message refuses it, and whatever the
+    // program read after the refusal is not the table's.
+    if (answer.messages.length > 0) {
+      placeMessage(answer.messages[0]);
+      draw({ documents: [], figures: [] });
+    } else {
+      draw(answer);
+    }
   }
   // The layout is part of the redraw: it is asked for here to be timed.
   void document.body.offsetHeight;
