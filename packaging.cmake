@@ -3,25 +3,41 @@
 # (`cpack -G ZIP` in the Windows build). The version is the project's.
 
 if(WIN32)
-  # The zip holds the program, the README and the licence side by side.
+  # The zip holds the program, the two guides and the licence side by side.
   install(TARGETS sched-compare RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES README.md README.zh-CN.md LICENSE DESTINATION .)
 else()
   include(GNUInstallDirs)
   install(TARGETS sched-compare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The manual page compressed, as Debian installs manual pages.
+  # The manual pages compressed, as Debian installs manual pages: the
+  # English one, and the Chinese one where `man -L zh_CN` looks.
   find_program(SCHED_GZIP gzip)
+  foreach(language IN ITEMS "" zh_CN)
+    if(language)
+      set(source doc/${language}/sched-compare.1)
+      set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+      set(page ${CMAKE_CURRENT_BINARY_DIR}/${language}/sched-compare.1.gz)
+    else()
+      set(source doc/sched-compare.1)
+      set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+      set(page ${CMAKE_CURRENT_BINARY_DIR}/sched-compare.1.gz)
+    endif()
+    if(SCHED_GZIP)
+      get_filename_component(folder ${page} DIRECTORY)
+      add_custom_command(OUTPUT ${page}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${SCHED_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${page}
+        DEPENDS ${source}
+        COMMENT "Compressing the manual page ${source}")
+      list(APPEND pages ${page})
+    else()
+      set(page ${source})
+    endif()
+    install(FILES ${page} DESTINATION ${destination})
+  endforeach()
   if(SCHED_GZIP)
-    set(page ${CMAKE_CURRENT_BINARY_DIR}/sched-compare.1.gz)
-    add_custom_command(OUTPUT ${page}
-      COMMAND ${SCHED_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/doc/sched-compare.1 > ${page}
-      DEPENDS doc/sched-compare.1
-      COMMENT "Compressing the manual page")
-    add_custom_target(manual_page ALL DEPENDS ${page})
-  else()
-    set(page doc/sched-compare.1)
+    add_custom_target(manual_page ALL DEPENDS ${pages})
   endif()
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES LICENSE
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sched-compare
     RENAME copyright)

@@ -1,8 +1,11 @@
 #include "app/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/line_writers.h"
 
@@ -15,17 +18,47 @@ long readSome(int fd, char* data, size_t size);
 // Writes all `size` bytes; false when writing failed.
 bool writeAll(int fd, const char* data, size_t size);
 
-// Whether standard input is a terminal, and dropping what was typed there
-// and not yet read.
-bool inputIsTerminal();
-void flushTerminalInput();
+// Whether a descriptor is a terminal, and dropping what was typed there and
+// not yet read.
+bool isTerminal(int fd);
+void flushTerminal(int fd);
 
+// Opening a file operand for reading, and closing it: -1 when it cannot be
+// opened, errno saying why.
+int openForReading(const char* path);
+void closeFile(int fd);
+
+bool errorIsTerminal();
+
+constexpr int STANDARD_INPUT = 0;
+
+// The input: the file operands one after the other, as one stream of bytes,
+// "-" being standard input; standard input alone when there are none. Each
+// file is opened when the one before has ended.
 class InputBuffer : public std::streambuf {
  public:
-  explicit InputBuffer(int fd) : fd_(fd) {}
+  void readFrom(const std::vector<std::string>& files) {
+    files_ = files;
+    next_ = 0;
+  }
 
-  // Forgets the bytes that were read ahead and not yet taken.
-  void dropUnread() { setg(eback(), egptr(), egptr()); }
+  // Whether the source being read is a terminal.
+  bool atTerminal() const { return fd_ >= 0 && terminal_; }
+
+  // Forgets the bytes that were read ahead and not yet taken, and at a
+  // terminal what was typed and not yet read.
+  void dropUnread() {
+    setg(eback(), egptr(), egptr());
+    flushTerminal(fd_);
+  }
+
+  // True when the last bytes typed at a terminal did not end their line;
+  // false again after this call, since the caller ends it.
+  bool takeOpenLine() {
+    const bool open = lineOpen_;
+    lineOpen_ = false;
+    return open;
+  }
 
  protected:
   int_type underflow() override {
@@ -37,18 +70,53 @@ class InputBuffer : public std::streambuf {
     const size_t kept =
         std::min(PUTBACK, static_cast<size_t>(gptr() - eback()));
     if (kept > 0) std::memmove(buffer_ + PUTBACK - kept, gptr() - kept, kept);
-    const long n = readSome(fd_, buffer_ + PUTBACK, SIZE - PUTBACK);
-    if (n < 0) throw StreamFailure{READ_FAILED};
     char* const start = buffer_ + PUTBACK;
-    setg(start - kept, start, start + (n > 0 ? n : 0));
-    ended_ = n == 0;
-    return n > 0 ? traits_type::to_int_type(*start) : traits_type::eof();
+    setg(start - kept, start, start);
+    for (;;) {
+      if (fd_ < 0 && !openNext()) {
+        ended_ = true;
+        return traits_type::eof();
+      }
+      const long n = readSome(fd_, start, SIZE - PUTBACK);
+      if (n < 0) fail();
+      if (n > 0) {
+        setg(start - kept, start, start + n);
+        lineOpen_ = terminal_ && start[n - 1] != '\n';
+        return traits_type::to_int_type(*start);
+      }
+      if (fd_ != STANDARD_INPUT) closeFile(fd_);
+      fd_ = -1;
+    }
   }
 
  private:
+  // Opens the next source; false when none is left.
+  bool openNext() {
+    if (next_ >= files_.size()) return false;
+    name_ = files_[next_++];
+    fd_ = name_ == "-" ? STANDARD_INPUT : openForReading(name_.c_str());
+    if (fd_ < 0) fail();
+    terminal_ = isTerminal(fd_);
+    return true;
+  }
+
+  [[noreturn]] void fail() {
+    if (fd_ == STANDARD_INPUT) throw StreamFailure{READ_FAILED};
+    const std::string reason = std::strerror(errno);
+    if (fd_ >= 0) closeFile(fd_);
+    fd_ = -1;
+    ended_ = true;
+    throw InputFileFailure{name_, reason};
+  }
+
   static constexpr size_t PUTBACK = 4;
   static constexpr size_t SIZE = 1 << 16;
-  int fd_;
+  std::vector<std::string> files_{"-"};
+  size_t next_ = 0;
+  std::string name_;
+  int fd_ = -1;
+  bool terminal_ = false;
+  bool lineOpen_ = false;
   bool ended_ = false;
   char buffer_[SIZE];
 };
@@ -120,11 +188,27 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool inputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }
-
-void flushTerminalInput() {
-  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+HANDLE handleOfDescriptor(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
+
+bool isTerminal(int fd) {
+  DWORD mode = 0;
+  const HANDLE handle = handleOfDescriptor(fd);
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+void flushTerminal(int fd) {
+  if (isTerminal(fd)) FlushConsoleInputBuffer(handleOfDescriptor(fd));
+}
+
+int openForReading(const char* path) {
+  return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+void closeFile(int fd) { _close(fd); }
+
+bool errorIsTerminal() { return isConsole(STD_ERROR_HANDLE); }
 
 }  // namespace
 
@@ -185,6 +269,7 @@ ConsoleTextWriter consoleTextWriter(ConsoleStream stream) {
 
 #else
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <strings.h>
@@ -199,7 +284,6 @@ ConsoleTextWriter consoleTextWriter(ConsoleStream stream) {
 
 namespace {
 
-constexpr int STDIN_FD = STDIN_FILENO;
 constexpr int STDOUT_FD = STDOUT_FILENO;
 constexpr int STDERR_FD = STDERR_FILENO;
 
@@ -295,9 +379,22 @@ std::string userCodeset() {
   return codeset;
 }
 
-bool inputIsTerminal() { return isatty(STDIN_FD) == 1; }
+bool isTerminal(int fd) { return isatty(fd) == 1; }
 
-void flushTerminalInput() { tcflush(STDIN_FD, TCIFLUSH); }
+void flushTerminal(int fd) {
+  if (isTerminal(fd)) tcflush(fd, TCIFLUSH);
+}
+
+int openForReading(const char* path) {
+  for (;;) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+void closeFile(int fd) { close(fd); }
+
+bool errorIsTerminal() { return isatty(STDERR_FD) == 1; }
 
 }  // namespace
 
@@ -315,7 +412,7 @@ ConsoleTextWriter consoleTextWriter(ConsoleStream) { return nullptr; }
 namespace {
 
 InputBuffer& inputBuffer() {
-  static InputBuffer buffer(STDIN_FD);
+  static InputBuffer buffer;
   return buffer;
 }
 
@@ -323,10 +420,19 @@ InputBuffer& inputBuffer() {
 
 std::streambuf& standardInput() { return inputBuffer(); }
 
+std::streambuf& readInputFiles(const std::vector<std::string>& files) {
+  inputBuffer().readFrom(files);
+  return inputBuffer();
+}
+
 void discardUnreadInput(std::streambuf& in) {
-  if (&in != &inputBuffer() || !inputIsTerminal()) return;
+  if (&in != &inputBuffer() || !inputBuffer().atTerminal()) return;
   inputBuffer().dropUnread();
-  flushTerminalInput();
+}
+
+bool errorLineWouldBeGlued(std::streambuf& in) {
+  return &in == &inputBuffer() && inputBuffer().takeOpenLine() &&
+         errorIsTerminal();
 }
 
 std::streambuf& standardOutput() {

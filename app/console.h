@@ -5,6 +5,8 @@
 #pragma once
 
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "core/line_writers.h"
 
@@ -31,10 +33,29 @@ void useByteExactStreams();
 // yet is waited on. A failed read throws StreamFailure{READ_FAILED}.
 std::streambuf& standardInput();
 
-// When `in` is standard input and that is a terminal, drops whatever was
-// typed or pasted there and not yet read, so that a mistake gives one error
-// line and a clean prompt. Pipes and files are left alone.
+// A file operand that could not be opened or read, and the system's text for
+// why.
+struct InputFileFailure {
+  std::string file;
+  std::string reason;
+};
+
+// The same input, reading instead these files one after the other as one
+// stream of bytes, as cat joins them, "-" being standard input. Each file is
+// opened once the one before has ended; one that cannot be opened or read
+// throws InputFileFailure.
+std::streambuf& readInputFiles(const std::vector<std::string>& files);
+
+// When `in` is that input and the source being read is a terminal, drops
+// whatever was typed or pasted there and not yet read, so that a mistake
+// gives one error line and a clean prompt. Pipes and files are left alone.
 void discardUnreadInput(std::streambuf& in);
+
+// True when `in` is that input, the last text typed at a terminal was sent
+// without ending its line (Ctrl-D in mid-line), and standard error is a
+// terminal: an error line written now would be glued to that text. Says so
+// once; the caller ends the line.
+bool errorLineWouldBeGlued(std::streambuf& in);
 
 // Standard output and standard error. Everything given is written, waiting
 // on a full non-blocking descriptor; a failed write makes the flush fail.

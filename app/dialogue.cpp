@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -70,25 +71,48 @@ void fillWorkingTable(ProcessRecord* table) {
     copyForWork(inputTable[i], table[i]);
 }
 
+// Whether any input was refused in this run, which makes its status 1.
+bool refusedAny = false;
+
+// An error line about the input. Text typed at a terminal and sent without a
+// line feed (Ctrl-D in mid-line) leaves the cursor after it: the line starts
+// on a new line of its own then.
+void inputError(std::streambuf& in, std::initializer_list<LinePart> parts) {
+  if (errorLineWouldBeGlued(in)) printError({""});
+  printError(parts);
+}
+
 // After an error line: the rest of the line it was found on goes too, and at
 // a terminal whatever else was typed ahead.
 Outcome reject(std::streambuf& in) {
+  refusedAny = true;
   discardLine(in);
   discardUnreadInput(in);
   return Outcome::rejected;
 }
 
+// The end of a message about a token: a plea for half-width digits and
+// spaces when full-width ones were typed.
+TextId retry(bool fullWidth) {
+  return fullWidth ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY;
+}
+
 Outcome readCount(std::streambuf& in) {
   int32_t count = 0;
-  std::string token;
+  ShownToken token;
   const ReadStatus status = readInteger(in, count, token);
   if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
   if (status == ReadStatus::notAnInteger) {
-    printError({COUNT_NOT_AN_INTEGER, shown(token), TOKEN_RETRY});
+    inputError(
+        in, {COUNT_NOT_AN_INTEGER, shown(token.bytes), retry(token.fullWidth)});
+    return reject(in);
+  }
+  if (status == ReadStatus::outOfRange) {
+    inputError(in, {COUNT_OUT_OF_RANGE, shown(token.bytes), RETRY});
     return reject(in);
   }
   if (count < 1 || count > MAX_PROCESSES) {
-    printError({COUNT_OUT_OF_RANGE, count, RETRY});
+    inputError(in, {COUNT_OUT_OF_RANGE, count, RETRY});
     return reject(in);
   }
   processCount = count;
@@ -96,19 +120,37 @@ Outcome readCount(std::streambuf& in) {
 }
 
 // The input ended with only `whole` processes of the list read.
-Outcome listCutShort(int32_t whole) {
-  printError({LIST_CUT_SHORT, processCount - whole, LIST_CUT_SHORT_TAIL});
+Outcome listCutShort(std::streambuf& in, int32_t whole) {
+  inputError(in, {LIST_CUT_SHORT, processCount - whole, LIST_CUT_SHORT_TAIL});
   return Outcome::listCutShort;
 }
 
-// One of the integers of process k (from 1), with the error line for a
+// A field of a process: the message for a token that is no integer, and the
+// field's name for one out of range.
+struct Field {
+  TextId notAnInteger;
+  TextId name;
+};
+constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
+constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
+constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
+
+// A field of process k (from 1), named `name`, with the error line for a
 // token that is not one.
-ReadStatus readTime(std::streambuf& in, int32_t& time, int32_t k,
-                    TextId which) {
-  std::string token;
-  const ReadStatus status = readInteger(in, time, token);
+ReadStatus readField(std::streambuf& in, int32_t& value, int32_t k,
+                     const std::string& name, const Field& field) {
+  ShownToken token;
+  const ReadStatus status = readInteger(in, value, token);
+  if (status != ReadStatus::notAnInteger && status != ReadStatus::outOfRange) {
+    return status;
+  }
+  const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
   if (status == ReadStatus::notAnInteger) {
-    printError({PROCESS_NOT_AN_INTEGER, k, which, shown(token), TOKEN_RETRY});
+    inputError(in, {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger,
+                    shown(token.bytes), end});
+  } else {
+    inputError(in, {PROCESS_NOT_AN_INTEGER, k, OF_PROCESS, field.name,
+                    FIELD_OUT_OF_RANGE, shown(token.bytes), end});
   }
   return status;
 }
@@ -120,19 +162,19 @@ Outcome readProcessList(std::streambuf& in, bool withPriority) {
     ProcessRecord& r = inputTable[i];
     ReadStatus status = readWord(in, r.name, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
-      printError({NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
+      inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
       return reject(in);
     }
     if (status == ReadStatus::ok) {
-      status = readTime(in, r.arrival, i + 1, ARRIVAL_NOT_AN_INTEGER);
+      status = readField(in, r.arrival, i + 1, r.name, ARRIVAL);
     }
     if (status == ReadStatus::ok) {
-      status = readTime(in, r.remaining, i + 1, SERVICE_NOT_AN_INTEGER);
+      status = readField(in, r.remaining, i + 1, r.name, SERVICE);
     }
     if (status == ReadStatus::ok && withPriority) {
-      status = readTime(in, r.priority, i + 1, PRIORITY_NOT_AN_INTEGER);
+      status = readField(in, r.priority, i + 1, r.name, PRIORITY);
     }
-    if (status == ReadStatus::endOfInput) return listCutShort(i);
+    if (status == ReadStatus::endOfInput) return listCutShort(in, i);
     if (status != ReadStatus::ok) return reject(in);
     r.taken = false;
   }
@@ -175,12 +217,12 @@ Outcome readCycle(std::streambuf& in, bool first, bool withPriority) {
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
     const ProcessRecord& r = inputTable[negative];
-    printError({NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME,
-                shown(r.name), NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
+    inputError(in, {NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME,
+                    shown(r.name), NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
     return reject(in);
   }
   if (exceedsTimeBound()) {
-    printError({TIME_OUT_OF_RANGE});
+    inputError(in, {TIME_OUT_OF_RANGE});
     return reject(in);
   }
   return Outcome::cycleRead;
@@ -221,11 +263,11 @@ void emptyQueues() {
 
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
-void reportFailure(TextId message) {
+void reportFailure(std::initializer_list<LinePart> message) {
   emptyQueues();
   runLogOn = false;
   try {
-    printError({message});
+    printError(message);
   } catch (const StreamFailure&) {
   }
 }
@@ -236,14 +278,16 @@ class Discard : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// Returns the exit status.
+// Returns the exit status: 1 at the end of the input when any input was
+// refused on the way, so that a script can tell.
 int runCycles(std::streambuf& source, const ExplainOptions& explain,
               std::ostream& out) {
+  refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
     resetClocks();
     const Outcome outcome = readCycle(source, first, withPriority);
-    if (outcome == Outcome::endOfInput) return 0;
+    if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
@@ -267,11 +311,15 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   try {
     return runCycles(*in.rdbuf(), explain, out);
   } catch (const StreamFailure& failure) {
-    reportFailure(failure.message);
+    reportFailure({failure.message});
+    return 1;
+  } catch (const InputFileFailure& failure) {
+    reportFailure({INPUT_FILE_UNREADABLE, failure.file, INPUT_FILE_REASON,
+                   failure.reason});
     return 1;
   } catch (const std::ios_base::failure&) {
     // What a standard file buffer throws when a read fails.
-    reportFailure(READ_FAILED);
+    reportFailure({READ_FAILED});
     return 1;
   }
 }

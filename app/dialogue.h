@@ -12,8 +12,8 @@
 // it reports in one error line. Prompts and the report go to `out`, error
 // lines to `err`; a stream whose flag is set gets the fixed texts in UTF-8,
 // otherwise in GBK. Returns the program's exit status: 0 when the input ends
-// at the count prompt, 1 when it ends inside a process list or after a
-// failure.
+// at the count prompt and nothing was refused, 1 when something was, when it
+// ends inside a process list, or after a failure.
 // `explain` gives the sections, the parameters of their simulations and the
 // blocks that follow each section; with its `json` set, each accepted cycle
 // writes its JSON document to `out` instead, and the prompts and the report

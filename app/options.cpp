@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdint>
+#include <istream>
 #include <iterator>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "app/console.h"
 #include "app/dialogue.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
@@ -343,9 +345,12 @@ Options parseOptions(int argc, const char* const* argv) {
   for (; args.at < argc; ++args.at) {
     const std::string_view arg = argv[args.at];
     bool understood = false;
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      // No operands are taken; an empty argument is refused like any other.
+    if (arg.empty()) {
+      // An empty argument is refused like any other unknown one.
       understood = refuse(options, Refusal::unknownArgument, arg);
+    } else if (optionsEnded || arg == "-" || arg[0] != '-') {
+      options.files.emplace_back(arg);
+      understood = true;
     } else if (arg == "--") {
       optionsEnded = understood = true;
     } else if (arg[1] == '-') {
@@ -371,8 +376,10 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     setConsole(out, err, utf8Out, utf8Err);
     return printOnly(options);
   }
+  std::istream files(options.files.empty() ? in.rdbuf()
+                                           : &readInputFiles(options.files));
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
-  return runDialogue(in, out, err, utf8Out, utf8Err, explain);
+  return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "core/line_writers.h"
 #include "sched/disciplines.h"
@@ -39,6 +40,8 @@ struct Options {
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;
   std::string refused;
+  // The file operands, in order, "-" for standard input; none: standard input.
+  std::vector<std::string> files;
 };
 
 Options parseOptions(int argc, const char* const* argv);
@@ -53,8 +56,9 @@ struct ConsoleChoice {
 };
 
 // Does what the command line asks: the usage text, the version, one error
-// line for what it refused (status 2), or the dialogue. An explicit encoding
-// wins over the console's choice. Returns the exit status.
+// line for what it refused (status 2), or the dialogue, reading `in` or,
+// when there are file operands, those files (see readInputFiles). An explicit
+// encoding wins over the console's choice. Returns the exit status.
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console);

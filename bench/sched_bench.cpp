@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -16,6 +18,7 @@
 #include "explain/timeline.h"
 #include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
+#include "tests/parameters_guard.h"
 #include "tests/program_runner.h"
 #include "tests/reference_model.h"
 #include "tests/rng.h"
@@ -28,16 +31,64 @@ struct NullBuffer : std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Priorities from a generator of their own, so that arrivals and services
+// stay what they always were.
 std::vector<TypedProcess> randomProcesses(int32_t arrivalMax, int32_t serviceLo,
                                           int32_t serviceHi) {
   Rng rng{42};
+  Rng priorities{43};
   std::vector<TypedProcess> ps;
   for (int i = 0; i < 100; ++i) {
     ps.push_back({"P" + std::to_string(i), rng.in(0, arrivalMax),
-                  rng.in(serviceLo, serviceHi)});
+                  rng.in(serviceLo, serviceHi), priorities.in(-50, 50)});
   }
   return ps;
 }
+
+SchedParameters quantum(int32_t q) {
+  SchedParameters p;
+  p.quantum = q;
+  return p;
+}
+
+SchedParameters levels(std::initializer_list<int32_t> qs) {
+  SchedParameters p;
+  p.levelCount = 0;
+  for (int32_t q : qs) p.levels[p.levelCount++] = q;
+  return p;
+}
+
+// What a benchmark runs: a discipline under its parameters. The first five
+// are today's sections with today's parameters, in today's order.
+struct Variant {
+  Discipline discipline;
+  const char* label;  // as bench/ratios prints it
+  SchedParameters parameters;
+};
+
+const Variant VARIANTS[] = {
+    {Discipline::mlfq, "mlfq", {}},
+    {Discipline::sjf, "sjf", {}},
+    {Discipline::fcfs, "fcfs", {}},
+    {Discipline::roundRobin, "rr q=1", {}},
+    {Discipline::feedbackRoundRobin, "frr q=1", {}},
+    {Discipline::standardRoundRobin, "rrq q=1", quantum(1)},
+    {Discipline::srtf, "srtf", {}},
+    {Discipline::hrrn, "hrrn", {}},
+    {Discipline::priority, "prio", {}},
+    {Discipline::preemptivePriority, "pprio", {}},
+    {Discipline::roundRobin, "rr q=7", quantum(7)},
+    {Discipline::roundRobin, "rr q=1000000", quantum(1000000)},
+    {Discipline::feedbackRoundRobin, "frr q=7", quantum(7)},
+    {Discipline::feedbackRoundRobin, "frr q=1000000", quantum(1000000)},
+    {Discipline::standardRoundRobin, "rrq q=7", quantum(7)},
+    {Discipline::standardRoundRobin, "rrq q=1000000", quantum(1000000)},
+    {Discipline::mlfq, "mlfq 1,2,4,...,32768",
+     levels({1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
+             16384, 32768})},
+    {Discipline::mlfq, "mlfq 1", levels({1})},
+};
+constexpr int64_t VARIANT_COUNT = std::size(VARIANTS);
 
 // (a) small times; (b) services about 10^7 over arrivals up to 10^9;
 // (c) two processes with an idle gap of nearly 2 * 10^9; (d) services near
@@ -70,10 +121,11 @@ const std::vector<TypedProcess>& caseOf(int64_t id) {
 void BM_Production(benchmark::State& state) {
   NullBuffer sink;
   std::ostream out(&sink);
-  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  const Variant& v = VARIANTS[state.range(0)];
+  const ParametersGuard use(v.parameters);
   const std::vector<TypedProcess>& ps = caseOf(state.range(1));
-  for (auto _ : state) runProduction(d, ps, out);
-  state.SetLabel(disciplineName(d));
+  for (auto _ : state) runProduction(v.discipline, ps, out);
+  state.SetLabel(v.label);
 }
 
 // The same with both options on: the section, then its statistics and its
@@ -83,17 +135,18 @@ void BM_Explained(benchmark::State& state) {
   std::ostream out(&sink);
   const ConsoleGuard restore;
   setConsole(out, out, false, false);
-  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  const Variant& v = VARIANTS[state.range(0)];
+  const ParametersGuard use(v.parameters);
   const std::vector<TypedProcess>& ps = caseOf(state.range(1));
   for (auto _ : state) {
     runLogOn = true;
     startRunLog();
-    runProduction(d, ps, out);
+    runProduction(v.discipline, ps, out);
     printStatistics();
     printTimeline();
     runLogOn = false;
   }
-  state.SetLabel(disciplineName(d));
+  state.SetLabel(v.label);
 }
 
 void BM_Cycle(benchmark::State& state) {
@@ -106,10 +159,13 @@ void BM_Cycle(benchmark::State& state) {
 }
 
 void BM_Literal(benchmark::State& state) {
-  const Discipline d = ALL_DISCIPLINES[state.range(0)];
+  const Variant& v = VARIANTS[state.range(0)];
+  const ParametersGuard use(v.parameters);
   const std::vector<TypedProcess>& ps = caseOf(state.range(1));
-  for (auto _ : state) benchmark::DoNotOptimize(referenceSection(d, ps));
-  state.SetLabel(disciplineName(d));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(referenceSection(v.discipline, ps));
+  }
+  state.SetLabel(v.label);
 }
 
 // 1000 cycles typed into the real program through a pipe.
@@ -128,19 +184,19 @@ void BM_Program(benchmark::State& state) {
 
 void perDisciplineAndCase(benchmark::internal::Benchmark* b) {
   for (int64_t c = 0; c < 5; ++c) {
-    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+    for (int64_t v = 0; v < VARIANT_COUNT; ++v) b->Args({v, c});
   }
 }
 
 void perDisciplineSmallCases(benchmark::internal::Benchmark* b) {
   for (int64_t c = 0; c < 3; ++c) {
-    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+    for (int64_t v = 0; v < VARIANT_COUNT; ++v) b->Args({v, c});
   }
 }
 
 void perDisciplineLiteralCases(benchmark::internal::Benchmark* b) {
   for (int64_t c = 3; c < 5; ++c) {
-    for (int64_t d = 0; d < 5; ++d) b->Args({d, c});
+    for (int64_t v = 0; v < VARIANT_COUNT; ++v) b->Args({v, c});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "core/characters.h"
 #include "core/token_reader.h"
 
 namespace {
@@ -69,7 +70,8 @@ void writePart(std::ostream& out, const LinePart& part, bool utf8,
       out << part.bytes;
       break;
     case LinePart::Kind::shown:
-      out << part.bytes.substr(0, SHOWN_TOKEN_BYTES);
+      out << part.bytes.substr(0,
+                               cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
       if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
         putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                 writer);
@@ -138,6 +140,11 @@ void printError(std::initializer_list<LinePart> parts) {
 void printErrorParts(const std::vector<LinePart>& parts) {
   writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
             errorText);
+}
+
+void printLineParts(const std::vector<LinePart>& parts) {
+  writeLine(*reportOut, parts.data(), parts.data() + parts.size(), reportUtf8,
+            reportText);
 }
 
 void printResultLine(const ProcessRecord& record) {

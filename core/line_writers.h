@@ -53,8 +53,9 @@ void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text (`stem` leaves out its closing full-width
 // colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: cut to their first SHOWN_TOKEN_BYTES
-// bytes and an ellipsis when longer); or a number in plain decimal.
+// that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
+// to at most that many without splitting a character of the stream's
+// encoding, then an ellipsis); or a number in plain decimal.
 struct LinePart {
   enum class Kind { text, stem, bytes, shown, number };
 
@@ -82,3 +83,6 @@ void printError(std::initializer_list<LinePart> parts);
 
 // The same, for a line whose number of pieces is known only at run time.
 void printErrorParts(const std::vector<LinePart>& parts);
+
+// A report line whose number of pieces is known only at run time.
+void printLineParts(const std::vector<LinePart>& parts);

@@ -17,16 +17,6 @@ int skipSpace(std::streambuf& in) {
   return c;
 }
 
-// Consumes the rest of a token that starts with `token` and whose next byte
-// is `c`, keeping no more of it than an error line needs.
-void takeRestOfToken(std::streambuf& in, int c, std::string& token) {
-  while (c != END && !isSpace(c)) {
-    if (token.size() <= SHOWN_TOKEN_BYTES)
-      token.push_back(static_cast<char>(c));
-    c = in.snextc();
-  }
-}
-
 }  // namespace
 
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
@@ -41,34 +31,44 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   return ReadStatus::ok;
 }
 
-ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token) {
+ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
-  token.clear();
+  token.bytes.clear();
+  token.fullWidth = false;
+  const auto keep = [&token](int byte) {
+    if (token.bytes.size() <= SHOWN_TOKEN_BYTES)
+      token.bytes.push_back(static_cast<char>(byte));
+  };
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    token.push_back(static_cast<char>(c));
+    keep(c);
     c = in.snextc();
-  }
-  if (!isDigit(c)) {
-    takeRestOfToken(in, c, token);
-    return ReadStatus::notAnInteger;
   }
   // Accumulate in 64 bits and stop growing once past the 32-bit range, so a
-  // run of digits of any length is consumed without overflow.
+  // run of digits of any length is read without overflow.
   constexpr int64_t LIMIT = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;
-  while (isDigit(c)) {
+  bool anyDigit = false;
+  for (; isDigit(c); c = in.snextc()) {
     if (magnitude <= LIMIT) magnitude = magnitude * 10 + (c - '0');
-    if (token.size() <= SHOWN_TOKEN_BYTES)
-      token.push_back(static_cast<char>(c));
-    c = in.snextc();
+    keep(c);
+    anyDigit = true;
   }
-  if (magnitude > (negative ? LIMIT : LIMIT - 1)) {
-    takeRestOfToken(in, c, token);
+  if (c != END && !isSpace(c)) {
+    // The token runs on: all of it goes. What came before is ASCII, so the
+    // look for full-width forms can start here.
+    FullWidthScan scan;
+    for (; c != END && !isSpace(c); c = in.snextc()) {
+      keep(c);
+      scan.add(static_cast<unsigned char>(c));
+    }
+    token.fullWidth = scan.found;
     return ReadStatus::notAnInteger;
   }
+  if (!anyDigit) return ReadStatus::notAnInteger;
+  if (magnitude > (negative ? LIMIT : LIMIT - 1)) return ReadStatus::outOfRange;
   value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return ReadStatus::ok;
 }

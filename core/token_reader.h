@@ -7,7 +7,9 @@
 #include <streambuf>
 #include <string>
 
-enum class ReadStatus { ok, endOfInput, notAnInteger, tooLong };
+#include "core/characters.h"
+
+enum class ReadStatus { ok, endOfInput, notAnInteger, outOfRange, tooLong };
 
 // How many bytes of a token an error line shows; one more is kept, so that
 // the line can tell that there were more.
@@ -19,13 +21,19 @@ constexpr size_t SHOWN_TOKEN_BYTES = 32;
 // first `maxBytes`, the rest being left unread.
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes);
 
-// Skips white space, then reads an optional sign and decimal digits, stopping
-// at the first other byte, which stays unread (so "12abc" gives 12 and leaves
-// "abc"). notAnInteger when no digit follows the sign or the value does not
-// fit in 32 bits; `value` is then unchanged, and the token read, up to the
-// next white space, is consumed, its first SHOWN_TOKEN_BYTES + 1 bytes in
-// `token`.
-ReadStatus readInteger(std::streambuf& in, int32_t& value, std::string& token);
+// A token as an error line needs it: its first SHOWN_TOKEN_BYTES + 1 bytes,
+// and whether the whole of it holds a full-width digit or space.
+struct ShownToken {
+  std::string bytes;
+  bool fullWidth = false;
+};
+
+// Skips white space, then reads a token, every byte up to the next white
+// space or the end of the input. It is an integer when it is an optional sign
+// and decimal digits and nothing else, so "12abc", "2.5" and "+" are not;
+// outOfRange when it is one that does not fit in 32 bits. Unless ok, `value`
+// is unchanged and `token` tells what was read.
+ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token);
 
 // Drops the rest of the current line, up to and including the next line feed.
 void discardLine(std::streambuf& in);

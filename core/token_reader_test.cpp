@@ -25,8 +25,14 @@ TEST(TokenReader, Integers) {
     std::string left;
     std::string token = "";  // what a wrong token leaves for its error line
   } cases[] = {
-      {"digits end at the first other byte", "12abc", ReadStatus::ok, 12,
-       "abc"},
+      {"digits run on into letters", "12abc 1", ReadStatus::notAnInteger, 77,
+       " 1", "12abc"},
+      {"a decimal", "2.5\n", ReadStatus::notAnInteger, 77, "\n", "2.5"},
+      {"a full-width comma after the digits", "3\xef\xbc\x8c 4",
+       ReadStatus::notAnInteger, 77, " 4", "3\xef\xbc\x8c"},
+      {"digits then a sign", "5-", ReadStatus::notAnInteger, 77, "", "5-"},
+      {"two signs", "+-5", ReadStatus::notAnInteger, 77, "", "+-5"},
+      {"the end of the input ends it", "42", ReadStatus::ok, 42, ""},
       {"leading white space of every kind", " \t\n\v\f\r-5 x", ReadStatus::ok,
        -5, " x"},
       {"plus sign", "+7", ReadStatus::ok, 7, ""},
@@ -34,14 +40,16 @@ TEST(TokenReader, Integers) {
       {"leading zeros", "007", ReadStatus::ok, 7, ""},
       {"largest", "2147483647", ReadStatus::ok, 2147483647, ""},
       {"smallest", "-2147483648", ReadStatus::ok, INT32_MIN, ""},
-      {"one past the largest", "2147483648 1", ReadStatus::notAnInteger, 77,
-       " 1", "2147483648"},
-      {"one past the smallest", "-2147483649", ReadStatus::notAnInteger, 77, "",
+      {"one past the largest", "2147483648 1", ReadStatus::outOfRange, 77, " 1",
+       "2147483648"},
+      {"one past the smallest", "-2147483649", ReadStatus::outOfRange, 77, "",
        "-2147483649"},
+      {"leading zeros do not count", "+000000000000002147483647",
+       ReadStatus::ok, INT32_MAX, ""},
       {"too large, with letters after it", "2147483648abc\nx",
        ReadStatus::notAnInteger, 77, "\nx", "2147483648abc"},
       {"a long token keeps one byte more than is shown",
-       "99999999999999999999999999999999999999999 1", ReadStatus::notAnInteger,
+       "99999999999999999999999999999999999999999 1", ReadStatus::outOfRange,
        77, " 1", "999999999999999999999999999999999"},
       {"no digit: the token goes, up to white space", "abc\tdef",
        ReadStatus::notAnInteger, 77, "\tdef", "abc"},
@@ -65,13 +73,38 @@ TEST(TokenReader, Integers) {
   for (const Case& c : cases) {
     std::stringbuf buf(c.input);
     int32_t value = 77;
-    std::string token;
+    ShownToken token;
     EXPECT_EQ(readInteger(buf, value, token), c.status) << c.name;
     EXPECT_EQ(value, c.value) << c.name;
     EXPECT_EQ(rest(buf), c.left) << c.name;
-    if (c.status == ReadStatus::notAnInteger) {
-      EXPECT_EQ(token, c.token) << c.name;
+    if (c.status == ReadStatus::notAnInteger ||
+        c.status == ReadStatus::outOfRange) {
+      EXPECT_EQ(token.bytes, c.token) << c.name;
     }
+  }
+}
+
+// The hint for full-width characters looks at the whole token, not only at
+// the bytes an error line shows.
+TEST(TokenReader, FullWidthAnywhereInTheToken) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool fullWidth;
+  } cases[] = {
+      {"full-width digits in UTF-8", "\xef\xbc\x95", true},
+      {"full-width digits in GBK", "\xa3\xb5", true},
+      {"past the bytes shown", std::string(40, 'x') + "\xa1\xa1", true},
+      {"a GBK pair out of step is no full-width space", "\xb0\xa1\xa1x", false},
+      {"plain ASCII", "12x", false},
+  };
+  for (const Case& c : cases) {
+    std::stringbuf buf(c.input);
+    int32_t value = 0;
+    ShownToken token;
+    EXPECT_EQ(readInteger(buf, value, token), ReadStatus::notAnInteger)
+        << c.name;
+    EXPECT_EQ(token.fullWidth, c.fullWidth) << c.name;
   }
 }
 

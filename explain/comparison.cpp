@@ -1,8 +1,10 @@
 #include "explain/comparison.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/line_writers.h"
+#include "explain/table.h"
 
 void markSmallest(std::string* figures, int32_t count) {
   // Compared as printed: two figures that print alike tie.
@@ -29,9 +31,21 @@ void printComparison(const SectionSummary* sections, int32_t count) {
     for (int c = 0; c < MEAN_COUNT; ++c) columns[c][s] = figures[c];
   }
   for (std::string* column : columns) markSmallest(column, count);
-  printHeader(COMPARISON_HEADER);
+  // The mark goes into the gutter after the figure.
+  std::vector<TableCell> cells = {{HEADING_DISCIPLINE},
+                                  {HEADING_MEAN_TURNAROUND},
+                                  {HEADING_MEAN_WEIGHTED},
+                                  {HEADING_MEAN_WAITING},
+                                  {HEADING_MEAN_RESPONSE}};
   for (int32_t s = 0; s < count; ++s) {
-    printLine({stem(sections[s].header), " ", columns[0][s], " ", columns[1][s],
-               " ", columns[2][s], " ", columns[3][s]});
+    cells.push_back({stem(sections[s].header)});
+    for (std::string* column : columns) {
+      std::string& f = column[s];
+      const bool marked = f.back() == '*';
+      if (marked) f.pop_back();
+      cells.push_back({f, marked});
+    }
   }
+  printHeader(COMPARISON_HEADER);
+  printTable(cells, MEAN_COUNT + 1, true);
 }

@@ -1,10 +1,13 @@
 #include "explain/statistics.h"
 
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "explain/table.h"
 
 namespace {
 
@@ -80,17 +83,53 @@ void meanFigures(const SectionMeans& means,
   figures[3] = twoDecimals(means.response);
 }
 
+namespace {
+
+constexpr int32_t STATISTICS_COLUMNS = 9;
+
+constexpr TextId STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
+    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
+    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
+    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+
+}  // namespace
+
 SectionMeans printStatistics() {
   computeStatistics(stats);
-  printHeader(STATISTICS_HEADER);
-  for (const ProcessStatistics& s : stats) {
-    printLine({inputTable[s.slot].name, " ", s.turnaround, " ",
-               ratioFigure(s.weighted, s.weightedTurnaround), " ", s.waiting,
-               " ", s.response});
-  }
   const SectionMeans m = meansOf(stats);
-  std::string f[MEAN_COUNT];
-  meanFigures(m, f);
-  printLine({STATISTICS_MEANS, f[0], " ", f[1], " ", f[2], " ", f[3]});
+  // The figures first, so that the cells can point at them.
+  std::vector<std::string> figures;
+  figures.reserve(stats.size() * (STATISTICS_COLUMNS - 1) + MEAN_COUNT);
+  for (const ProcessStatistics& s : stats) {
+    const ProcessRecord& r = inputTable[s.slot];
+    for (int64_t value :
+         {int64_t{r.arrival}, int64_t{r.remaining}, r.arrival + s.response,
+          r.arrival + s.turnaround, s.turnaround}) {
+      figures.push_back(std::to_string(value));
+    }
+    figures.push_back(ratioFigure(s.weighted, s.weightedTurnaround));
+    figures.push_back(std::to_string(s.waiting));
+    figures.push_back(std::to_string(s.response));
+  }
+  std::string means[MEAN_COUNT];
+  meanFigures(m, means);
+  for (const std::string& f : means) figures.push_back(f);
+
+  std::vector<TableCell> cells;
+  cells.reserve((stats.size() + 2) * STATISTICS_COLUMNS);
+  for (TextId heading : STATISTICS_HEADINGS) cells.push_back({heading});
+  size_t next = 0;
+  for (const ProcessStatistics& s : stats) {
+    cells.push_back({inputTable[s.slot].name});
+    for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c)
+      cells.push_back({figures[next++]});
+  }
+  cells.push_back({stem(STATISTICS_MEANS)});
+  for (int32_t c = 1; c < STATISTICS_COLUMNS - MEAN_COUNT; ++c)
+    cells.push_back({""});
+  for (int32_t c = 0; c < MEAN_COUNT; ++c) cells.push_back({figures[next++]});
+
+  printHeader(STATISTICS_HEADER);
+  printTable(cells, STATISTICS_COLUMNS, false);
   return m;
 }

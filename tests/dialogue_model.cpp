@@ -42,33 +42,61 @@ struct Cursor {
   }
 };
 
-enum class Got { value, wrong, end };
+enum class Got { value, wrong, tooBig, end };
 
-// An integer: a sign, then digits, ending at the first other byte. Anything
-// else, or a value outside 32 bits, is wrong, and the whole token goes.
+// An integer: the whole token, up to white space or the end, is a sign and
+// digits. Anything else is wrong, a value outside 32 bits too big; either way
+// the whole token goes.
 Got integer(Cursor& in, int64_t& value, std::string& token) {
   if (!in.skipBlanks()) return Got::end;
-  const std::string& t = in.text;
-  size_t j = in.at;
-  if (t[j] == '+' || t[j] == '-') ++j;
-  const size_t digits = j;
-  while (j < t.size() && digit(t[j])) ++j;
-  std::string magnitude = t.substr(digits, j - digits);
+  const size_t end = in.tokenEnd();
+  token = in.text.substr(in.at, end - in.at);
+  in.at = end;
+  const size_t first = token[0] == '+' || token[0] == '-' ? 1 : 0;
+  if (first == token.size()) return Got::wrong;
+  for (size_t j = first; j < token.size(); ++j) {
+    if (!digit(token[j])) return Got::wrong;
+  }
+  std::string magnitude = token.substr(first);
   magnitude.erase(
       0, std::min(magnitude.find_first_not_of('0'), magnitude.size() - 1));
-  if (!magnitude.empty() && magnitude.size() <= 10) {
-    const int64_t v = std::stoll(magnitude) * (t[in.at] == '-' ? -1 : 1);
-    if (v >= INT32_MIN && v <= INT32_MAX) {
-      value = v;
-      in.at = j;
-      return Got::value;
-    }
-  }
-  const size_t end = in.tokenEnd();
-  token = t.substr(in.at, end - in.at);
-  in.at = end;
-  return Got::wrong;
+  if (magnitude.size() > 10) return Got::tooBig;
+  const int64_t v = std::stoll(magnitude) * (token[0] == '-' ? -1 : 1);
+  if (v < INT32_MIN || v > INT32_MAX) return Got::tooBig;
+  value = v;
+  return Got::value;
 }
+
+// The full-width forms that ask for the hint, as UTF-8 byte strings (each
+// begins with a byte that continues no sequence, so a plain search finds
+// exactly the decoded ones) and as GBK pairs.
+bool fullWidth(const std::string& s) {
+  static const char* const UTF8[] = {
+      "\xef\xbc\x90", "\xef\xbc\x91", "\xef\xbc\x92", "\xef\xbc\x93",
+      "\xef\xbc\x94", "\xef\xbc\x95", "\xef\xbc\x96", "\xef\xbc\x97",
+      "\xef\xbc\x98", "\xef\xbc\x99", "\xe3\x80\x80", "\xe3\x80\x81",
+      "\xef\xbc\x8c", "\xef\xbc\x8e", "\xef\xbc\x8b", "\xef\xbc\x8d"};
+  for (const char* u : UTF8) {
+    if (s.find(u) != std::string::npos) return true;
+  }
+  static const std::string GBK[] = {
+      "\xa3\xb0", "\xa3\xb1", "\xa3\xb2", "\xa3\xb3", "\xa3\xb4", "\xa3\xb5",
+      "\xa3\xb6", "\xa3\xb7", "\xa3\xb8", "\xa3\xb9", "\xa1\xa1", "\xa1\xa2",
+      "\xa3\xac", "\xa3\xae", "\xa3\xab", "\xa3\xad"};
+  for (size_t i = 0; i + 1 < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x81) {
+      ++i;
+      continue;
+    }
+    for (const std::string& g : GBK) {
+      if (s.compare(i, 2, g) == 0) return true;
+    }
+    i += 2;
+  }
+  return false;
+}
+
+int retry(bool hint) { return hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY; }
 
 enum class Step { report, rejected, end, cutShort };
 
@@ -80,6 +108,7 @@ struct Cycle {
 
   Step reject(const std::string& error) {
     t.err += error;
+    t.status = 1;
     in.dropLine();
     return Step::rejected;
   }
@@ -89,10 +118,17 @@ struct Cycle {
                    gbkText(LIST_CUT_SHORT_TAIL)});
     return Step::cutShort;
   }
-  Step wrongField(size_t k, int which, const std::string& token) {
-    return reject(
-        line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
-              gbkText(which), shownInput(token), gbkText(TOKEN_RETRY)}));
+  // Process k's field `which` (its message, its name) was not read.
+  Step wrongField(size_t k, Got got, int message, int field,
+                  const std::string& token, const std::string& name) {
+    const std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    if (got == Got::wrong) {
+      return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
+                          gbkText(message), shownInput(token), end}));
+    }
+    return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
+                        gbkText(OF_PROCESS), gbkText(field),
+                        gbkText(FIELD_OUT_OF_RANGE), shownInput(token), end}));
   }
   Step read();
 };
@@ -104,7 +140,11 @@ Step Cycle::read() {
   if (got == Got::end) return Step::end;
   if (got == Got::wrong) {
     return reject(line({gbkText(COUNT_NOT_AN_INTEGER), shownInput(token),
-                        gbkText(TOKEN_RETRY)}));
+                        gbkText(retry(fullWidth(token)))}));
+  }
+  if (got == Got::tooBig) {
+    return reject(
+        line({gbkText(COUNT_OUT_OF_RANGE), shownInput(token), gbkText(RETRY)}));
   }
   if (count < 1 || count > MOST_PROCESSES) {
     return reject(line(
@@ -125,11 +165,20 @@ Step Cycle::read() {
     int64_t service = 0;
     int64_t priority = 0;
     Got g = integer(in, arrival, token);
-    if (g == Got::wrong) return wrongField(k, ARRIVAL_NOT_AN_INTEGER, token);
+    if (g == Got::wrong || g == Got::tooBig) {
+      return wrongField(k, g, ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD, token,
+                        p.name);
+    }
     if (g == Got::value) g = integer(in, service, token);
-    if (g == Got::wrong) return wrongField(k, SERVICE_NOT_AN_INTEGER, token);
+    if (g == Got::wrong || g == Got::tooBig) {
+      return wrongField(k, g, SERVICE_NOT_AN_INTEGER, SERVICE_FIELD, token,
+                        p.name);
+    }
     if (g == Got::value && withPriority) g = integer(in, priority, token);
-    if (g == Got::wrong) return wrongField(k, PRIORITY_NOT_AN_INTEGER, token);
+    if (g == Got::wrong || g == Got::tooBig) {
+      return wrongField(k, g, PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD, token,
+                        p.name);
+    }
     if (g == Got::end) return cutShort(count);
     p.arrival = static_cast<int32_t>(arrival);
     p.service = static_cast<int32_t>(service);
@@ -163,7 +212,13 @@ std::string gbkText(int id) { return FIXED_TEXTS[id].gbk; }
 
 std::string shownInput(const std::string& bytes) {
   if (bytes.size() <= 32) return bytes;
-  return bytes.substr(0, 32) + gbkText(ELLIPSIS);
+  // GBK pairs from the left: a pair that would be split goes whole.
+  size_t cut = 0;
+  for (size_t width; cut < 32; cut += width) {
+    width = static_cast<unsigned char>(bytes[cut]) >= 0x81 ? 2 : 1;
+    if (cut + width > 32) break;
+  }
+  return bytes.substr(0, cut) + gbkText(ELLIPSIS);
 }
 
 Transcript expectedTranscript(

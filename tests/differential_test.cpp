@@ -5,8 +5,10 @@
 // slices and levels, small ones and ones larger than any service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cycle_runner.h"
@@ -122,6 +124,33 @@ TEST(Differential, WholeCyclesSatisfyTheReportInvariants) {
     const std::vector<TypedProcess> ps = randomCycle(rng);
     const std::string failure = checkCycleReport(ps, runProductionCycle(ps));
     ASSERT_EQ(failure, "") << "cycle " << n << "\n" << typedCycle(ps);
+  }
+}
+
+// Any sections in any order, under any parameters, as -d, -q and -Q give
+// them; with the blocks now and then, whose sections must be the same.
+TEST(Differential, ChosenSectionsSatisfyTheReportInvariants) {
+  Rng rng{8};
+  for (int n = 0; n < 500; ++n) {
+    const std::vector<TypedProcess> ps = randomCycle(rng);
+    ExplainOptions options{false, false, {}, randomParameters(rng)};
+    SectionList& sections = options.sections;
+    sections.count = rng.in(1, DISCIPLINE_COUNT);
+    int32_t rows[DISCIPLINE_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int32_t i = DISCIPLINE_COUNT - 1; i > 0; --i) {
+      std::swap(rows[i], rows[rng.in(0, i)]);
+    }
+    std::copy(rows, rows + sections.count, sections.rows);
+    const ParametersGuard use(options.parameters);
+    const std::string report = runProductionCycle(ps, options);
+    std::string failure = checkCycleReport(ps, report, sections);
+    if (failure.empty() && rng.chance(20)) {
+      // The blocks' invariants, section by section.
+      checkedFreshReport(ps, failure,
+                         {true, true, sections, options.parameters});
+    }
+    ASSERT_EQ(failure, "") << "cycle " << n << ", " << shownParameters() << "\n"
+                           << typedCycle(ps, true);
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include "tests/cycle_runner.h"
 #include "tests/explain_check.h"
+#include "tests/fuzz_input.h"
+#include "tests/parameters_guard.h"
 #include "tests/report_check.h"
 
 namespace {
@@ -42,10 +44,11 @@ TEST(FuzzCorpus, Simulation) {
   ASSERT_FALSE(inputs.empty());
   for (const std::string& input : inputs) {
     const auto* data = reinterpret_cast<const uint8_t*>(input.data());
-    const std::vector<TypedProcess> ps = cycleFromBytes(data, input.size());
-    EXPECT_EQ(checkAgainstModels(ps), "");
-    for (Discipline d : ALL_DISCIPLINES) {
-      EXPECT_EQ(checkExplainedAgainstModel(d, ps), "");
+    const FuzzCycle c = fuzzCycleFromBytes(data, input.size());
+    const ParametersGuard use(c.parameters);
+    EXPECT_EQ(checkAgainstModels(c.processes), "");
+    for (Discipline d : EVERY_DISCIPLINE) {
+      EXPECT_EQ(checkExplainedAgainstModel(d, c.processes), "");
     }
   }
 }

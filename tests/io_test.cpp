@@ -1,14 +1,18 @@
 // The built program when its standard input or output fails, or is a
-// non-blocking descriptor that is not ready yet.
+// non-blocking descriptor that is not ready yet; and its file operands.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
@@ -120,4 +124,111 @@ TEST(InputOutput, AFullNonBlockingOutputLosesNoLine) {
   // Per cycle two prompts and five sections of a header and 100 lines; then
   // the last count prompt.
   EXPECT_EQ(lines, 50u * (2 + 5 * 101) + 1);
+}
+
+namespace {
+
+std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
+
+// A scratch file holding `text`; its path.
+std::string fileWith(const std::string& text) {
+  const std::string path = tempPath("file");
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  EXPECT_EQ(write(fd, text.data(), text.size()),
+            static_cast<ssize_t>(text.size()));
+  close(fd);
+  return path;
+}
+
+std::string unreadable(const std::string& file, int error) {
+  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) +
+         std::strerror(error) + "\n";
+}
+
+}  // namespace
+
+// File operands are read one after the other as one input, as cat joins
+// them; "-" is standard input; a file that cannot be read stops the program
+// after whatever came before it.
+TEST(InputOutput, FileOperands) {
+  const std::string typicalReport =
+      runProductionCycle(processes("A 0 3, B 2 6, C 4 4, D 6 5, E 8 2"));
+  const std::string x52 = runProductionCycle(processes("X 5 2"));
+  const std::string first = fileWith("5\nA 0 3\nB 2 6\nC 4 4\nD 6");
+  const std::string second = fileWith(" 5\nE 8 2\n");
+  const std::string head = fileWith("5\nA 0 3\nB 2 6\n");
+  const std::string tail = fileWith("E 8 2\n");
+  const std::string splitToken = fileWith("1\nX 5 1");
+  const std::string secondHalf = fileWith("2\n");
+  const std::string whole = fileWith("1\nX 5 2\n");
+  const std::string partList = fileWith("2\nA 0 1\n");
+  const std::string refused = fileWith("x\n");
+  const std::string missing = tempPath("missing");
+  const std::string directory = tempPath("directory");
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  const std::string count = text(COUNT_PROMPT);
+  const std::string list = text(LIST_PROMPT);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    std::string out;
+    std::string err;
+    int status;
+  } const cases[] = {
+      {"two files joined in the middle of a cycle",
+       {first, second},
+       "",
+       count + list + typicalReport + count,
+       "",
+       0},
+      {"a token split between two files is one token",
+       {splitToken, secondHalf},
+       "",
+       count + list + runProductionCycle(processes("X 5 12")) + count,
+       "",
+       0},
+      {"standard input between two files",
+       {head, "-", tail},
+       "C 4 4\nD 6 5\n",
+       count + list + typicalReport + count,
+       "",
+       0},
+      {"without files, standard input",
+       {},
+       "1\nX 5 2\n",
+       count + list + x52 + count,
+       "",
+       0},
+      {"a missing file after a whole cycle",
+       {whole, missing},
+       "",
+       count + list + x52 + count,
+       unreadable(missing, ENOENT),
+       1},
+      {"a missing file inside a list: no message about the list",
+       {partList, missing, whole},
+       "",
+       count + list,
+       unreadable(missing, ENOENT),
+       1},
+      {"a directory", {directory}, "", count, unreadable(directory, EISDIR), 1},
+      {"a refusal in a file makes the status 1",
+       {refused, whole},
+       "",
+       count + count + list + x52 + count,
+       gbk(COUNT_NOT_AN_INTEGER) + "x" + gbk(TOKEN_RETRY) + "\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, c.input);
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, c.status) << c.name;
+  }
+  for (const std::string& path : {first, second, head, tail, splitToken,
+                                  secondHalf, whole, partList, refused}) {
+    std::remove(path.c_str());
+  }
+  rmdir(directory.c_str());
 }

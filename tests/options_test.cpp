@@ -30,13 +30,14 @@ const char* const TYPICAL_UTF8_ST =
     "请输入进程名以及进程的到达时间和服务时间：\n"
     "多级反馈队列：\n"
     "A (0,3)\nE (8,15)\nB (2,18)\nC (4,19)\nD (6,21)\n"
-    "统计（周转时间 带权周转时间 等待时间 响应时间）：\n"
-    "A 3 1.00 0 0\n"
-    "E 7 3.50 5 1\n"
-    "B 16 2.67 10 2\n"
-    "C 15 3.75 11 1\n"
-    "D 15 3.00 10 0\n"
-    "平均：11.20 2.78 7.20 0.80\n"
+    "统计：\n"
+    "进程  到达  服务  开始  完成   周转  带权周转  等待  响应\n"
+    "A        0     3     0     3      3      1.00     0     0\n"
+    "E        8     2     9    15      7      3.50     5     1\n"
+    "B        2     6     4    18     16      2.67    10     2\n"
+    "C        4     4     5    19     15      3.75    11     1\n"
+    "D        6     5     6    21     15      3.00    10     0\n"
+    "平均                          11.20      2.78  7.20  0.80\n"
     "时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
     "|###                  | A\n"
     "|        .#....#      | E\n"
@@ -46,13 +47,14 @@ const char* const TYPICAL_UTF8_ST =
     "0                    21\n"
     "短作业优先：\n"
     "A (0,3)\nB (2,9)\nE (8,11)\nC (4,15)\nD (6,20)\n"
-    "统计（周转时间 带权周转时间 等待时间 响应时间）：\n"
-    "A 3 1.00 0 0\n"
-    "B 7 1.17 1 1\n"
-    "E 3 1.50 1 1\n"
-    "C 11 2.75 7 7\n"
-    "D 14 2.80 9 9\n"
-    "平均：7.60 1.84 3.60 3.60\n"
+    "统计：\n"
+    "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+    "A        0     3     0     3     3      1.00     0     0\n"
+    "B        2     6     3     9     7      1.17     1     1\n"
+    "E        8     2     9    11     3      1.50     1     1\n"
+    "C        4     4    11    15    11      2.75     7     7\n"
+    "D        6     5    15    20    14      2.80     9     9\n"
+    "平均                          7.60      1.84  3.60  3.60\n"
     "时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
     "|###                 | A\n"
     "|  .######           | B\n"
@@ -62,13 +64,14 @@ const char* const TYPICAL_UTF8_ST =
     "0                   20\n"
     "先来先服务：\n"
     "A (0,3)\nB (2,9)\nC (4,13)\nD (6,18)\nE (8,20)\n"
-    "统计（周转时间 带权周转时间 等待时间 响应时间）：\n"
-    "A 3 1.00 0 0\n"
-    "B 7 1.17 1 1\n"
-    "C 9 2.25 5 5\n"
-    "D 12 2.40 7 7\n"
-    "E 12 6.00 10 10\n"
-    "平均：8.60 2.56 4.60 4.60\n"
+    "统计：\n"
+    "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+    "A        0     3     0     3     3      1.00     0     0\n"
+    "B        2     6     3     9     7      1.17     1     1\n"
+    "C        4     4     9    13     9      2.25     5     5\n"
+    "D        6     5    13    18    12      2.40     7     7\n"
+    "E        8     2    18    20    12      6.00    10    10\n"
+    "平均                          8.60      2.56  4.60  4.60\n"
     "时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
     "|###                 | A\n"
     "|  .######           | B\n"
@@ -78,13 +81,14 @@ const char* const TYPICAL_UTF8_ST =
     "0                   20\n"
     "传统的时间片轮转：\n"
     "A (0,4)\nE (8,15)\nC (4,17)\nB (2,19)\nD (6,20)\n"
-    "统计（周转时间 带权周转时间 等待时间 响应时间）：\n"
-    "A 4 1.33 1 0\n"
-    "E 7 3.50 5 2\n"
-    "C 13 3.25 9 1\n"
-    "B 17 2.83 11 0\n"
-    "D 14 2.80 9 0\n"
-    "平均：11.00 2.74 7.00 0.60\n"
+    "统计：\n"
+    "进程  到达  服务  开始  完成   周转  带权周转  等待  响应\n"
+    "A        0     3     0     4      4      1.33     1     0\n"
+    "E        8     2    10    15      7      3.50     5     2\n"
+    "C        4     4     5    17     13      3.25     9     1\n"
+    "B        2     6     2    19     17      2.83    11     0\n"
+    "D        6     5     6    20     14      2.80     9     0\n"
+    "平均                          11.00      2.74  7.00  0.60\n"
     "时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
     "|##.#                | A\n"
     "|        ..#...#     | E\n"
@@ -94,13 +98,14 @@ const char* const TYPICAL_UTF8_ST =
     "0                   20\n"
     "基于反馈的时间片轮转：\n"
     "A (0,3)\nC (4,15)\nE (8,16)\nB (2,18)\nD (6,20)\n"
-    "统计（周转时间 带权周转时间 等待时间 响应时间）：\n"
-    "A 3 1.00 0 0\n"
-    "C 11 2.75 7 1\n"
-    "E 8 4.00 6 3\n"
-    "B 16 2.67 10 1\n"
-    "D 14 2.80 9 2\n"
-    "平均：10.40 2.64 6.40 1.40\n"
+    "统计：\n"
+    "进程  到达  服务  开始  完成   周转  带权周转  等待  响应\n"
+    "A        0     3     0     3      3      1.00     0     0\n"
+    "C        4     4     5    15     11      2.75     7     1\n"
+    "E        8     2    11    16      8      4.00     6     3\n"
+    "B        2     6     3    18     16      2.67    10     1\n"
+    "D        6     5     8    20     14      2.80     9     2\n"
+    "平均                          10.40      2.64  6.40  1.40\n"
     "时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
     "|###                 | A\n"
     "|    .#.#..#...#     | C\n"
@@ -108,12 +113,13 @@ const char* const TYPICAL_UTF8_ST =
     "|  .##.#..#...#...#  | B\n"
     "|      ..#...#...#.##| D\n"
     "0                   20\n"
-    "比较（平均周转时间 平均带权周转时间 平均等待时间 平均响应时间）：\n"
-    "多级反馈队列 11.20 2.78 7.20 0.80\n"
-    "短作业优先 7.60* 1.84* 3.60* 3.60\n"
-    "先来先服务 8.60 2.56 4.60 4.60\n"
-    "传统的时间片轮转 11.00 2.74 7.00 0.60*\n"
-    "基于反馈的时间片轮转 10.40 2.64 6.40 1.40\n"
+    "比较：\n"
+    "调度算法              平均周转   平均带权周转   平均等待   平均响应\n"
+    "多级反馈队列             11.20           2.78       7.20       0.80\n"
+    "短作业优先                7.60*          1.84*      3.60*      3.60\n"
+    "先来先服务                8.60           2.56       4.60       4.60\n"
+    "传统的时间片轮转         11.00           2.74       7.00       0.60*\n"
+    "基于反馈的时间片轮转     10.40           2.64       6.40       1.40\n"
     "请输入进程的个数：\n";
 
 std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
@@ -124,6 +130,11 @@ const std::string VERSION_LINE =
 
 std::string refused(const std::string& argument) {
   return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
+}
+
+std::string unreadable(const std::string& file, const std::string& reason) {
+  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) + reason +
+         "\n";
 }
 
 std::string unknownEncoding(const std::string& value) {
@@ -218,9 +229,18 @@ TEST(Options, CommandLines) {
        "",
        needsValue("--encoding"),
        2},
-      {"an operand", {"input.txt"}, "", refused("input.txt"), 2},
-      {"an operand after --", {"--", "-s"}, "", refused("-s"), 2},
-      {"a lone dash", {"-"}, "", refused("-"), 2},
+      // Operands are files to read, after the first prompt like any input.
+      {"an operand",
+       {"/nonexistent/input.txt"},
+       gbk(COUNT_PROMPT) + "\n",
+       unreadable("/nonexistent/input.txt", "No such file or directory"),
+       1},
+      {"an operand after --",
+       {"--", "-s"},
+       gbk(COUNT_PROMPT) + "\n",
+       unreadable("-s", "No such file or directory"),
+       1},
+      {"a lone dash is standard input", {"-"}, gbk(COUNT_PROMPT) + "\n", "", 0},
       {"refused before help", {"-h", "-q"}, "", needsValue("-q"), 2},
       {"refused before the version", {"-V", "-x"}, "", refused("-x"), 2},
   };
@@ -359,21 +379,23 @@ TEST(Options, RefusedValuesAndArguments) {
       {"an empty argument before an unknown one",
        {"", "--bogus"},
        refused("\"\"")},
-      {"a line feed", {"a\nb"}, refused("a\\x0Ab")},
+      // An argument that does not start with "-" is a file to read: these
+      // are long options that do not exist.
+      {"a line feed", {"--a\nb"}, refused("--a\\x0Ab")},
       {"every control byte and DEL",
-       {"\x01\t\r\x1b\x1f\x7f~"},
-       refused("\\x01\\x09\\x0D\\x1B\\x1F\\x7F~")},
-      {"GBK bytes are kept", {"\xbd\xf8"}, refused("\xbd\xf8")},
+       {"--\x01\t\r\x1b\x1f\x7f~"},
+       refused("--\\x01\\x09\\x0D\\x1B\\x1F\\x7F~")},
+      {"GBK bytes are kept", {"--\xbd\xf8"}, refused("--\xbd\xf8")},
       {"inside a group", {"-s\x1b"}, refused("-s\\x1B")},
       {"the cut comes before the escapes",
-       {std::string(31, 'x') + "\n\n"},
-       refused(std::string(31, 'x') + "\\x0A" + CUT)},
+       {"--" + std::string(29, 'x') + "\n\n"},
+       refused("--" + std::string(29, 'x') + "\\x0A" + CUT)},
       {"a control byte past the cut is not shown",
-       {long40 + "\n"},
-       refused(shown40)},
+       {"--" + long40 + "\n"},
+       refused("--" + long40.substr(0, 30) + CUT)},
       {"an argument of 131000 bytes",
-       {std::string(131000, 'z')},
-       refused(std::string(32, 'z') + CUT)},
+       {"--" + std::string(131000, 'z')},
+       refused("--" + std::string(30, 'z') + CUT)},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args, TYPICAL);
@@ -449,12 +471,13 @@ TEST(Options, SectionsAndTheirBlocksInTheOrderOfTheList) {
   const std::string fcfs = part("先来先服务：", "传统的时间片轮转：");
   const ProgramRun run =
       runProgram({"-st", "-e", "utf-8", "-d", "fcfs,sjf"}, TYPICAL);
-  EXPECT_EQ(run.out, prompts + fcfs + sjf +
-                         "比较（平均周转时间 平均带权周转时间 平均等待时间 "
-                         "平均响应时间）：\n"
-                         "先来先服务 8.60 2.56 4.60 4.60\n"
-                         "短作业优先 7.60* 1.84* 3.60* 3.60*\n"
-                         "请输入进程的个数：\n");
+  EXPECT_EQ(run.out,
+            prompts + fcfs + sjf +
+                "比较：\n"
+                "调度算法    平均周转   平均带权周转   平均等待   平均响应\n"
+                "先来先服务      8.60           2.56       4.60       4.60\n"
+                "短作业优先      7.60*          1.84*      3.60*      3.60*\n"
+                "请输入进程的个数：\n");
 }
 
 namespace {
@@ -582,6 +605,23 @@ ProgramRun runIntoFullDevice(const std::vector<std::string>& args) {
   return run;
 }
 
+// The lines of `out` from the first line that is `header` up to the next
+// line that ends in a full-width colon (a section header or a prompt).
+std::string blockAfter(const std::string& out, const std::string& header) {
+  const size_t start = out.find(header + "\n");
+  if (start == std::string::npos) return "";
+  size_t end = start + header.size() + 1;
+  for (size_t next; (next = out.find('\n', end)) != std::string::npos;
+       end = next + 1) {
+    const std::string line = out.substr(end, next - end);
+    const bool colon =
+        line.size() >= 3 && (line.compare(line.size() - 3, 3, "：") == 0 ||
+                             line.compare(line.size() - 2, 2, "\xa3\xba") == 0);
+    if (colon) break;
+  }
+  return out.substr(start, end - start);
+}
+
 }  // namespace
 
 TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
@@ -615,5 +655,104 @@ TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
   for (const char* option :
        {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta="}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+// The two tables of -s, worked by hand: widths in display columns of the
+// output's encoding, names of mixed widths, a zero service, figures wider
+// than their headings.
+TEST(Options, StatisticsAndComparisonTablesAlign) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string statistics;  // of the first section
+    std::string comparison;
+  } const cases[] = {
+      {"Chinese and ASCII names in UTF-8",
+       {"-s", "-e", "utf-8"},
+       "3\n甲乙 0 2\nB 1 1\n进程C 1 10\n",
+       "统计：\n"
+       "进程   到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "B         1     1     1     2     1      1.00     0     0\n"
+       "甲乙      0     2     0     4     4      2.00     2     0\n"
+       "进程C     1    10     2    13    12      1.20     2     1\n"
+       "平均                           5.67      1.40  1.33  0.33\n",
+       "比较：\n"
+       "调度算法              平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列              5.67           1.40*      1.33       0.33*\n"
+       "短作业优先                5.33*          1.40*      1.00*      1.00\n"
+       "先来先服务                5.33*          1.40*      1.00*      1.00\n"
+       "传统的时间片轮转          5.67           1.40*      1.33       0.33*\n"
+       "基于反馈的时间片轮转      5.33*          1.40*      1.00*      1.00\n"},
+      {"the same bytes of café in UTF-8 output: four columns",
+       {"-s", "-e", "utf-8"},
+       "2\ncaf\xc3\xa9 0 2\n甲乙 1 1\n",
+       "统计：\n"
+       "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "甲乙     1     1     1     2     1      1.00     0     0\n"
+       "café     0     2     0     3     3      1.50     1     0\n"
+       "平均                          2.00      1.25  0.50  0.00\n",
+       ""},
+      {"and in GBK output, where they are a pair: five",
+       {"-s"},
+       "2\ncaf\xc3\xa9 0 2\n\xbc\xd7\xd2\xd2 1 1\n",
+       "\xcd\xb3\xbc\xc6\xa3\xba\n\xbd\xf8\xb3\xcc   \xb5\xbd\xb4\xef  \xb7"
+       "\xfe\xce\xf1  \xbf\xaa\xca\xbc  \xcd\xea\xb3\xc9  \xd6\xdc\xd7\xaa  "
+       "\xb4\xf8\xc8\xa8\xd6\xdc\xd7\xaa  \xb5\xc8\xb4\xfd  \xcf\xec\xd3\xa6\n"
+       "\xbc\xd7\xd2\xd2      1     1     1     2     1      1.00     0     0\n"
+       "caf\xc3\xa9     0     2     0     3     3      1.50     1     0\n"
+       "\xc6\xbd\xbe\xf9                           2.00      1.25  0.50  "
+       "0.00\n",
+       ""},
+      {"a zero service has no ratio, and a column of dashes no mark",
+       {"-s", "-e", "utf-8"},
+       "1\nZ 5 0\n",
+       "统计：\n"
+       "进程  到达  服务  开始  完成  周转  带权周转  等待  响应\n"
+       "Z        5     0     5     5     0         -     0     0\n"
+       "平均                          0.00         -  0.00  0.00\n",
+       "比较：\n"
+       "调度算法              平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列              0.00*             -       0.00*      0.00*\n"
+       "短作业优先                0.00*             -       0.00*      0.00*\n"
+       "先来先服务                0.00*             -       0.00*      0.00*\n"
+       "传统的时间片轮转          1.00              -       0.00*      0.00*\n"
+       "基于反馈的时间片轮转      1.00              -       0.00*      "
+       "0.00*\n"},
+      {"figures wider than their headings",
+       {"-s", "-e", "utf-8"},
+       "2\nL 1000000 123456\nS 1000001 1\n",
+       "统计：\n"
+       "进程     到达    服务     开始     完成      周转  带权周转  等待  "
+       "响应\n"
+       "S     1000001       1  1000001  1000002         1      1.00     0     "
+       "0\n"
+       "L     1000000  123456  1000000  1123457    123457      1.00     1     "
+       "0\n"
+       "平均                                     61729.00      1.00  0.50  "
+       "0.00\n",
+       "比较：\n"
+       "调度算法               平均周转   平均带权周转   平均等待   平均响应\n"
+       "多级反馈队列           61729.00*          1.00*      0.50*      0.00*\n"
+       "短作业优先            123456.00       61728.50   61727.50   61727.50\n"
+       "先来先服务            123456.00       61728.50   61727.50   61727.50\n"
+       "传统的时间片轮转       61729.00*          1.00*      0.50*      0.00*\n"
+       "基于反馈的时间片轮转   61729.50           1.50       1.00       "
+       "0.50\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, c.input);
+    const bool utf8 = c.args.size() > 1;
+    const FixedText& stats = FIXED_TEXTS[STATISTICS_HEADER];
+    const FixedText& comparison = FIXED_TEXTS[COMPARISON_HEADER];
+    EXPECT_EQ(blockAfter(run.out, utf8 ? stats.utf8 : stats.gbk), c.statistics)
+        << c.name;
+    if (!c.comparison.empty()) {
+      EXPECT_EQ(blockAfter(run.out, utf8 ? comparison.utf8 : comparison.gbk),
+                c.comparison)
+          << c.name;
+    }
+    EXPECT_EQ(run.exitStatus, 0) << c.name;
   }
 }

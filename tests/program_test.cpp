@@ -64,6 +64,23 @@ std::string countOutOfRange(int64_t n) {
   return gbk(COUNT_OUT_OF_RANGE) + std::to_string(n) + gbk(RETRY) + "\n";
 }
 
+std::string countTooBig(const std::string& token) {
+  return gbk(COUNT_OUT_OF_RANGE) + token + gbk(RETRY) + "\n";
+}
+
+std::string tooBig(int k, TextId field, const std::string& token) {
+  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(OF_PROCESS) +
+         gbk(field) + gbk(FIELD_OUT_OF_RANGE) + token + gbk(TOKEN_RETRY) + "\n";
+}
+
+std::string arrivalTooBig(int k, const std::string& token) {
+  return tooBig(k, ARRIVAL_FIELD, token);
+}
+
+std::string serviceTooBig(int k, const std::string& token) {
+  return tooBig(k, SERVICE_FIELD, token);
+}
+
 std::string negativeService(int k, const std::string& name, int64_t s) {
   return gbk(NEGATIVE_SERVICE) + std::to_string(k) +
          gbk(NEGATIVE_SERVICE_NAME) + name + gbk(NEGATIVE_SERVICE_VALUE) +
@@ -129,46 +146,46 @@ TEST(Program, Limits) {
       {"a count larger than the list", "3\nA 0 1\nB 1 1\n", COUNT + LIST,
        listCutShort(1), 1},
       {"count of zero", "0\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0), 1},
       {"the rest of a rejected count's line goes with it", "0 A 0 3\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0)},
-      {"count above 100", "101\n", COUNT + COUNT, countOutOfRange(101)},
-      {"negative count", "-5\n", COUNT + COUNT, countOutOfRange(-5)},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, countOutOfRange(0), 1},
+      {"count above 100", "101\n", COUNT + COUNT, countOutOfRange(101), 1},
+      {"negative count", "-5\n", COUNT + COUNT, countOutOfRange(-5), 1},
       {"count that is not a number", "abc def\n1 X 5 2\n",
-       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, badCount("abc")},
+       COUNT + COUNT + LIST + X_5_2_REPORT + COUNT, badCount("abc"), 1},
       {"count past 32 bits", "2147483648 9\n", COUNT + COUNT,
-       badCount("2147483648")},
+       countTooBig("2147483648"), 1},
       {"a wrong token of 40 bytes is cut to 32",
        "abcdefghij1234567890ABCDEFGHIJ1234567890\n", COUNT + COUNT,
-       badCount("abcdefghij1234567890ABCDEFGHIJ12" + gbk(ELLIPSIS))},
+       badCount("abcdefghij1234567890ABCDEFGHIJ12" + gbk(ELLIPSIS)), 1},
       {"arrival of the first process", "3\nX y 2\nB 1 1\nC 2 2\n1 X 5 2\n",
        COUNT + LIST + COUNT + COUNT + COUNT + LIST + X_5_2_REPORT + COUNT,
-       badArrival(1, "y") + badCount("B") + badCount("C")},
+       badArrival(1, "y") + badCount("B") + badCount("C"), 1},
       {"service of a middle process, the rest of its line dropped",
        "3 A 0 3 B 2 six C 4 4\n1 X 5 2\n",
-       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       badService(2, "six")},
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, badService(2, "six"),
+       1},
       {"arrival of the last process", "3\nA 0 3\nB 2 6\nC x4 4\n",
-       COUNT + LIST + COUNT, badArrival(3, "x4")},
+       COUNT + LIST + COUNT, badArrival(3, "x4"), 1},
       {"service of the last process past 32 bits",
        "2\nA 0 3\nX 5 99999999999\n", COUNT + LIST + COUNT,
-       badService(2, "99999999999")},
-      // 2abc reads 2 and leaves abc for the next count, which it is not.
-      {"digits followed by letters", "1\nX 5 2abc\n",
-       COUNT + LIST + X_5_2_REPORT + COUNT + COUNT, badCount("abc")},
+       serviceTooBig(2, "99999999999"), 1},
+      // The whole token is refused, not only what follows its digits.
+      {"digits followed by letters", "1\nX 5 2abc\n", COUNT + LIST + COUNT,
+       badService(1, "2abc"), 1},
       {"negative service", "2\nA 0 3\nB 1 -1\n1 X 5 2\n",
        COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
-       negativeService(2, "B", -1)},
+       negativeService(2, "B", -1), 1},
       {"the first negative service in the order typed, the line dropped",
        "3\nA 5 -2\nB 0 -1\nC 1 1 9 9\n", COUNT + LIST + COUNT,
-       negativeService(1, "A", -2)},
+       negativeService(1, "A", -2), 1},
       {"a long name in the message is cut",
        "1 " + std::string(40, 'n') + " 0 -3\n", COUNT + LIST + COUNT,
-       negativeService(1, std::string(32, 'n') + gbk(ELLIPSIS), -3)},
+       negativeService(1, std::string(32, 'n') + gbk(ELLIPSIS), -3), 1},
       {"times beyond 32 bits", "2\nA 2147483000 1000\nB 0 1\n",
-       COUNT + LIST + COUNT, TIME_BOUND},
+       COUNT + LIST + COUNT, TIME_BOUND, 1},
       {"one unit beyond the time bound", "1\nX 2147483646 0 1 Y 0 1\n",
-       COUNT + LIST + COUNT, TIME_BOUND},
+       COUNT + LIST + COUNT, TIME_BOUND, 1},
       {"right at the time bound", "1\nX 2147483645 0\n",
        COUNT + LIST + section(Discipline::mlfq, "X (2147483645,2147483645)") +
            section(Discipline::sjf, "X (2147483645,2147483645)") +
@@ -188,7 +205,7 @@ TEST(Program, Limits) {
       {"one mistake per line, pasted into a pipe",
        "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n",
        COUNT + LIST + COUNT + COUNT + COUNT + COUNT,
-       badService(2, "six") + badCount("C") + badCount("D") + badCount("E")},
+       badService(2, "six") + badCount("C") + badCount("D") + badCount("E"), 1},
   };
   for (const Case& c : cases) expectRun(c);
 }
@@ -235,10 +252,10 @@ TEST(Program, NamesOfAnyBytesUpTo64KiB) {
       {"a name of 65536 bytes", "1\n" + longest + " 5 2\n",
        COUNT + LIST + everywhere(longest + " (5,7)") + COUNT, ""},
       {"a name of 65537 bytes", "2\nA 0 1 " + longest + "n 5 2\n1 X 5 2\n",
-       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, nameTooLong(2)},
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT, nameTooLong(2), 1},
       {"a name of 10 MiB",
        "1\n" + std::string(10 * 1024 * 1024, 'n') + " 5 2\n",
-       COUNT + LIST + COUNT, nameTooLong(1)},
+       COUNT + LIST + COUNT, nameTooLong(1), 1},
       {"NUL bytes inside a name", "1\n" + withNul + " 5 2\n",
        COUNT + LIST + everywhere(withNul + " (5,7)") + COUNT, ""},
   };
@@ -266,7 +283,7 @@ TEST(Program, AnEndlessNameTakesBoundedMemory) {
   }
   close(feed[1]);
   long peakKiB = 0;
-  EXPECT_EQ(waitForProgram(child, &peakKiB), 0);
+  EXPECT_EQ(waitForProgram(child, &peakKiB), 1);
   EXPECT_TRUE(fed);
   EXPECT_EQ(slurp(outPath), COUNT + LIST + COUNT);
   EXPECT_EQ(slurp(errPath), nameTooLong(1));
@@ -278,35 +295,222 @@ TEST(Program, AnEndlessNameTakesBoundedMemory) {
 TEST(Program, IntegersAtAndPastThe32BitLimits) {
   const Case cases[] = {
       {"count 2147483647", "2147483647\n", COUNT + COUNT,
-       countOutOfRange(2147483647)},
+       countOutOfRange(2147483647), 1},
       {"count -2147483648", "-2147483648\n", COUNT + COUNT,
-       countOutOfRange(INT32_MIN)},
+       countOutOfRange(INT32_MIN), 1},
       {"count 2147483648", "2147483648\n", COUNT + COUNT,
-       badCount("2147483648")},
+       countTooBig("2147483648"), 1},
       {"count 99999999999", "99999999999\n", COUNT + COUNT,
-       badCount("99999999999")},
+       countTooBig("99999999999"), 1},
       {"arrival 2147483647", "1 X 2147483647 0\n", COUNT + LIST + COUNT,
-       TIME_BOUND},
+       TIME_BOUND, 1},
       {"arrival -2147483648", "1 X -2147483648 5\n",
        COUNT + LIST + everywhere("X (-2147483648,-2147483643)") + COUNT, ""},
       {"arrival 2147483648", "1 X 2147483648 5\n", COUNT + LIST + COUNT,
-       badArrival(1, "2147483648")},
+       arrivalTooBig(1, "2147483648"), 1},
       {"arrival 99999999999", "1 X 99999999999 5\n", COUNT + LIST + COUNT,
-       badArrival(1, "99999999999")},
+       arrivalTooBig(1, "99999999999"), 1},
       {"service 2147483647", "1 X 0 2147483647\n", COUNT + LIST + COUNT,
-       TIME_BOUND},
+       TIME_BOUND, 1},
       // The whole 32-bit range in one run: it ends at -1.
       {"service 2147483647 from the earliest time",
        "1 X -2147483648 2147483647\n",
        COUNT + LIST + everywhere("X (-2147483648,-1)") + COUNT, ""},
       {"service -2147483648", "1 X 0 -2147483648\n", COUNT + LIST + COUNT,
-       negativeService(1, "X", INT32_MIN)},
+       negativeService(1, "X", INT32_MIN), 1},
       {"service 2147483648", "1 X 0 2147483648\n", COUNT + LIST + COUNT,
-       badService(1, "2147483648")},
+       serviceTooBig(1, "2147483648"), 1},
       {"service 99999999999", "1 X 0 99999999999\n", COUNT + LIST + COUNT,
-       badService(1, "99999999999")},
+       serviceTooBig(1, "99999999999"), 1},
   };
   for (const Case& c : cases) expectRun(c);
+}
+
+namespace {
+
+enum class Token { integer, wrong, tooBig };
+
+// How a refused token's message ends: with the plea for half-width digits
+// and spaces when the token, or the name before it, has a full-width one.
+std::string retry(bool hint) {
+  return gbk(hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY) + "\n";
+}
+
+}  // namespace
+
+// Each token at the count and at each field: the message it gets, the rest
+// of its line dropped (the next line is a cycle of its own), status 1.
+TEST(Program, TokensAtTheCountAndAtEachField) {
+  struct Case {
+    const char* name;
+    std::string token;
+    Token kind;
+    bool hint;
+  } const cases[] = {
+      {"a decimal", "2.5", Token::wrong, false},
+      {"a full-width comma after the digits", "3\xef\xbc\x8c", Token::wrong,
+       true},
+      {"letters after the digits", "12abc", Token::wrong, false},
+      {"a letter after a digit", "5A", Token::wrong, false},
+      {"a lone minus", "-", Token::wrong, false},
+      {"a plus sign", "+7", Token::integer, false},
+      {"one past the largest", "2147483648", Token::tooBig, false},
+      {"one past the smallest", "-2147483649", Token::tooBig, false},
+      {"far too large", "99999999999", Token::tooBig, false},
+      {"full-width digits in UTF-8", "\xef\xbc\x91\xef\xbc\x92", Token::wrong,
+       true},
+      {"full-width digits in GBK", "\xa3\xb1\xa3\xb2", Token::wrong, true},
+      {"a full-width space in UTF-8",
+       "1\xe3\x80\x80"
+       "2",
+       Token::wrong, true},
+      {"a full-width space in GBK",
+       "1\xa1\xa1"
+       "2",
+       Token::wrong, true},
+      {"a full-width minus in GBK",
+       "\xa3\xad"
+       "1",
+       Token::wrong, true},
+      {"a long token with a full-width digit past the cut",
+       std::string(40, '9') + "\xef\xbc\x99", Token::wrong, true},
+  };
+  const std::string again = "1 X 5 2\n";
+  const std::string recovered = COUNT + LIST + X_5_2_REPORT + COUNT;
+  for (const Case& c : cases) {
+    const std::string shown = shownInput(c.token);
+    {
+      SCOPED_TRACE("at the count");
+      if (c.kind == Token::integer) {
+        // +7 is a count of 7, of which the input has one process.
+        const ProgramRun run = runProgram(c.token + " A 0 1\n");
+        EXPECT_EQ(run.out, COUNT + LIST) << c.name;
+        EXPECT_EQ(run.err, listCutShort(6)) << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+      } else {
+        const ProgramRun run = runProgram(c.token + " A 0 1\n" + again);
+        EXPECT_EQ(run.out, COUNT + recovered) << c.name;
+        EXPECT_EQ(run.err, c.kind == Token::wrong ? gbk(COUNT_NOT_AN_INTEGER) +
+                                                        shown + retry(c.hint)
+                                                  : countTooBig(shown))
+            << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+      }
+    }
+    // The priority, the fourth field, where a section asks for one.
+    const std::vector<std::string> plain;
+    const std::vector<std::string> prio = {"-d", "prio"};
+    const std::string priorityList = text(LIST_PROMPT_PRIORITY);
+    const struct {
+      const char* where;
+      const std::vector<std::string>& args;
+      std::string input;
+      TextId message;
+      TextId field;
+      std::string list;
+      std::string report;  // for an integer token
+      std::string again;   // a cycle on the next line
+      std::string againReport;
+    } fields[] = {
+        {"at the arrival", plain, "1\nX " + c.token + " 2 9 9\n",
+         ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD, LIST, everywhere("X (7,9)"),
+         again, X_5_2_REPORT},
+        {"at the service", plain, "1\nX 5 " + c.token + " 9 9\n",
+         SERVICE_NOT_AN_INTEGER, SERVICE_FIELD, LIST, everywhere("X (5,12)"),
+         again, X_5_2_REPORT},
+        {"at the priority", prio, "1\nX 5 2 " + c.token + " 9 9\n",
+         PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD, priorityList,
+         section(Discipline::priority, "X (5,7)"), "1 X 5 2 0\n",
+         section(Discipline::priority, "X (5,7)")},
+    };
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.where);
+      const ProgramRun run = runProgram(f.args, f.input + f.again);
+      if (c.kind == Token::integer) {
+        // The rest of the line is the next count, 9, and its list.
+        EXPECT_EQ(run.out.substr(0, (COUNT + f.list + f.report).size()),
+                  COUNT + f.list + f.report)
+            << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;  // cut short
+        continue;
+      }
+      const std::string head = gbk(PROCESS_NOT_AN_INTEGER) + "1";
+      EXPECT_EQ(run.out,
+                COUNT + f.list + COUNT + f.list + f.againReport + COUNT)
+          << c.name;
+      EXPECT_EQ(run.err, c.kind == Token::wrong
+                             ? head + gbk(f.message) + shown + retry(c.hint)
+                             : head + gbk(OF_PROCESS) + gbk(f.field) +
+                                   gbk(FIELD_OUT_OF_RANGE) + shown +
+                                   retry(c.hint))
+          << c.name;
+      EXPECT_EQ(run.exitStatus, 1) << c.name;
+    }
+  }
+}
+
+// A name typed with full-width spaces is one name; the field read after it
+// is blamed, with the hint.
+TEST(Program, AFullWidthSpaceInsideANameGetsTheHint) {
+  for (const std::string space : {"\xe3\x80\x80", "\xa1\xa1"}) {
+    const ProgramRun run =
+        runProgram("1\nA" + space + "0" + space + "3\nB 1 2\n1 X 5 2\n");
+    EXPECT_EQ(run.out, COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT);
+    EXPECT_EQ(run.err, gbk(PROCESS_NOT_AN_INTEGER) + "1" +
+                           gbk(ARRIVAL_NOT_AN_INTEGER) + "B" + retry(true));
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// Cut at 32 bytes without splitting a character: GBK pairs counted from the
+// left in GBK output, UTF-8 sequences in UTF-8 output.
+TEST(Program, TheCutAt32BytesNeverSplitsACharacter) {
+  const std::string han = "\xe4\xb8\xad";  // 中, three bytes in UTF-8
+  const std::string pair = "\xd6\xd0";     // 中, a pair in GBK
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string token;
+    std::string shown;
+  } const cases[] = {
+      {"GBK: a pair ends at byte 32",
+       {},
+       "a" + std::string(15, 'b') + pair + pair + pair + pair + pair + pair +
+           pair + pair + "x",
+       "a" + std::string(15, 'b') + pair + pair + pair + pair + pair + pair +
+           pair + pair},
+      {"GBK: a pair straddles byte 32",
+       {},
+       std::string(31, 'a') + pair + "x",
+       std::string(31, 'a')},
+      {"GBK: UTF-8 bytes read as pairs",
+       {},
+       std::string(31, 'a') + han,
+       std::string(31, 'a')},
+      {"UTF-8: a character ends at byte 32",
+       {"-e", "utf-8"},
+       std::string(29, 'a') + han + "x",
+       std::string(29, 'a') + han},
+      {"UTF-8: its last byte past 32",
+       {"-e", "utf-8"},
+       std::string(30, 'a') + han,
+       std::string(30, 'a')},
+      {"UTF-8: two of its bytes past 32",
+       {"-e", "utf-8"},
+       std::string(31, 'a') + han,
+       std::string(31, 'a')},
+  };
+  for (const Case& c : cases) {
+    const bool utf8 = !c.args.empty();
+    const ProgramRun run = runProgram(c.args, c.token + "\n");
+    const FixedText& head = FIXED_TEXTS[COUNT_NOT_AN_INTEGER];
+    const FixedText& tail = FIXED_TEXTS[TOKEN_RETRY];
+    const FixedText& ellipsis = FIXED_TEXTS[ELLIPSIS];
+    EXPECT_EQ(run.err,
+              utf8 ? head.utf8 + c.shown + ellipsis.utf8 + tail.utf8 + "\n"
+                   : head.gbk + c.shown + ellipsis.gbk + tail.gbk + "\n")
+        << c.name;
+  }
 }
 
 TEST(Program, LongStreamRunsInConstantMemory) {
@@ -366,34 +570,38 @@ TEST(Program, TheFourthField) {
        "2\nA 0 3 1\nB 2 6 high 1 X 5 2 7\n1 X 5 2 7\n",
        COUNT + PRIORITY_LIST + COUNT + PRIORITY_LIST +
            section(Discipline::priority, "X (5,7)") + COUNT,
-       badPriority(2, "high")},
+       badPriority(2, "high"), 1},
       {"a priority past 32 bits", "1 X 5 2 2147483648\n",
-       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "2147483648")},
+       COUNT + PRIORITY_LIST + COUNT, tooBig(1, PRIORITY_FIELD, "2147483648"),
+       1},
       {"a priority of a sign alone", "1 X 5 2 -\n",
-       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "-")},
+       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "-"), 1},
       {"a long priority token is cut", "1 X 5 2 " + p40 + "\n",
        COUNT + PRIORITY_LIST + COUNT,
-       badPriority(1, std::string(32, 'p') + gbk(ELLIPSIS))},
+       badPriority(1, std::string(32, 'p') + gbk(ELLIPSIS)), 1},
       {"the times are checked before the priority", "1 X 5 two zero\n",
-       COUNT + PRIORITY_LIST + COUNT, badService(1, "two")},
+       COUNT + PRIORITY_LIST + COUNT, badService(1, "two"), 1},
       {"priorities at the 32-bit limits, the smaller first",
        "2 B 0 1 2147483647 A 0 1 -2147483648\n",
        COUNT + PRIORITY_LIST +
            section(Discipline::priority, "A (0,1), B (0,2)") + COUNT,
        ""},
       {"digits followed by letters", "1 X 5 2 3abc\n",
-       COUNT + PRIORITY_LIST + section(Discipline::priority, "X (5,7)") +
-           COUNT + COUNT,
-       badCount("abc")},
+       COUNT + PRIORITY_LIST + COUNT, badPriority(1, "3abc"), 1},
+      {"a full-width digit in the priority", "1 X 5 2 \xa3\xb3\n",
+       COUNT + PRIORITY_LIST + COUNT,
+       gbk(PROCESS_NOT_AN_INTEGER) + "1" + gbk(PRIORITY_NOT_AN_INTEGER) +
+           "\xa3\xb3" + gbk(TOKEN_RETRY_HALF_WIDTH) + "\n",
+       1},
       {"end of input before the priority", "1\nX 5 2", COUNT + PRIORITY_LIST,
        listCutShort(1), 1},
       {"end of input in the next process", "2\nA 0 1 1\nB 0",
        COUNT + PRIORITY_LIST, listCutShort(1), 1},
       {"a negative service is found once the list is read",
        "2\nA 0 3 1\nB 1 -1 zz\n", COUNT + PRIORITY_LIST + COUNT,
-       badPriority(2, "zz")},
+       badPriority(2, "zz"), 1},
       {"a negative service, priorities all read", "2\nA 0 3 1\nB 1 -1 2\n",
-       COUNT + PRIORITY_LIST + COUNT, negativeService(2, "B", -1)},
+       COUNT + PRIORITY_LIST + COUNT, negativeService(2, "B", -1), 1},
       {"the time bound does not count priorities",
        "1\nX 2147483645 0 2147483647\n",
        COUNT + PRIORITY_LIST +

@@ -256,7 +256,7 @@ std::string feedbackRoundRobin(Table t) {
 
 // The five textbook disciplines share their clock rules: it starts at the
 // earliest arrival and, with nothing ready, jumps to the next arrival. Every
-// unit they run is one step, after which they look at the whole table again.
+// unit they run is a step of its own.
 
 bool ready(const Rec& r, int64_t clock) {
   return !r.taken && r.arrival <= clock;

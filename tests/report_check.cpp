@@ -12,14 +12,14 @@
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
 #include "core/token_reader.h"
+#include "sched/disciplines.h"
 #include "tests/console_guard.h"
 #include "tests/explain_check.h"
+#include "tests/fuzz_input.h"
+#include "tests/parameters_guard.h"
 #include "tests/reference_model.h"
 
 namespace {
-
-constexpr TextId SECTION_HEADERS[] = {MLFQ_HEADER, SJF_HEADER, FCFS_HEADER,
-                                      RR_HEADER, FRR_HEADER};
 
 std::vector<std::string> splitLines(const std::string& text, bool& complete) {
   std::vector<std::string> lines;
@@ -102,15 +102,17 @@ std::string checkSection(const std::vector<TypedProcess>& ps,
 }  // namespace
 
 std::string checkCycleReport(const std::vector<TypedProcess>& ps,
-                             const std::string& report) {
+                             const std::string& report,
+                             const SectionList& sections) {
   bool complete = false;
   const std::vector<std::string> lines = splitLines(report, complete);
   if (!complete) return "report does not end with a line feed";
   const size_t sectionSize = ps.size() + 1;
-  if (lines.size() != 5 * sectionSize) return "wrong number of lines";
-  for (size_t s = 0; s < 5; ++s) {
+  const size_t count = static_cast<size_t>(sections.count);
+  if (lines.size() != count * sectionSize) return "wrong number of lines";
+  for (size_t s = 0; s < count; ++s) {
     const size_t at = s * sectionSize;
-    if (lines[at] != FIXED_TEXTS[SECTION_HEADERS[s]].gbk) {
+    if (lines[at] != FIXED_TEXTS[DISCIPLINES[sections.rows[s]].header].gbk) {
       return "header " + std::to_string(s + 1) + " wrong: " + lines[at];
     }
     const std::string failure = checkSection(ps, lines, at + 1);
@@ -123,14 +125,19 @@ std::string checkCycleReport(const std::vector<TypedProcess>& ps,
 std::string checkedFreshReport(const std::vector<TypedProcess>& ps,
                                std::string& failure,
                                const ExplainOptions& options) {
-  const std::string report = runProductionCycle(ps);
-  std::string problem = checkCycleReport(ps, report);
+  const ParametersGuard use(options.parameters);
+  const ExplainOptions plain{false, false, options.sections,
+                             options.parameters};
+  const std::string report = runProductionCycle(ps, plain);
+  std::string problem = checkCycleReport(ps, report, options.sections);
   const bool explained = options.statistics || options.timeline;
-  for (Discipline d : ALL_DISCIPLINES) {
+  for (int32_t s = 0; s < options.sections.count; ++s) {
+    const auto d = static_cast<Discipline>(options.sections.rows[s]);
     if (problem.empty() && explained) problem = checkExplainInvariants(d, ps);
   }
   if (failure.empty() && !problem.empty()) {
-    failure = problem + "\nin the cycle:\n" + typedCycle(ps);
+    failure = problem + "\nin the cycle:\n" + typedCycle(ps) + "with " +
+              shownParameters() + "\n";
   }
   return explained ? runProductionCycle(ps, options) : report;
 }
@@ -156,6 +163,13 @@ std::string checkDialogue(const std::string& input,
 }
 
 namespace {
+
+// The disciplines the dialogue fuzzing chooses from: every row of the table.
+std::vector<int32_t> dialogueRows() {
+  std::vector<int32_t> rows;
+  for (int32_t r = 0; r < DISCIPLINE_COUNT; ++r) rows.push_back(r);
+  return rows;
+}
 
 // Gives the first `limit` bytes of the text, then fails as a standard file
 // buffer does when a read fails.
@@ -263,9 +277,14 @@ std::string checkDialogueFuzz(const uint8_t* data, size_t size) {
   if (size < 3) return checkDialogue(std::string(data, data + size));
   const int mode = data[0] % 3;
   const int blocks = data[0] / 3 % 4;
-  const ExplainOptions options{(blocks & 1) != 0, (blocks & 2) != 0};
+  ExplainOptions options{(blocks & 1) != 0, (blocks & 2) != 0};
   const size_t limit = data[1] | size_t{data[2]} << 8;
-  const std::string input(data + 3, data + size);
+  size_t at = 3;
+  if (data[0] >= 12) {
+    at += optionsFromBytes(data + at, size - at, dialogueRows(),
+                           options.sections, options.parameters);
+  }
+  const std::string input(data + at, data + size);
   if (mode == 0) return checkDialogue(input, options);
   return checkFailingDialogue(input, mode == 1, limit, options);
 }

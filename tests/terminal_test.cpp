@@ -276,7 +276,7 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
     type(t, std::string(1, CTRL_D));
-    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(finish(t), 1);  // a count was refused
     EXPECT_EQ(slurpAndRemove(path), zeroCountError(false)) << "error to file";
   }
   {
@@ -284,7 +284,7 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, zeroCountError(true))) << t.screen;
     type(t, std::string(1, CTRL_D));
-    EXPECT_EQ(finish(t), 0);
+    EXPECT_EQ(finish(t), 1);
     EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT))
         << "output to file";
   }
@@ -309,7 +309,7 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   type(t, "1\nX 5 2\n");
   EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
   type(t, std::string(1, CTRL_D));
-  EXPECT_EQ(finish(t), 0);
+  EXPECT_EQ(finish(t), 1);
 }
 
 TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
@@ -335,5 +335,41 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
   type(t, "0\n");
   EXPECT_TRUE(waitFor(t, zeroCountError(false))) << t.screen;
   type(t, std::string(1, CTRL_D));
-  EXPECT_EQ(finish(t), 0);
+  EXPECT_EQ(finish(t), 1);
+}
+
+// Ctrl-D after text typed in mid-line sends that text without a line feed,
+// and a second Ctrl-D ends the input: the message starts on a line of its
+// own, not after what was typed. A line ended as usual gets no blank line.
+TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
+  const std::string cutShort = std::string(FIXED_TEXTS[LIST_CUT_SHORT].utf8) +
+                               "1" + FIXED_TEXTS[LIST_CUT_SHORT_TAIL].utf8 +
+                               "\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string typed;  // the last text typed before the message
+  } const cases[] = {
+      {"in mid-line", std::string("X 5") + CTRL_D + CTRL_D, "X 5"},
+      {"at the start of a line", std::string("X 5\n") + CTRL_D, "X 5\n"},
+  };
+  for (const Case& c : cases) {
+    Terminal t = startAtTerminal(UTF8);
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    type(t, "1\n");
+    ASSERT_TRUE(waitFor(t, utf8(LIST_PROMPT))) << t.screen;
+    type(t, c.keys);
+    ASSERT_TRUE(waitFor(t, cutShort)) << c.name << ": " << t.screen;
+    EXPECT_EQ(finish(t), 1) << c.name;
+    // Between what was typed and the message: at most the terminal's echo
+    // of ^D, then exactly one line feed where the line was open.
+    const size_t typed = t.screen.rfind(c.typed);
+    ASSERT_NE(typed, std::string::npos) << c.name << ": " << t.screen;
+    std::string between =
+        t.screen.substr(typed + c.typed.size(),
+                        t.screen.find(cutShort) - typed - c.typed.size());
+    for (size_t at; (at = between.find("^D\b\b")) != std::string::npos;)
+      between.erase(at, 4);
+    EXPECT_EQ(between, c.typed.back() == '\n' ? "" : "\n") << c.name;
+  }
 }

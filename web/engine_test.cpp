@@ -9,7 +9,7 @@ namespace {
 TEST(Engine, AnswersWithDocumentsFiguresMessagesAndReport) {
   const EngineAnswer a =
       runEngine("x\n5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n", {});
-  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.status, 1);  // the refused count
   ASSERT_EQ(a.documents.size(), 1u);
   ASSERT_EQ(a.messages.size(), 1u);
   EXPECT_EQ(a.messages[0],

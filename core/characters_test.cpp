@@ -1,0 +1,108 @@
+#include "core/characters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The 32-byte cut with characters straddling the boundary: three-byte UTF-8
+// characters and GBK pairs at every offset.
+TEST(Characters, TheCutNeverSplitsACharacter) {
+  const std::string han = "\xe4\xb8\xad";  // 中 in UTF-8
+  const std::string pair = "\xd6\xd0";     // 中 in GBK
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    size_t cut;
+  } const cases[] = {
+      {"short enough", "abc", true, 3},
+      {"exactly 32", std::string(32, 'a'), true, 32},
+      {"ASCII past 32", std::string(40, 'a'), true, 32},
+      {"UTF-8: a character ends at 32", std::string(29, 'a') + han + "b", true,
+       32},
+      {"UTF-8: its last byte past 32", std::string(30, 'a') + han, true, 30},
+      {"UTF-8: two bytes past 32", std::string(31, 'a') + han, true, 31},
+      {"UTF-8: only Chinese",
+       han + han + han + han + han + han + han + han + han + han + han + han,
+       true, 30},
+      {"UTF-8: a four-byte character across",
+       std::string(30, 'a') + "\xf0\x9f\x98\x80", true, 30},
+      {"UTF-8: a stray continuation byte at 32 is cut as a byte",
+       std::string(32, 'a') + "\x80", true, 32},
+      {"UTF-8: a sequence already ended before 32",
+       std::string(28, 'a') + han + "\x80\x80", true, 32},
+      {"GBK: a pair ends at 32", std::string(30, 'a') + pair + "b", false, 32},
+      {"GBK: a pair across 32", std::string(31, 'a') + pair, false, 31},
+      {"GBK: pairs counted from the left", "a" + std::string(32, '\xa1'), false,
+       31},
+      {"GBK: a second byte below 0x80 still ends the pair",
+       std::string(30, 'a') + "\x81" + "A" + "b", false, 32},
+      {"GBK: the UTF-8 form read as pairs", std::string(31, 'a') + han, false,
+       31},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cutLength(c.bytes, 32, c.utf8), c.cut) << c.name;
+  }
+}
+
+TEST(Characters, DisplayWidths) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    int64_t width;
+  } const cases[] = {
+      {"ASCII", "abc", true, 3},
+      {"Chinese in UTF-8", "\xe8\xbf\x9b\xe7\xa8\x8b", true, 4},
+      {"Chinese in GBK", "\xbd\xf8\xb3\xcc", false, 4},
+      {"mixed in GBK",
+       "A\xbd\xf8"
+       "1",
+       false, 4},
+      {"a lone lead byte at the end of GBK", "A\xbd", false, 2},
+      {"Latin in UTF-8 is narrow", "\xc3\xa9", true, 1},
+      {"Hangul is wide", "\xea\xb0\x80", true, 2},
+      {"a full-width digit is wide", "\xef\xbc\x91", true, 2},
+      {"a half-width katakana is narrow", "\xef\xbd\xb1", true, 1},
+      {"a plane-2 ideograph is wide", "\xf0\xa0\x80\x80", true, 2},
+      {"an emoji outside the ranges is narrow", "\xf0\x9f\x98\x80", true, 1},
+      {"bytes that do not decode count one each",
+       "\xe4\xb8"
+       "a\xff",
+       true, 4},
+      {"an overlong form does not decode", "\xe0\x80\x80", true, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(displayWidth(c.bytes, c.utf8), c.width) << c.name;
+  }
+}
+
+TEST(Characters, FullWidthTypos) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool typo;
+  } const cases[] = {
+      {"UTF-8 full-width digit", "\xef\xbc\x93", true},
+      {"UTF-8 ideographic space",
+       "A\xe3\x80\x80"
+       "0",
+       true},
+      {"UTF-8 ideographic comma", "\xe3\x80\x81", true},
+      {"UTF-8 full-width comma, stop, plus, minus",
+       "\xef\xbc\x8c\xef\xbc\x8e\xef\xbc\x8b\xef\xbc\x8d", true},
+      {"GBK full-width digit", "\xa3\xb0", true},
+      {"GBK ideographic space",
+       "A\xa1\xa1"
+       "0",
+       true},
+      {"GBK full-width minus", "\xa3\xad", true},
+      {"GBK pairs from the left: A1A1 out of step", "\xb0\xa1\xa1\xb0", false},
+      {"a full-width letter is not one", "\xef\xbc\xa1", false},
+      {"Chinese text without any", "\xe8\xbf\x9b\xe7\xa8\x8b", false},
+      {"ASCII", "12,3.5", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hasFullWidthTypo(c.bytes), c.typo) << c.name;
+  }
+}
