@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -260,6 +261,16 @@ TEST(Json, TheTypicalCycle) {
   for (const char* form : {"--json", "--js", "-sj"}) {
     EXPECT_EQ(runProgram({form}, TYPICAL).out, f.json.out) << form;
   }
+  // Read from a file operand, the same.
+  const std::string path = tempPath("json-input");
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(TYPICAL.data(), 1, TYPICAL.size(), file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(runProgram({"-j", path}, "").out, f.json.out);
+  unlink(path.c_str());
 }
 
 std::string randomCycle(Rng& rng, bool zeroServices, int32_t scale) {
