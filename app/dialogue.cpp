@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ios>
 #include <istream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
+#include "explain/json_report.h"
 #include "sched/disciplines.h"
 #include "sched/fcfs.h"
 #include "sched/feedback_round_robin.h"
@@ -274,9 +277,16 @@ void reportFailure(std::initializer_list<LinePart> message) {
   }
 }
 
+// Where the prompts and the report go when the JSON documents replace them.
+class Discard : public std::streambuf {
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
 // Returns the exit status: 1 at the end of the input when any input was
 // refused on the way, so that a script can tell.
-int runCycles(std::streambuf& source, const ExplainOptions& explain) {
+int runCycles(std::streambuf& source, const ExplainOptions& explain,
+              std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
@@ -286,7 +296,11 @@ int runCycles(std::streambuf& source, const ExplainOptions& explain) {
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
-    runSimulations(explain);
+    if (explain.json) {
+      printCycleDocument(out, explain);
+    } else {
+      runSimulations(explain);
+    }
   }
 }
 
@@ -294,10 +308,13 @@ int runCycles(std::streambuf& source, const ExplainOptions& explain) {
 
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out, bool utf8Err, const ExplainOptions& explain) {
-  setConsole(out, err, utf8Out, utf8Err);
+  // Kept for the life of the program, since the writers keep pointing here.
+  static Discard discard;
+  static std::ostream silent(&discard);
+  setConsole(explain.json ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
   try {
-    return runCycles(*in.rdbuf(), explain);
+    return runCycles(*in.rdbuf(), explain, out);
   } catch (const StreamFailure& failure) {
     reportFailure({failure.message});
     return 1;

@@ -15,7 +15,9 @@
 // at the count prompt and nothing was refused, 1 when something was, when it
 // ends inside a process list, or after a failure.
 // `explain` gives the sections, the parameters of their simulations and the
-// blocks that follow each section.
+// blocks that follow each section; with its `json` set, each accepted cycle
+// writes its JSON document to `out` instead, and the prompts and the report
+// go nowhere.
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out = false, bool utf8Err = false,
                 const ExplainOptions& explain = {});

@@ -26,6 +26,7 @@ enum class Opt {
   disciplines,
   quantum,
   quanta,
+  json,
   none
 };
 
@@ -41,6 +42,7 @@ constexpr OptionName OPTION_NAMES[] = {
     {"encoding", 'e', true}, {"help", 'h', false},
     {"version", 'V', false}, {"disciplines", 'd', true},
     {"quantum", 'q', true},  {"quanta", 'Q', true},
+    {"json", 'j', false},
 };
 
 constexpr int OPTION_COUNT = static_cast<int>(std::size(OPTION_NAMES));
@@ -174,6 +176,7 @@ void setFlag(Opt which, Options& options) {
   options.timeline |= which == Opt::timeline;
   options.help |= which == Opt::help;
   options.version |= which == Opt::version;
+  options.json |= which == Opt::json;
 }
 
 // The arguments and the one being read.
@@ -375,7 +378,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   }
   std::istream files(options.files.empty() ? in.rdbuf()
                                            : &readInputFiles(options.files));
-  return runDialogue(files, out, err, utf8Out, utf8Err,
-                     {options.statistics, options.timeline, options.sections,
-                      options.parameters});
+  ExplainOptions explain{options.statistics, options.timeline, options.sections,
+                         options.parameters};
+  explain.json = options.json;
+  return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

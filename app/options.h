@@ -32,6 +32,7 @@ struct Options {
   bool timeline = false;
   bool help = false;
   bool version = false;
+  bool json = false;
   Encoding encoding = Encoding::automatic;
   SectionList sections;
   SchedParameters parameters;

@@ -11,6 +11,7 @@ struct ExplainOptions {
   bool timeline;
   SectionList sections = {};
   SchedParameters parameters = {};  // set for the simulations by the dialogue
+  bool json = false;  // a JSON document per cycle instead of prompts and report
 };
 
 // The sections of the options, in their order, on a prepared cycle, each

@@ -45,6 +45,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-e ENC`",  "`--encoding=ENC`",
                                             "`-h`",      "`--help`",
                                             "`-V`",      "`--version`",
+                                            "`-j`",      "`--json`",
                                             "`-`",       "`--`"};
   std::string names;
   for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",

@@ -1,0 +1,46 @@
+// The JSON face of a cycle: one document per accepted cycle with the
+// processes in the sorted order and, per section, its results, means and the
+// run log's trains, built from the same run log as the text blocks; and the
+// text helpers it is written with.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explain/explained_cycle.h"
+#include "explain/statistics.h"
+
+// The figures the text blocks print for a section: each result's weighted
+// turnaround (finish order) and the four means, with the comparison's "*"
+// on the best of each column; for a page that shows the document beside the
+// text it stands for.
+struct SectionFigures {
+  std::vector<std::string> weighted;
+  std::string means[MEAN_COUNT];
+};
+
+// While set, each document also appends its sections' figures here, one
+// entry per cycle.
+extern std::vector<std::vector<SectionFigures>>* cycleFigures;
+
+// A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
+// pair, each byte that neither explains becoming U+FFFD.
+std::string nameAsUtf8(std::string_view bytes);
+
+// `utf8` as a JSON string, quotes included: '"', '\' and the bytes below 0x20
+// escaped, everything else as it is.
+void appendJsonString(std::string& out, std::string_view utf8);
+
+// The shortest decimal that reads back as the same double.
+void appendJsonNumber(std::string& out, double value);
+
+// Runs the sections of `options` on the prepared cycle and returns its
+// document as one line, line feed included. The sections still print their
+// result lines to the report stream.
+std::string cycleDocument(const ExplainOptions& options);
+
+// Writes the document to `out` and flushes it; throws
+// StreamFailure{WRITE_FAILED} when `out` fails.
+void printCycleDocument(std::ostream& out, const ExplainOptions& options);

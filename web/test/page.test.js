@@ -1,0 +1,378 @@
+// The built page in Debian's chromium, headless, against the native program:
+// every number the page shows is the one `sched-compare --json` gives for the
+// same input and options, the charts follow the runs, refusals carry the
+// program's own messages, and nothing is fetched from anywhere.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+import { expandRuns } from '../gantt.js';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const pagePath = process.env.SCHED_PAGE ?? resolve(root, 'build-web/sched-compare.html');
+const binary = process.env.SCHED_BINARY ?? resolve(root, 'build/sched-compare');
+const chromium = process.env.SCHED_CHROMIUM ?? '/usr/bin/chromium';
+const screenshot = resolve(dirname(pagePath), 'sched-compare.png');
+
+const TYPICAL = '5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n';
+
+let browser;
+let page;
+const foreign = [];  // every request that was not for file: or data:
+
+function native(args, input) {
+  const run = spawnSync(binary, args, { input, encoding: 'utf8' });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+function nativeDocument(input, args = []) {
+  const run = native([...args, '-j'], input);
+  const lines = run.out.split('\n').filter((l) => l !== '');
+  assert.equal(lines.length, 1, `one document for ${JSON.stringify(input)}: ${run.err}`);
+  return JSON.parse(lines[0]);
+}
+
+// Whether the program takes the options of the disciplines' table.
+const hasDisciplineOptions = native(['-d', 'fcfs', '-q', '2'], '').status === 0;
+
+async function openPage(width = 1100) {
+  const p = await browser.newPage();
+  await p.setViewport({ width, height: 900 });
+  await p.setRequestInterception(true);
+  p.on('request', (request) => {
+    const url = request.url();
+    if (url.startsWith('file:') || url.startsWith('data:')) {
+      request.continue();
+    } else {
+      foreign.push(url);
+      request.abort();
+    }
+  });
+  await p.goto(pathToFileURL(pagePath).href);
+  await p.waitForFunction(() => window.schedPage && window.schedPage.ready, { timeout: 20000 });
+  return p;
+}
+
+before(async () => {
+  assert.ok(existsSync(pagePath), `${pagePath} is built`);
+  assert.ok(existsSync(binary), `${binary} is built`);
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+  page = await openPage();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// What the page shows: per section its results table (cells as text, and
+// the exact value of each figure cell), and the comparison.
+async function readPage(p) {
+  await p.evaluate(() => window.schedPage.fillAll());
+  return p.evaluate(() => {
+    const cells = (tr) => [...tr.cells].map((c) => ({ text: c.textContent, value: c.dataset.value }));
+    return {
+      sections: [...document.querySelectorAll('section.discipline')].map((s) => ({
+        discipline: s.dataset.discipline,
+        title: s.querySelector('h2').firstChild.textContent.trim(),
+        rows: [...s.querySelectorAll('table.results tbody tr')].map(cells),
+        means: cells(s.querySelector('table.results tfoot tr')),
+        blocks: [...s.querySelectorAll('g.block')].map((b) => ({
+          process: Number(b.dataset.process), start: Number(b.dataset.start), end: Number(b.dataset.end),
+        })),
+        mode: s.querySelector('svg.gantt')?.dataset.mode,
+      })),
+      comparison: [...document.querySelectorAll('#comparison-table tbody tr')].map((tr) => ({
+        discipline: tr.dataset.discipline, cells: cells(tr),
+      })),
+      messages: [...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.textContent),
+    };
+  });
+}
+
+const figure = (v) => (v === null ? undefined : v);
+
+// Every number of the page against the document.
+function assertPageShows(shown, doc, where) {
+  assert.equal(shown.sections.length, doc.sections.length, `${where}: sections`);
+  doc.sections.forEach((s, i) => {
+    const got = shown.sections[i];
+    const w = `${where} ${s.discipline}`;
+    assert.equal(got.discipline, s.discipline, w);
+    assert.equal(got.title, s.title, w);
+    assert.equal(got.rows.length, s.results.length, `${w}: rows`);
+    s.results.forEach((r, k) => {
+      const row = got.rows[k];
+      const texts = row.map((c) => c.text);
+      assert.deepEqual(
+        [texts[0], ...texts.slice(1, 6).map(Number), Number(texts[7]), Number(texts[8])],
+        [r.name, r.arrival, r.service, r.start, r.finish, r.turnaround, r.waiting, r.response],
+        `${w} row ${k + 1}`);
+      if (r.weighted === null) {
+        assert.equal(texts[6], '-', `${w} row ${k + 1} weighted`);
+      } else {
+        assert.equal(Number(row[6].value), r.weighted, `${w} row ${k + 1} weighted`);
+      }
+    });
+    const means = got.means.slice(5).map((c) => (c.value === '' ? null : Number(c.value)));
+    assert.deepEqual(means, [s.means.turnaround, s.means.weighted, s.means.waiting, s.means.response],
+      `${w} means`);
+    const row = shown.comparison[i];
+    assert.equal(row.discipline, s.discipline, `${w} comparison`);
+    assert.deepEqual(row.cells.slice(1).map((c) => (c.value === '' ? null : Number(c.value))),
+      [s.means.turnaround, s.means.weighted, s.means.waiting, s.means.response], `${w} comparison`);
+  });
+}
+
+// The comparison's figures as the console prints them (-s): the last four
+// fields of each of its lines.
+function assertComparisonAsText(shown, input, args, where) {
+  const text = native([...args, '-s', '-e', 'utf-8'], input).out.split('\n');
+  const start = text.findIndex((l) => l.startsWith('比较'));
+  assert.ok(start >= 0, where);
+  const lines = text.slice(start + 1).filter((l) => l !== '' && !l.startsWith('请输入'));
+  const rows = lines.slice(lines.length - shown.comparison.length);
+  shown.comparison.forEach((r, i) => {
+    const printed = rows[i].split(/[ ：]+/).slice(-4);
+    const figures = r.cells.slice(1).map((c) => c.text);
+    // A "*" may stand in a gutter of its own.
+    assert.deepEqual(figures, printed.map((f) => f.replace(/\s/g, '')), `${where} comparison ${i + 1}`);
+  });
+}
+
+function nonEmptyRuns(section) {
+  return expandRuns(section.runs).filter((b) => b.end > b.start);
+}
+
+// The default sections and slices, as the page opens with.
+async function resetOptions(p) {
+  await p.evaluate(() => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) {
+      box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
+    }
+    document.getElementById('quantum').value = '1';
+    document.getElementById('levels').value = '1,2,3,4';
+  });
+}
+
+async function setInput(p, text) {
+  return p.evaluate((t) => window.schedPage.setInput(t), text);
+}
+
+test('opens from file:// with the typical cycle, exactly as the console computes it', async () => {
+  const shown = await readPage(page);
+  const doc = nativeDocument(TYPICAL);
+  assertPageShows(shown, doc, 'typical');
+  assertComparisonAsText(shown, TYPICAL, [], 'typical');
+  assert.deepEqual(shown.messages, []);
+  doc.sections.forEach((s, i) => {
+    assert.equal(shown.sections[i].mode, 'blocks', s.discipline);
+    assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${s.discipline} blocks`);
+  });
+  await page.evaluate(() => window.schedPage.fillAll());
+  await page.screenshot({ path: screenshot, fullPage: true });
+  assert.deepEqual(foreign, []);
+});
+
+function randomCycle(seed) {
+  let state = seed;
+  const next = (n) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return (state >>> 8) % n;
+  };
+  const count = 1 + next(9);
+  const scale = next(3) === 0 ? Math.floor(1000000000 / count / 2) : 12;
+  let text = `${count}\n`;
+  for (let i = 0; i < count; ++i) {
+    text += `P${i + 1} ${next(scale) - (scale > 20 ? 0 : 3)} ${next(4) === 0 ? 0 : 1 + next(scale)}\n`;
+  }
+  const names = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr', 'rrq', 'srtf', 'hrrn'];
+  const chosen = names.filter(() => next(2) === 0);
+  const levels = Array.from({ length: 1 + next(4) }, () => 1 + next(6)).join(',');
+  return { text, chosen: chosen.length > 0 ? chosen : ['fcfs'], quantum: String(1 + next(5)), levels };
+}
+
+test('random cycles: every number equals the native --json, and small ones draw their runs', async () => {
+  for (let seed = 1; seed <= 24; ++seed) {
+    const c = randomCycle(seed);
+    const args = [];
+    if (hasDisciplineOptions && seed % 2 === 0) {
+      args.push(`--disciplines=${c.chosen.join(',')}`, `--quantum=${c.quantum}`, `--quanta=${c.levels}`);
+      await page.evaluate((chosen, q, levels) => {
+        for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = chosen.includes(box.value);
+        document.getElementById('quantum').value = q;
+        document.getElementById('levels').value = levels;
+      }, c.chosen, c.quantum, c.levels);
+    } else {
+      await resetOptions(page);
+    }
+    await setInput(page, c.text);
+    const shown = await readPage(page);
+    const where = `seed ${seed} ${args.join(' ')}\n${c.text}`;
+    assert.deepEqual(shown.messages, [], where);
+    const doc = nativeDocument(c.text, args);
+    assertPageShows(shown, doc, where);
+    assertComparisonAsText(shown, c.text, args, where);
+    doc.sections.forEach((s, i) => {
+      if (shown.sections[i].mode === 'blocks') {
+        assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${where} ${s.discipline} blocks`);
+      }
+    });
+  }
+  assert.deepEqual(foreign, []);
+});
+
+test('a refused token shows the program\'s message beside its field', async () => {
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+  const service = 'tr:nth-child(2) input[data-field="service"]';
+  await page.click(service, { clickCount: 3 });
+  await page.type(service, 'x6');
+  await page.waitForFunction((s) => {
+    const box = document.querySelector(s).nextElementSibling;
+    return box && !box.hidden;
+  }, {}, service);
+  const beside = await page.$eval(service, (i) => ({
+    message: i.nextElementSibling.textContent, invalid: i.getAttribute('aria-invalid'),
+  }));
+  const expected = native(['-e', 'utf-8'], '5\nA 0 3\nB 2 x6\nC 4 4\nD 6 5\nE 8 2\n').err.split('\n')[0];
+  assert.equal(beside.message, expected);
+  assert.equal(beside.invalid, 'true');
+  assert.equal(await page.$$eval('#sections > *', (s) => s.length), 0);
+  // A negative service, refused after the list: beside that service too.
+  await setInput(page, '2\nA 0 3\nB 1 -2\n');
+  assert.equal(await page.$eval(service, (i) => i.nextElementSibling.textContent),
+    native(['-e', 'utf-8'], '2\nA 0 3\nB 1 -2\n').err.split('\n')[0]);
+  if (hasDisciplineOptions) {
+    // An option's value refused: its line beside its field.
+    await setInput(page, TYPICAL);
+    await page.click('#quantum', { clickCount: 3 });
+    await page.type('#quantum', '0');
+    await page.waitForFunction(() => !document.getElementById('quantum-message').hidden);
+    assert.equal(await page.$eval('#quantum-message', (m) => m.textContent),
+      native(['-e', 'utf-8', '--quantum=0'], TYPICAL).err.split('\n')[0]);
+    await resetOptions(page);
+  }
+});
+
+test('a priority discipline brings the priority column', async () => {
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+  const visible = () => page.$eval('#process-table thead .priority-column',
+    (th) => getComputedStyle(th).display !== 'none');
+  assert.equal(await visible(), false);
+  // By keyboard: focus the box and press the space bar.
+  await page.focus('#d-prio');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.classList.contains('with-priority'));
+  assert.equal(await visible(), true);
+  if (hasDisciplineOptions) {
+    const input = '5\nA 0 3 3\nB 2 6 1\nC 4 4 2\nD 6 5 5\nE 8 2 4\n';
+    await setInput(page, input);
+    const args = ['--disciplines=mlfq,sjf,fcfs,rr,frr,prio'];
+    assertPageShows(await readPage(page), nativeDocument(input, args), 'priorities');
+  }
+  await page.focus('#d-prio');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => !document.body.classList.contains('with-priority'));
+});
+
+test('rows are added and removed with the keyboard alone', async () => {
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+  await page.focus('#add-row');
+  await page.keyboard.press('Enter');
+  const rows = await page.$$eval('#process-table tbody tr', (r) => r.length);
+  assert.equal(rows, 6);
+  const focused = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  assert.equal(focused, '第6个进程的进程名');
+  assert.equal(await page.$$eval('#sections > *', (s) => s.length), 5);
+  await page.focus('tr:nth-child(6) .remove');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$$eval('#process-table tbody tr', (r) => r.length), 5);
+});
+
+test('pasted console input fills the table; the copy button gives the console report; a chart saves as SVG', async () => {
+  await resetOptions(page);
+  await page.click('#paste-box summary');
+  await page.focus('#paste');
+  await page.keyboard.type('3\nX 0 1\nY 1 2\n');
+  await page.keyboard.type('Z 2 3');
+  await page.waitForFunction(() => document.querySelectorAll('#process-table tbody tr').length === 3 &&
+    document.querySelector('tr:nth-child(3) input[data-field="service"]').value === '3');
+  // The redraw comes with the next frame.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const input = '3\nX 0 1\nY 1 2\nZ 2 3\n';
+  assertPageShows(await readPage(page), nativeDocument(input), 'pasted');
+  // The clipboard is stood in for, as headless chromium has none for file://.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = async (text) => { window.copiedReport = text; };
+  });
+  await page.click('#copy-report');
+  await page.waitForFunction(() => window.copiedReport !== undefined);
+  const report = native(['-s', '-e', 'utf-8'], input).out.split('\n')
+    .filter((l) => !l.startsWith('请输入')).join('\n');
+  assert.equal(await page.evaluate(() => window.copiedReport), report);
+  await page.evaluate(() => {
+    HTMLAnchorElement.prototype.click = function saved() { window.saved = { href: this.href, file: this.download }; };
+  });
+  await page.click('section.discipline[data-discipline="sjf"] .download');
+  const saved = await page.evaluate(() => window.saved);
+  assert.equal(saved.file, '短作业优先.svg');
+  const svg = decodeURIComponent(saved.href.replace(/^data:image\/svg\+xml;charset=utf-8,/, ''));
+  assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  assert.equal((svg.match(/<g class="block"/g) ?? []).length, 3);
+  await page.click('#paste-box summary');
+  assert.deepEqual(foreign, []);
+});
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Redraws of each input in turn, so that a change in the machine's load
+// falls on both alike; each input warmed up first. The medians.
+async function timeRedraws(p, inputs, rounds = 21) {
+  const times = inputs.map(() => []);
+  for (let round = -5; round < rounds; ++round) {
+    for (let i = 0; i < inputs.length; ++i) {
+      await setInput(p, inputs[i]);  // a new table, laid out by its first draw
+      const ms = await p.evaluate(() => window.schedPage.redraw());
+      if (round >= 0) times[i].push(ms);
+    }
+  }
+  return times.map(median);
+}
+
+test('100 processes at times up to 10^9 redraw within 3 times the typical cycle', async () => {
+  let big = '100\n';
+  for (let i = 0; i < 100; ++i) {
+    big += `P${i + 1} ${i * 10000000} ${1 + ((i * 7919 * 104729) % 20000000)}\n`;
+  }
+  await resetOptions(page);
+  const [typical, large] = await timeRedraws(page, [TYPICAL, big]);
+  const shown = await readPage(page);
+  assertPageShows(shown, nativeDocument(big), 'large');
+  assert.ok(shown.sections.every((s) => s.mode === 'shares'), 'drawn per pixel column');
+  console.log(`redraw: typical cycle ${typical.toFixed(2)} ms, 100 processes at 10^9 ${large.toFixed(2)} ms, ` +
+    `ratio ${(large / typical).toFixed(2)}`);
+  assert.ok(large <= 3 * typical, `${large} ms against ${typical} ms`);
+});
+
+test('fits 360 pixels without scrolling sideways', async () => {
+  const narrow = await openPage(360);
+  await narrow.evaluate(() => window.schedPage.fillAll());
+  const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(overflow <= 360, `page is ${overflow} px wide`);
+  await narrow.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-360.png'), fullPage: true });
+  await narrow.close();
+  assert.deepEqual(foreign, []);
+});
