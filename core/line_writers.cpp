@@ -32,8 +32,7 @@ const char* fixedText(TextId text, bool utf8) {
   return utf8 ? FIXED_TEXTS[text].utf8 : FIXED_TEXTS[text].gbk;
 }
 
-constexpr int MAX_DIGITS = 11;        // "-2147483648"
-constexpr int MAX_INT64_DIGITS = 20;  // "-9223372036854775808"
+constexpr int MAX_DIGITS = 11;  // "-2147483648"
 
 // "00" to "99".
 constexpr char DIGIT_PAIRS[] =
@@ -119,7 +118,7 @@ struct LineBuffer {
     ++size;
   }
   void appendNumber(int64_t value) {
-    char* const at = room(MAX_INT64_DIGITS);
+    char* const at = room(MOST_NUMBER_BYTES);
     size = static_cast<size_t>(::appendNumber(at, value) - &bytes[0]);
   }
   void clear() { size = 0; }
@@ -279,6 +278,10 @@ void printLineParts(const std::vector<LinePart>& parts) {
   writeLine(*reportOut, parts.data(), parts.data() + parts.size(), reportUtf8,
             reportText);
 }
+
+char* writeNumber(char* at, int64_t value) { return appendNumber(at, value); }
+
+void printAssembledLine(std::string_view line) { emitLine(*reportOut, line); }
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.

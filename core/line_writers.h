@@ -87,3 +87,14 @@ void printErrorParts(const std::vector<LinePart>& parts);
 
 // A report line whose number of pieces is known only at run time.
 void printLineParts(const std::vector<LinePart>& parts);
+
+// The most bytes a number takes in plain decimal: "-9223372036854775808".
+constexpr size_t MOST_NUMBER_BYTES = 20;
+
+// `value` in plain decimal, as a number part is written, at `at`, which has
+// room for MOST_NUMBER_BYTES; returns the end.
+char* writeNumber(char* at, int64_t value);
+
+// A report line of bytes only (no fixed text), already assembled with its
+// line feed: handed to the output whole, then a flush.
+void printAssembledLine(std::string_view line);

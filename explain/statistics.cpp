@@ -1,5 +1,6 @@
 #include "explain/statistics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -71,9 +72,10 @@ namespace {
 // The figure of a value from 2^-10 up to 2^32 (a ratio, a mean) by integer
 // arithmetic: the value is m / 2^shift exactly, so 100 times it splits
 // exactly into a whole part and a remainder, which rounds half to even as
-// the shortest-form conversion does. False outside that range.
-bool twoDecimalsExactly(double value, std::string& figure) {
-  if (!(value >= 0x1p-10 && value < 0x1p32)) return false;
+// the shortest-form conversion does. Writes it at `at` and returns its end;
+// null outside that range.
+char* twoDecimalsExactly(double value, char* at) {
+  if (!(value >= 0x1p-10 && value < 0x1p32)) return nullptr;
   int exponent = 0;
   const double fraction = std::frexp(value, &exponent);  // [0.5, 1)
   const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
@@ -83,25 +85,31 @@ bool twoDecimalsExactly(double value, std::string& figure) {
   const uint64_t rest = scaled - (hundredths << shift);
   const uint64_t half = uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
-  char digits[32];
-  char* end =
-      std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  // At most 2^32 * 100 hundredths: ten digits before the point.
+  char* end = std::to_chars(at, at + 10, hundredths / 100).ptr;
   *end++ = '.';
   *end++ = static_cast<char>('0' + hundredths % 100 / 10);
   *end++ = static_cast<char>('0' + hundredths % 10);
-  figure.assign(digits, end);
-  return true;
+  return end;
+}
+
+// The widest double in fixed notation with two decimals.
+constexpr size_t MOST_FIGURE_BYTES = 400;
+
+// The figure of twoDecimals at `at`, which has room for MOST_FIGURE_BYTES;
+// returns its end.
+char* writeTwoDecimals(double value, char* at) {
+  if (char* end = twoDecimalsExactly(value, at)) return end;
+  return std::to_chars(at, at + MOST_FIGURE_BYTES, value,
+                       std::chars_format::fixed, 2)
+      .ptr;
 }
 
 }  // namespace
 
 std::string twoDecimals(double value) {
-  std::string figure;
-  if (twoDecimalsExactly(value, figure)) return figure;
-  char digits[400];  // the widest double in fixed notation
-  const auto end = std::to_chars(digits, digits + sizeof digits, value,
-                                 std::chars_format::fixed, 2);
-  return std::string(digits, end.ptr);
+  char digits[MOST_FIGURE_BYTES];
+  return std::string(digits, writeTwoDecimals(value, digits));
 }
 
 // A weighted turnaround, or "-" where there is none.
@@ -131,29 +139,50 @@ constexpr TextId STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
 namespace {
 
 // The figures of a block, written one after another into one buffer that
-// keeps its storage from block to block; each is known by where it ends, so
-// that the cells can view them once all are written.
+// keeps its storage from block to block (its size only grows; the block's
+// are its first `size` bytes); each is known by where it ends, so that the
+// cells can view them once all are written.
 struct Figures {
+  static constexpr size_t MOST =
+      MAX_PROCESSES * (STATISTICS_COLUMNS - 1) + MEAN_COUNT;
   std::string bytes;
-  std::vector<size_t> ends;
+  size_t size = 0;
+  size_t ends[MOST];
+  size_t count = 0;
 
   void clear() {
-    bytes.clear();
-    ends.clear();
+    size = 0;
+    count = 0;
+  }
+  // Room for one more figure of at most MOST_FIGURE_BYTES.
+  char* room() {
+    if (size + MOST_FIGURE_BYTES > bytes.size()) {
+      bytes.resize(std::max(size + MOST_FIGURE_BYTES, 2 * bytes.size()));
+    }
+    return &bytes[size];
+  }
+  void end(const char* at) {
+    size = static_cast<size_t>(at - bytes.data());
+    ends[count++] = size;
   }
   void add(int64_t value) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    bytes.append(digits, static_cast<size_t>(end - digits));
-    ends.push_back(bytes.size());
+    char* const at = room();
+    end(writeNumber(at, value));
   }
-  void add(const std::string& figure) {
-    bytes.append(figure);
-    ends.push_back(bytes.size());
+  void addTwoDecimals(double value) { end(writeTwoDecimals(value, room())); }
+  // As ratioFigure has it.
+  void addRatio(bool weighted, double ratio) {
+    if (weighted) {
+      addTwoDecimals(ratio);
+    } else {
+      char* const at = room();
+      *at = '-';
+      end(at + 1);
+    }
   }
   std::string_view operator[](size_t k) const {
     const size_t from = k == 0 ? 0 : ends[k - 1];
-    return std::string_view(bytes).substr(from, ends[k] - from);
+    return std::string_view(bytes.data() + from, ends[k] - from);
   }
 };
 
@@ -172,13 +201,15 @@ SectionMeans printStatistics() {
           r.arrival + s.turnaround, s.turnaround}) {
       figures.add(value);
     }
-    figures.add(ratioFigure(s.weighted, s.weightedTurnaround));
+    figures.addRatio(s.weighted, s.weightedTurnaround);
     figures.add(s.waiting);
     figures.add(s.response);
   }
-  std::string means[MEAN_COUNT];
-  meanFigures(m, means);
-  for (const std::string& f : means) figures.add(f);
+  // As meanFigures has them.
+  figures.addTwoDecimals(m.turnaround);
+  figures.addRatio(m.weighted, m.weightedTurnaround);
+  figures.addTwoDecimals(m.waiting);
+  figures.addTwoDecimals(m.response);
 
   static std::vector<TableCell> cells;
   cells.clear();

@@ -28,6 +28,25 @@ bool isEmpty(const LinePart& part) {
   return part.kind == LinePart::Kind::bytes && part.bytes.empty();
 }
 
+// The columns of a cell. Figures and most names are ASCII, a column a byte
+// in either encoding, which a glance over the bytes tells.
+int64_t cellWidth(const LinePart& part, bool utf8) {
+  if (part.kind == LinePart::Kind::bytes) {
+    const char* const bytes = part.bytes.data();
+    const size_t size = part.bytes.size();
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, bytes + i, 8);
+      any |= eight;
+    }
+    for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
+    if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
+  }
+  return displayWidth(cellBytes(part, utf8), utf8);
+}
+
 // One line being put together: runs of bytes (figures, names, blanks) are
 // joined into one piece each, so that a row of figures is written at once.
 // Blanks are owed until something follows them, so that no line ends in
@@ -47,8 +66,10 @@ struct Row {
   std::vector<Piece> pieces;
   std::vector<LinePart> parts;
   int64_t owed = 0;
+  bool ownParts = false;
 
   void start() {
+    ownParts = false;
     size = 0;
     runStart = 0;
     pieces.clear();
@@ -60,11 +81,15 @@ struct Row {
     }
     return &bytes[size];
   }
+  // Blanks sixteen at a time, the last group running past the row's end
+  // into room kept for it, where they are no part of the row.
   void payOwed() {
+    static constexpr char BLANKS[] = "                ";
     if (owed > 0) {
-      std::memset(room(static_cast<size_t>(owed)), ' ',
-                  static_cast<size_t>(owed));
-      size += static_cast<size_t>(owed);
+      const size_t n = static_cast<size_t>(owed);
+      char* const at = room(n + 16);
+      for (size_t k = 0; k < n; k += 16) std::memcpy(at + k, BLANKS, 16);
+      size += n;
     }
     owed = 0;
   }
@@ -85,6 +110,16 @@ struct Row {
     }
     endRun();
     pieces.push_back({0, 0, false, part});
+    ownParts = true;
+  }
+  // A row of bytes alone is handed over as it stands, with its line feed.
+  void print() {
+    if (!ownParts) {
+      *room(1) = '\n';
+      printAssembledLine(std::string_view(bytes.data(), size + 1));
+      return;
+    }
+    printLineParts(finish());
   }
   const std::vector<LinePart>& finish() {
     endRun();
@@ -108,7 +143,7 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
   width.resize(cells.size());
   columnWidth.assign(static_cast<size_t>(columns), 0);
   for (size_t i = 0; i < cells.size(); ++i) {
-    width[i] = displayWidth(cellBytes(cells[i].part, utf8), utf8);
+    width[i] = cellWidth(cells[i].part, utf8);
     int64_t& widest = columnWidth[i % static_cast<size_t>(columns)];
     widest = std::max(widest, width[i]);
   }
@@ -129,6 +164,6 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
         }
       }
     }
-    printLineParts(row.finish());
+    row.print();
   }
 }

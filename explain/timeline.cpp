@@ -1,6 +1,7 @@
 #include "explain/timeline.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/line_writers.h"
@@ -12,19 +13,13 @@ namespace {
 Timeline timeline;
 std::string laneText;  // keeps its capacity from lane to lane
 
-// Adds the units of one train to the cells it reaches, and only those. A
-// single stretch covers its inner cells whole; a train of several is counted
-// up to each cell's end, the count up to a cell's start being the last one's.
-void addTrain(const Timeline& t, const RunTrain& train, int64_t* ran) {
-  if (t.cells == 0 || train.count == 0 || train.length == 0) return;
-  const int64_t end =
-      train.start + (train.count - 1) * train.period + train.length;
-  const int64_t from = (train.start - t.first) / t.unit;
+// Adds the units of one train to the cells it reaches, and only those; the
+// train starts in cell `from`. A single stretch covers its inner cells whole;
+// a train of several is counted up to each cell's end, the count up to a
+// cell's start being the last one's.
+void addTrain(const Timeline& t, const RunTrain& train, int64_t end,
+              int64_t from, int64_t* ran) {
   const int64_t to = std::min(t.cells - 1, (end - 1 - t.first) / t.unit);
-  if (from == to) {
-    ran[from] += train.count * train.length;  // all of it in one cell
-    return;
-  }
   if (train.count == 1) {
     for (int64_t c = from; c <= to; ++c) {
       ran[c] +=
@@ -38,6 +33,38 @@ void addTrain(const Timeline& t, const RunTrain& train, int64_t* ran) {
     const int64_t upToEnd = unitsBefore(train, cellEnd(t, c));
     ran[c] += upToEnd - before;
     before = upToEnd;
+  }
+}
+
+// The units of a lane's trains in each of its cells. The trains come in the
+// order of time, so the cell where each starts is found by walking on from
+// the last one's; most trains end in the cell where they start.
+void addLane(const Timeline& t, const std::vector<RunTrain>& trains,
+             int64_t* ran) {
+  // Apart from `t`, which `ran` could alias as far as the compiler knows.
+  const int64_t first = t.first;
+  const int64_t unit = t.unit;
+  const int64_t lastCell = t.cells - 1;
+  if (lastCell < 0) return;
+  int64_t cell = 0;
+  int64_t cellStop = first + unit;  // the end of `cell`, not cut short
+  for (const RunTrain& train : trains) {
+    if (train.count == 0 || train.length == 0) continue;
+    const int64_t start = train.start;
+    const int64_t end = start + (train.count - 1) * train.period + train.length;
+    if (start < cellStop - unit) {    // before the cell: never, but cheap to
+      cell = (start - first) / unit;  // be sure of
+      cellStop = first + (cell + 1) * unit;
+    }
+    while (start >= cellStop && cell < lastCell) {
+      ++cell;
+      cellStop += unit;
+    }
+    if (end <= cellStop || cell == lastCell) {
+      ran[cell] += train.count * train.length;  // all of it in one cell
+    } else {
+      addTrain(t, train, end, cell, ran);
+    }
   }
 }
 
@@ -72,9 +99,7 @@ void computeTimeline(Timeline& t) {
     std::vector<int64_t>& ran = t.ran[lane];
     ran.resize(static_cast<size_t>(t.cells));
     std::fill(ran.begin(), ran.end(), int64_t{0});
-    for (const RunTrain& train : runsOf(t.slots[lane])) {
-      addTrain(t, train, ran.data());
-    }
+    addLane(t, runsOf(t.slots[lane]), ran.data());
   }
 }
 
@@ -132,13 +157,20 @@ void writeLane(const Timeline& t, size_t lane, char* out) {
 void printTimeline() {
   computeTimeline(timeline);
   printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
-  // "|CELLS| ", then the name.
-  std::string& cells = laneText;
-  cells.assign(static_cast<size_t>(timeline.cells) + 3, '|');
-  cells.back() = ' ';
+  // "|CELLS| ", then the name and the line feed: bytes alone, assembled
+  // here.
+  std::string& text = laneText;
+  const size_t cells = static_cast<size_t>(timeline.cells);
   for (size_t lane = 0; lane < timeline.slots.size(); ++lane) {
-    writeLane(timeline, lane, &cells[1]);
-    printLine({cells, inputTable[timeline.slots[lane]].name});
+    const std::string_view name = inputTable[timeline.slots[lane]].name;
+    text.resize(cells + 4 + name.size());
+    text[0] = '|';
+    writeLane(timeline, lane, &text[1]);
+    text[cells + 1] = '|';
+    text[cells + 2] = ' ';
+    if (!name.empty()) std::memcpy(&text[cells + 3], name.data(), name.size());
+    text.back() = '\n';
+    printAssembledLine(text);
   }
   printLine({axis(timeline)});
 }
