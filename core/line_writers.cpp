@@ -42,22 +42,52 @@ constexpr char DIGIT_PAIRS[] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// How many decimal digits `value` has; the report's numbers are mostly of
-// few.
-template <typename Unsigned>
-int digitCount(Unsigned value) {
+constexpr uint64_t POWERS_OF_TEN[] = {1u,
+                                      10u,
+                                      100u,
+                                      1000u,
+                                      10000u,
+                                      100000u,
+                                      1000000u,
+                                      10000000u,
+                                      100000000u,
+                                      1000000000u,
+                                      10000000000u,
+                                      100000000000u,
+                                      1000000000000u,
+                                      10000000000000u,
+                                      100000000000000u,
+                                      1000000000000000u,
+                                      10000000000000000u,
+                                      100000000000000000u,
+                                      1000000000000000000u,
+                                      10000000000000000000u};
+
+// How many decimal digits `value` has. The result line's numbers are mostly
+// of few, counted quickest one by one.
+inline int digitCount(uint32_t value) {
   int count = 1;
-  for (Unsigned bound = 10; value >= bound; bound *= 10) {
+  for (uint32_t bound = 10; value >= bound; bound *= 10) {
     ++count;
-    if (bound > static_cast<Unsigned>(-1) / 10) break;  // the widest
+    if (bound == 1000000000u) break;  // the widest
   }
   return count;
+}
+
+// The figures of the statistics have as many as ten: the bits it takes say
+// the count to
+// within one (1233 / 4096 is just below log10 2), a power of ten the rest.
+inline int digitCount(uint64_t value) {
+  if (value < 10) return 1;
+  const int bits = 64 - __builtin_clzll(value);
+  const int estimate = (bits * 1233) >> 12;  // digits - 1 or digits, to 19
+  return estimate + (value >= POWERS_OF_TEN[estimate] ? 1 : 0);
 }
 
 // The digits of `value`, straight to their places, two a step from the
 // last; returns the end.
 template <typename Unsigned>
-char* writeDigits(char* at, Unsigned value) {
+inline char* writeDigits(char* at, Unsigned value) {
   char* const end = at + digitCount(value);
   char* first = end;
   while (value >= 100) {

@@ -66,10 +66,8 @@ struct Row {
   std::vector<Piece> pieces;
   std::vector<LinePart> parts;
   int64_t owed = 0;
-  bool ownParts = false;
 
   void start() {
-    ownParts = false;
     size = 0;
     runStart = 0;
     pieces.clear();
@@ -81,15 +79,11 @@ struct Row {
     }
     return &bytes[size];
   }
-  // Blanks sixteen at a time, the last group running past the row's end
-  // into room kept for it, where they are no part of the row.
   void payOwed() {
-    static constexpr char BLANKS[] = "                ";
     if (owed > 0) {
-      const size_t n = static_cast<size_t>(owed);
-      char* const at = room(n + 16);
-      for (size_t k = 0; k < n; k += 16) std::memcpy(at + k, BLANKS, 16);
-      size += n;
+      std::memset(room(static_cast<size_t>(owed)), ' ',
+                  static_cast<size_t>(owed));
+      size += static_cast<size_t>(owed);
     }
     owed = 0;
   }
@@ -110,16 +104,6 @@ struct Row {
     }
     endRun();
     pieces.push_back({0, 0, false, part});
-    ownParts = true;
-  }
-  // A row of bytes alone is handed over as it stands, with its line feed.
-  void print() {
-    if (!ownParts) {
-      *room(1) = '\n';
-      printAssembledLine(std::string_view(bytes.data(), size + 1));
-      return;
-    }
-    printLineParts(finish());
   }
   const std::vector<LinePart>& finish() {
     endRun();
@@ -133,6 +117,56 @@ struct Row {
   }
 };
 
+// A row of bytes alone (names, figures), the most of a table's: assembled
+// straight into one buffer that keeps its storage, in the same layout as
+// Row gives, and handed over whole with its line feed.
+void printBytesRow(const TableCell* row, const int64_t* width,
+                   const int64_t* columnWidth, int32_t columns, bool gutters) {
+  static std::string line;
+  // Each cell's bytes, its padding, the separator and the gutter, the line
+  // feed, and the sixteen bytes that the last blanks may run past the end.
+  size_t most = 1 + 16;
+  for (int32_t c = 0; c < columns; ++c) {
+    most += row[c].part.bytes.size() + static_cast<size_t>(columnWidth[c]) +
+            SEPARATOR + 1;
+  }
+  if (line.size() < most) line.resize(std::max(most, 2 * line.size()));
+  char* const start = &line[0];
+  char* at = start;
+  int64_t owed = 0;  // blanks written only when something follows them
+  const auto put = [&](const char* bytes, size_t size) {
+    static constexpr char BLANKS[] = "                ";
+    for (int64_t k = 0; k < owed; k += 16) std::memcpy(at + k, BLANKS, 16);
+    at += owed;
+    owed = 0;
+    std::memcpy(at, bytes, size);
+    at += size;
+  };
+  for (int32_t c = 0; c < columns; ++c) {
+    const std::string_view bytes = row[c].part.bytes;
+    const int64_t padding = columnWidth[c] - width[c];
+    if (c > 0) owed += SEPARATOR + padding;
+    if (!bytes.empty()) put(bytes.data(), bytes.size());
+    if (c == 0) owed += padding;
+    if (c > 0 && gutters) {
+      if (row[c].marked) {
+        put("*", 1);
+      } else {
+        owed += 1;
+      }
+    }
+  }
+  *at++ = '\n';
+  printAssembledLine(std::string_view(start, static_cast<size_t>(at - start)));
+}
+
+bool bytesAlone(const TableCell* row, int32_t columns) {
+  for (int32_t c = 0; c < columns; ++c) {
+    if (row[c].part.kind != LinePart::Kind::bytes) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void printTable(const std::vector<TableCell>& cells, int32_t columns,
@@ -142,13 +176,18 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
   static std::vector<int64_t> columnWidth;
   width.resize(cells.size());
   columnWidth.assign(static_cast<size_t>(columns), 0);
-  for (size_t i = 0; i < cells.size(); ++i) {
+  for (size_t i = 0, c = 0; i < cells.size(); ++i) {
     width[i] = cellWidth(cells[i].part, utf8);
-    int64_t& widest = columnWidth[i % static_cast<size_t>(columns)];
-    widest = std::max(widest, width[i]);
+    columnWidth[c] = std::max(columnWidth[c], width[i]);
+    c = c + 1 == static_cast<size_t>(columns) ? 0 : c + 1;
   }
   static Row row;
   for (size_t first = 0; first < cells.size(); first += columns) {
+    if (bytesAlone(&cells[first], columns)) {
+      printBytesRow(&cells[first], &width[first], columnWidth.data(), columns,
+                    gutters);
+      continue;
+    }
     row.start();
     for (int32_t c = 0; c < columns; ++c) {
       const size_t i = first + static_cast<size_t>(c);
@@ -164,6 +203,6 @@ void printTable(const std::vector<TableCell>& cells, int32_t columns,
         }
       }
     }
-    row.print();
+    printLineParts(row.finish());
   }
 }
