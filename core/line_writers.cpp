@@ -63,22 +63,11 @@ constexpr uint64_t POWERS_OF_TEN[] = {1u,
                                       1000000000000000000u,
                                       10000000000000000000u};
 
-// How many decimal digits `value` has. The result line's numbers are mostly
-// of few, counted quickest one by one.
-inline int digitCount(uint32_t value) {
-  int count = 1;
-  for (uint32_t bound = 10; value >= bound; bound *= 10) {
-    ++count;
-    if (bound == 1000000000u) break;  // the widest
-  }
-  return count;
-}
-
-// The figures of the statistics have as many as ten: the bits it takes say
-// the count to
-// within one (1233 / 4096 is just below log10 2), a power of ten the rest.
+// How many decimal digits `value` has. Small ones, the most in small times,
+// are told at once; for the rest the bits it takes say the count to within
+// one (1233 / 4096 is just below log10 2), a power of ten the rest.
 inline int digitCount(uint64_t value) {
-  if (value < 10) return 1;
+  if (value < 100) return value < 10 ? 1 : 2;
   const int bits = 64 - __builtin_clzll(value);
   const int estimate = (bits * 1233) >> 12;  // digits - 1 or digits, to 19
   return estimate + (value >= POWERS_OF_TEN[estimate] ? 1 : 0);
