@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -22,52 +24,51 @@ constexpr char32_t REPLACEMENT = 0xFFFD;
 // The most of a document held before it is handed to the stream.
 constexpr size_t DOCUMENT_PIECE = 64 * 1024;
 
-// Where a document's bytes go while it is produced: straight into a string,
-// or into a buffer of fixed size handed to a stream each time it fills, so
-// that a document of any length holds no more than the buffer.
+// Where a document's bytes go while it is produced: a buffer of fixed size,
+// the caller's, handed each time it fills to a stream or to a string that
+// takes the document whole, so that a document of any length written to a
+// stream holds no more than the buffer.
 class JsonSink {
  public:
-  explicit JsonSink(std::string& whole) : whole_(&whole) {}
-  explicit JsonSink(std::ostream& out) : out_(&out) {
-    buffer_.reserve(DOCUMENT_PIECE);
-  }
+  JsonSink(std::string& whole, char* buffer, size_t size)
+      : buffer_(buffer), size_(size), whole_(&whole) {}
+  JsonSink(std::ostream& out, char* buffer, size_t size)
+      : buffer_(buffer), size_(size), out_(&out) {}
+  JsonSink(const JsonSink&) = delete;
+  JsonSink& operator=(const JsonSink&) = delete;
 
   void put(char c) {
-    if (whole_ != nullptr) {
-      whole_->push_back(c);
-      return;
-    }
-    buffer_.push_back(c);
-    if (buffer_.size() == DOCUMENT_PIECE) handOver();
+    if (used_ == size_) handOver();
+    buffer_[used_++] = c;
   }
 
   void put(std::string_view s) {
-    if (whole_ != nullptr) {
-      whole_->append(s);
-      return;
-    }
     while (!s.empty()) {
-      const size_t n = std::min(DOCUMENT_PIECE - buffer_.size(), s.size());
-      buffer_.append(s.data(), n);
+      if (used_ == size_) handOver();
+      const size_t n = std::min(size_ - used_, s.size());
+      std::memcpy(buffer_ + used_, s.data(), n);
+      used_ += n;
       s.remove_prefix(n);
-      if (buffer_.size() == DOCUMENT_PIECE) handOver();
     }
   }
 
   // Hands over what the buffer holds. A stream that has failed takes
   // nothing more; the failure is told once the document is whole.
   void handOver() {
-    if (out_ == nullptr || buffer_.empty()) return;
-    if (*out_) {
-      out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (whole_ != nullptr) {
+      whole_->append(buffer_, used_);
+    } else if (used_ > 0 && *out_) {
+      out_->write(buffer_, static_cast<std::streamsize>(used_));
     }
-    buffer_.clear();
+    used_ = 0;
   }
 
  private:
+  char* buffer_;
+  size_t size_;
+  size_t used_ = 0;
   std::string* whole_ = nullptr;
   std::ostream* out_ = nullptr;
-  std::string buffer_;
 };
 
 void putJsonString(JsonSink& out, std::string_view utf8) {
@@ -356,24 +357,32 @@ std::string nameAsUtf8(std::string_view bytes) {
 }
 
 void appendJsonString(std::string& out, std::string_view utf8) {
-  JsonSink sink(out);
+  char piece[256];
+  JsonSink sink(out, piece, sizeof piece);
   putJsonString(sink, utf8);
+  sink.handOver();
 }
 
 void appendJsonNumber(std::string& out, double value) {
-  JsonSink sink(out);
+  char piece[32];
+  JsonSink sink(out, piece, sizeof piece);
   putJsonNumber(sink, value);
+  sink.handOver();
 }
 
 std::string cycleDocument(const ExplainOptions& options) {
   std::string document;
-  JsonSink sink(document);
+  const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
+  JsonSink sink(document, piece.get(), DOCUMENT_PIECE);
   putCycleDocument(sink, options);
+  sink.handOver();
   return document;
 }
 
 void printCycleDocument(std::ostream& out, const ExplainOptions& options) {
-  JsonSink sink(out);
+  // On the heap: more than some platforms' stacks hold.
+  const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
+  JsonSink sink(out, piece.get(), DOCUMENT_PIECE);
   putCycleDocument(sink, options);
   sink.handOver();
   out.flush();
