@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -18,6 +20,84 @@ std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// The most of a document held before it is handed to the stream.
+constexpr size_t DOCUMENT_PIECE = 64 * 1024;
+
+// Where a document's bytes go while it is produced: a buffer of fixed size,
+// the caller's, handed each time it fills to a stream or to a string that
+// takes the document whole, so that a document of any length written to a
+// stream holds no more than the buffer.
+class JsonSink {
+ public:
+  JsonSink(std::string& whole, char* buffer, size_t size)
+      : buffer_(buffer), size_(size), whole_(&whole) {}
+  JsonSink(std::ostream& out, char* buffer, size_t size)
+      : buffer_(buffer), size_(size), out_(&out) {}
+  JsonSink(const JsonSink&) = delete;
+  JsonSink& operator=(const JsonSink&) = delete;
+
+  void put(char c) {
+    if (used_ == size_) handOver();
+    buffer_[used_++] = c;
+  }
+
+  void put(std::string_view s) {
+    while (!s.empty()) {
+      if (used_ == size_) handOver();
+      const size_t n = std::min(size_ - used_, s.size());
+      std::memcpy(buffer_ + used_, s.data(), n);
+      used_ += n;
+      s.remove_prefix(n);
+    }
+  }
+
+  // Hands over what the buffer holds. A stream that has failed takes
+  // nothing more; the failure is told once the document is whole.
+  void handOver() {
+    if (whole_ != nullptr) {
+      whole_->append(buffer_, used_);
+    } else if (used_ > 0 && *out_) {
+      out_->write(buffer_, static_cast<std::streamsize>(used_));
+    }
+    used_ = 0;
+  }
+
+ private:
+  char* buffer_;
+  size_t size_;
+  size_t used_ = 0;
+  std::string* whole_ = nullptr;
+  std::ostream* out_ = nullptr;
+};
+
+void putJsonString(JsonSink& out, std::string_view utf8) {
+  constexpr char HEX[] = "0123456789abcdef";
+  out.put('"');
+  size_t plain = 0;  // where the bytes that go as they are begin
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (c != '"' && c != '\\' && b >= 0x20) continue;
+    out.put(utf8.substr(plain, i - plain));
+    plain = i + 1;
+    if (b < 0x20) {
+      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 0xF]};
+      out.put(std::string_view(escape, sizeof escape));
+    } else {
+      out.put('\\');
+      out.put(c);
+    }
+  }
+  out.put(utf8.substr(plain));
+  out.put('"');
+}
+
+void putJsonNumber(JsonSink& out, double value) {
+  char digits[32];  // the longest shortest form is 24 characters
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -82,23 +162,23 @@ char32_t gbkPair(unsigned lead, unsigned trail) {
   return GBK_TO_UNICODE[lead - 0x81][column];
 }
 
-void appendField(std::string& out, const char* name, int64_t value) {
-  out += '"';
-  out += name;
-  out += "\":";
+void putField(JsonSink& out, const char* name, int64_t value) {
+  out.put('"');
+  out.put(name);
+  out.put("\":");
   char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
-void appendField(std::string& out, const char* name, bool present,
-                 double value) {
-  out += '"';
-  out += name;
-  out += "\":";
+void putField(JsonSink& out, const char* name, bool present, double value) {
+  out.put('"');
+  out.put(name);
+  out.put("\":");
   if (present) {
-    appendJsonNumber(out, value);
+    putJsonNumber(out, value);
   } else {
-    out += "null";
+    out.put("null");
   }
 }
 
@@ -108,24 +188,24 @@ std::string_view title(TextId header) {
   return t.substr(0, t.size() - 3);
 }
 
-void appendProcesses(std::string& out, bool withPriority) {
-  out += "\"processes\":[";
+void putProcesses(JsonSink& out, bool withPriority) {
+  out.put("\"processes\":[");
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
-    if (i > 0) out += ',';
-    out += "{\"name\":";
-    appendJsonString(out, nameAsUtf8(r.name));
-    out += ',';
-    appendField(out, "arrival", r.arrival);
-    out += ',';
-    appendField(out, "service", r.remaining);
+    if (i > 0) out.put(',');
+    out.put("{\"name\":");
+    putJsonString(out, nameAsUtf8(r.name));
+    out.put(',');
+    putField(out, "arrival", r.arrival);
+    out.put(',');
+    putField(out, "service", r.remaining);
     if (withPriority) {
-      out += ',';
-      appendField(out, "priority", r.priority);
+      out.put(',');
+      putField(out, "priority", r.priority);
     }
-    out += '}';
+    out.put('}');
   }
-  out += ']';
+  out.put(']');
 }
 
 struct SlotRun {
@@ -134,7 +214,7 @@ struct SlotRun {
 };
 
 // Every train of the section, in the order of their starts.
-void appendRuns(std::string& out) {
+void putRuns(JsonSink& out) {
   std::vector<SlotRun> all;
   for (int32_t slot = 0; slot < processCount; ++slot) {
     for (const RunTrain& t : runsOf(slot)) all.push_back({slot, t});
@@ -143,23 +223,23 @@ void appendRuns(std::string& out) {
                    [](const SlotRun& a, const SlotRun& b) {
                      return a.train.start < b.train.start;
                    });
-  out += "\"runs\":[";
+  out.put("\"runs\":[");
   for (size_t i = 0; i < all.size(); ++i) {
     const SlotRun& r = all[i];
-    if (i > 0) out += ',';
-    out += '{';
-    appendField(out, "process", r.slot);
-    out += ',';
-    appendField(out, "start", r.train.start);
-    out += ',';
-    appendField(out, "period", r.train.period);
-    out += ',';
-    appendField(out, "length", r.train.length);
-    out += ',';
-    appendField(out, "count", r.train.count);
-    out += '}';
+    if (i > 0) out.put(',');
+    out.put('{');
+    putField(out, "process", r.slot);
+    out.put(',');
+    putField(out, "start", r.train.start);
+    out.put(',');
+    putField(out, "period", r.train.period);
+    out.put(',');
+    putField(out, "length", r.train.length);
+    out.put(',');
+    putField(out, "count", r.train.count);
+    out.put('}');
   }
-  out += ']';
+  out.put(']');
 }
 
 // The figures of a section as its statistics block prints them.
@@ -186,52 +266,73 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void appendSection(std::string& out, const DisciplineEntry& d,
-                   std::vector<ProcessStatistics>& stats) {
+void putSection(JsonSink& out, const DisciplineEntry& d,
+                std::vector<ProcessStatistics>& stats) {
   computeStatistics(stats);
-  out += "{\"discipline\":";
-  appendJsonString(out, d.name);
-  out += ",\"title\":";
-  appendJsonString(out, title(d.header));
-  out += ",\"results\":[";
+  out.put("{\"discipline\":");
+  putJsonString(out, d.name);
+  out.put(",\"title\":");
+  putJsonString(out, title(d.header));
+  out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
-    if (i > 0) out += ',';
-    out += "{\"name\":";
-    appendJsonString(out, nameAsUtf8(r.name));
-    out += ',';
-    appendField(out, "arrival", r.arrival);
-    out += ',';
-    appendField(out, "service", r.remaining);
-    out += ',';
-    appendField(out, "start", runsOf(s.slot).front().start);
-    out += ',';
-    appendField(out, "finish", finishOf(s.slot));
-    out += ',';
-    appendField(out, "turnaround", s.turnaround);
-    out += ',';
-    appendField(out, "weighted", s.weighted, s.weightedTurnaround);
-    out += ',';
-    appendField(out, "waiting", s.waiting);
-    out += ',';
-    appendField(out, "response", s.response);
-    out += '}';
+    if (i > 0) out.put(',');
+    out.put("{\"name\":");
+    putJsonString(out, nameAsUtf8(r.name));
+    out.put(',');
+    putField(out, "arrival", r.arrival);
+    out.put(',');
+    putField(out, "service", r.remaining);
+    out.put(',');
+    putField(out, "start", runsOf(s.slot).front().start);
+    out.put(',');
+    putField(out, "finish", finishOf(s.slot));
+    out.put(',');
+    putField(out, "turnaround", s.turnaround);
+    out.put(',');
+    putField(out, "weighted", s.weighted, s.weightedTurnaround);
+    out.put(',');
+    putField(out, "waiting", s.waiting);
+    out.put(',');
+    putField(out, "response", s.response);
+    out.put('}');
   }
   const SectionMeans m = meansOf(stats);
-  out += "],\"means\":{";
-  appendField(out, "turnaround", true, m.turnaround);
-  out += ',';
-  appendField(out, "weighted", m.weighted, m.weightedTurnaround);
-  out += ',';
-  appendField(out, "waiting", true, m.waiting);
-  out += ',';
-  appendField(out, "response", true, m.response);
-  out += "},";
-  appendRuns(out);
-  out += '}';
+  out.put("],\"means\":{");
+  putField(out, "turnaround", true, m.turnaround);
+  out.put(',');
+  putField(out, "weighted", m.weighted, m.weightedTurnaround);
+  out.put(',');
+  putField(out, "waiting", true, m.waiting);
+  out.put(',');
+  putField(out, "response", true, m.response);
+  out.put("},");
+  putRuns(out);
+  out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
+}
+
+// The document of the cycle, line feed included.
+void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
+  const SectionList& sections = options.sections;
+  out.put('{');
+  putProcesses(out, usesPriority(sections));
+  out.put(",\"sections\":[");
+  std::vector<ProcessStatistics> stats;
+  if (cycleFigures != nullptr) cycleFigures->emplace_back();
+  runLogOn = true;
+  for (int32_t s = 0; s < sections.count; ++s) {
+    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
+    startRunLog();
+    d.run();
+    if (s > 0) out.put(',');
+    putSection(out, d, stats);
+  }
+  runLogOn = false;
+  if (cycleFigures != nullptr) markBest(cycleFigures->back());
+  out.put("]}\n");
 }
 
 }  // namespace
@@ -256,53 +357,34 @@ std::string nameAsUtf8(std::string_view bytes) {
 }
 
 void appendJsonString(std::string& out, std::string_view utf8) {
-  constexpr char HEX[] = "0123456789abcdef";
-  out += '"';
-  for (char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      out += "\\u00";
-      out += HEX[b >> 4];
-      out += HEX[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  char piece[256];
+  JsonSink sink(out, piece, sizeof piece);
+  putJsonString(sink, utf8);
+  sink.handOver();
 }
 
 void appendJsonNumber(std::string& out, double value) {
-  char digits[32];  // the longest shortest form is 24 characters
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  char piece[32];
+  JsonSink sink(out, piece, sizeof piece);
+  putJsonNumber(sink, value);
+  sink.handOver();
 }
 
 std::string cycleDocument(const ExplainOptions& options) {
-  const SectionList& sections = options.sections;
-  std::string out = "{";
-  appendProcesses(out, usesPriority(sections));
-  out += ",\"sections\":[";
-  std::vector<ProcessStatistics> stats;
-  if (cycleFigures != nullptr) cycleFigures->emplace_back();
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
-    startRunLog();
-    d.run();
-    if (s > 0) out += ',';
-    appendSection(out, d, stats);
-  }
-  runLogOn = false;
-  if (cycleFigures != nullptr) markBest(cycleFigures->back());
-  out += "]}\n";
-  return out;
+  std::string document;
+  const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
+  JsonSink sink(document, piece.get(), DOCUMENT_PIECE);
+  putCycleDocument(sink, options);
+  sink.handOver();
+  return document;
 }
 
 void printCycleDocument(std::ostream& out, const ExplainOptions& options) {
-  const std::string document = cycleDocument(options);
-  out.write(document.data(), static_cast<std::streamsize>(document.size()));
+  // On the heap: more than some platforms' stacks hold.
+  const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
+  JsonSink sink(out, piece.get(), DOCUMENT_PIECE);
+  putCycleDocument(sink, options);
+  sink.handOver();
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
 }

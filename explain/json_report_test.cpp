@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "app/dialogue.h"
 #include "core/fixed_texts.h"
@@ -119,6 +122,90 @@ TEST(JsonReport, ADocumentPerCycle) {
     EXPECT_TRUE(s["means"]["weighted"].isNull()) << doc;
     EXPECT_FALSE(s["means"]["turnaround"].isNull()) << doc;
   }
+}
+
+// A stream's buffer that keeps each piece handed to it, takes at most
+// `room` bytes in all, and counts the flushes that follow the last piece.
+class PieceRecorder : public std::streambuf {
+ public:
+  explicit PieceRecorder(size_t room) : room_(room) {}
+  std::vector<std::string> pieces;
+  int flushesAfterLastPiece = 0;
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    pieces.emplace_back(data, static_cast<size_t>(size));
+    flushesAfterLastPiece = 0;
+    taken_ += static_cast<size_t>(size);
+    return taken_ <= room_ ? size : 0;
+  }
+  int_type overflow(int_type c) override {
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    ++flushesAfterLastPiece;
+    return 0;
+  }
+
+ private:
+  size_t room_;
+  size_t taken_ = 0;
+};
+
+// Forty names of 64 KiB, each in the processes and in every section's
+// results: a document of about 16 MB.
+void prepareWideCycle() {
+  processCount = 40;
+  for (int32_t i = 0; i < processCount; ++i) {
+    inputTable[i].name = std::string(65536, static_cast<char>('A' + i % 26));
+    inputTable[i].arrival = i;
+    inputTable[i].remaining = 1 + i % 7;
+    inputTable[i].taken = false;
+  }
+  prepareCycle();
+}
+
+TEST(JsonReport, AWideDocumentLeavesInBoundedPiecesThenAFlush) {
+  std::ostringstream sink;
+  const ConsoleGuard restore;
+  setConsole(sink, sink, false, false);
+  ExplainOptions options{false, false};
+  options.json = true;
+  prepareWideCycle();
+  const std::string whole = cycleDocument(options);
+  ASSERT_GT(whole.size(), 40u * 65536 * 6);
+  prepareWideCycle();
+  PieceRecorder recorder(SIZE_MAX);
+  std::ostream out(&recorder);
+  printCycleDocument(out, options);
+  std::string joined;
+  for (const std::string& piece : recorder.pieces) {
+    EXPECT_LE(piece.size(), 64u * 1024);
+    joined += piece;
+  }
+  EXPECT_GT(recorder.pieces.size(), 1u);
+  EXPECT_TRUE(joined == whole) << "the streamed document differs";
+  EXPECT_GE(recorder.flushesAfterLastPiece, 1);
+}
+
+TEST(JsonReport, AWriteFailingMidwayIsReportedOnceTheCycleIsDone) {
+  std::ostringstream sink;
+  const ConsoleGuard restore;
+  setConsole(sink, sink, false, false);
+  ExplainOptions options{false, false};
+  options.json = true;
+  prepareWideCycle();
+  // The second piece fails; nothing more is handed to the failed stream.
+  PieceRecorder recorder(64 * 1024);
+  std::ostream out(&recorder);
+  try {
+    printCycleDocument(out, options);
+    ADD_FAILURE() << "no failure reported";
+  } catch (const StreamFailure& failure) {
+    EXPECT_EQ(failure.message, WRITE_FAILED);
+  }
+  EXPECT_EQ(recorder.pieces.size(), 2u);
 }
 
 }  // namespace

@@ -602,7 +602,15 @@ TEST(Program, TheWidestNamesAreHeldOnceACycle) {
   // The default sections and, since each keeps a table of its own, those of
   // the disciplines that need no priority.
   const std::vector<std::string> modes[] = {
-      {}, {"-s"}, {"-t"}, {"-st"}, {"-st", "-d", "rrq,srtf,hrrn"}};
+      {},
+      {"-s"},
+      {"-t"},
+      {"-st"},
+      {"-st", "-d", "rrq,srtf,hrrn"},
+      // A cycle's document holds every name once per section and once more:
+      // about 39 MB here, which leaves in pieces as it is written.
+      {"-j"},
+      {"-j", "-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn"}};
   for (const std::vector<std::string>& args : modes) {
     std::string mode;
     for (const std::string& a : args) mode += a + " ";
