@@ -63,11 +63,22 @@ constexpr uint64_t POWERS_OF_TEN[] = {1u,
                                       1000000000000000000u,
                                       10000000000000000000u};
 
-// How many decimal digits `value` has. Small ones, the most in small times,
-// are told at once; for the rest the bits it takes say the count to within
-// one (1233 / 4096 is just below log10 2), a power of ten the rest.
+// How many decimal digits `value` has. The result line's numbers are of 32
+// bits and mostly of few digits, counted quickest one by one.
+inline int digitCount(uint32_t value) {
+  int count = 1;
+  for (uint32_t bound = 10; value >= bound; bound *= 10) {
+    ++count;
+    if (bound == 1000000000u) break;  // the widest
+  }
+  return count;
+}
+
+// The statistics' figures are of 64 bits, often of ten digits: the bits
+// the value takes say the count to within one (1233 / 4096 is just below
+// log10 2), a power of ten the rest.
 inline int digitCount(uint64_t value) {
-  if (value < 100) return value < 10 ? 1 : 2;
+  if (value < 10) return 1;
   const int bits = 64 - __builtin_clzll(value);
   const int estimate = (bits * 1233) >> 12;  // digits - 1 or digits, to 19
   return estimate + (value >= POWERS_OF_TEN[estimate] ? 1 : 0);
