@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/console_guard.h"
 
@@ -156,4 +159,27 @@ TEST(LineWriters, NumbersAroundEveryPowerOfTen) {
     }
   }
   EXPECT_EQ(out.str(), want);
+}
+
+// The digits of a number are counted from the bits it takes, where a count
+// is easily one off: every power of two and of ten, one below and one above,
+// of both signs, and the widest of each sign, as std::to_string writes them.
+TEST(LineWriters, WriteNumberAroundEveryPowerOfTwoAndTen) {
+  std::vector<int64_t> values = {0, INT64_MIN, INT64_MAX};
+  for (int bit = 0; bit < 63; ++bit) values.push_back(int64_t{1} << bit);
+  for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+    values.push_back(power);
+  }
+  values.push_back(1000000000000000000);
+  for (size_t i = 3, count = values.size(); i < count; ++i) {
+    const int64_t v = values[i];
+    values.insert(values.end(), {v - 1, v + 1, -v, -(v - 1), -(v + 1)});
+  }
+  for (int64_t v : values) {
+    char digits[MOST_NUMBER_BYTES] = {};
+    const char* end = writeNumber(digits, v);
+    EXPECT_EQ(std::string(digits, static_cast<size_t>(end - digits)),
+              std::to_string(v))
+        << v;
+  }
 }
