@@ -25,7 +25,25 @@ extern bool runLogOn;
 // Forgets the last section: a new one begins for processCount records.
 void startRunLog();
 
+// The runs by slot, for the writers below and runsOf only.
+extern std::vector<RunTrain> loggedRuns[MAX_PROCESSES];
+
+// Inline for the closed forms, which log a train for every active record at
+// every skip; recordRun, the same out of line, for the loops that step one
+// slice at a time, where the inlined code would cost them even with the log
+// off.
+inline void appendRun(int32_t slot, const RunTrain& train) {
+  std::vector<RunTrain>& r = loggedRuns[slot];
+  // A stretch that goes on where the last one ended is the same stretch.
+  if (train.count == 1 && !r.empty() && r.back().count == 1 &&
+      r.back().start + r.back().length == train.start && train.length > 0) {
+    r.back().length += train.length;
+    return;
+  }
+  r.push_back(train);
+}
 void recordRun(int32_t slot, const RunTrain& train);
+
 void recordFinish(const ProcessRecord& record);
 
 // What the simulations call; without a reader they cost one test.
@@ -33,14 +51,16 @@ inline void logRun(const ProcessRecord& r, int64_t start, int64_t length) {
   if (runLogOn) recordRun(r.slot, {start, 0, length, 1});
 }
 inline void logTrain(const ProcessRecord& r, const RunTrain& train) {
-  if (runLogOn) recordRun(r.slot, train);
+  if (runLogOn) appendRun(r.slot, train);
 }
 inline void logFinish(const ProcessRecord& r) {
   if (runLogOn) recordFinish(r);
 }
 
 // The log of the section, by slot: runs in the order of time, and the finish.
-const std::vector<RunTrain>& runsOf(int32_t slot);
+inline const std::vector<RunTrain>& runsOf(int32_t slot) {
+  return loggedRuns[slot];
+}
 int64_t finishOf(int32_t slot);
 
 // Slots in the order the section finished them (its result lines' order).
