@@ -1,75 +1,17 @@
 #include "sched/preemptive_priority.h"
 
-#include <cstdint>
-
-#include "core/line_writers.h"
 #include "core/process_record.h"
-#include "core/run_log.h"
-#include "sched/ready_heap.h"
+#include "sched/preemptive_least.h"
 
 namespace {
 
 ProcessRecord pprioTable[MAX_PROCESSES];
 [[maybe_unused]] const bool pprioNamesReleased = holdsWorkingCopies(pprioTable);
-int64_t pprioClock = 0;
-int32_t pprioDoneCount = 0;
-// Records before it have arrived by the clock; it is the next arrival.
-int32_t pprioNextArrival = 0;
-
-// The ready records, the smallest priority number on top; on a tie the earlier
-// in table order, which is the earlier arrival and then the one typed first, so
-// that a newcomer that only ties with the running record leaves it running. The
-// running record stays on top while its time left falls.
-ReadyHeap<LaterBy<pprioTable, &ProcessRecord::priority>> pprioReady;
-
-void admitArrivals() {
-  for (; pprioNextArrival < processCount &&
-         pprioTable[pprioNextArrival].arrival <= pprioClock;
-       ++pprioNextArrival) {
-    pprioReady.push(pprioNextArrival);
-  }
-}
-
-// Runs the record until it finishes or the next arrival, whichever is first;
-// between two events nothing can change the choice.
-void runUntilNextEvent(ProcessRecord& r) {
-  int64_t length = r.remaining;
-  if (pprioNextArrival < processCount) {
-    const int64_t untilArrival =
-        pprioTable[pprioNextArrival].arrival - pprioClock;
-    if (untilArrival < length) length = untilArrival;
-  }
-  logRun(r, pprioClock, length);
-  pprioClock += length;
-  r.remaining -= static_cast<int32_t>(length);
-  if (r.remaining > 0) return;
-  r.taken = true;
-  r.finish = static_cast<int32_t>(pprioClock);
-  logFinish(r);
-  ++pprioDoneCount;
-  printResultLine(r);
-}
 
 }  // namespace
 
+// The smallest priority number runs.
 void runPreemptivePriority() {
-  printHeader(PREEMPTIVE_PRIORITY_HEADER);
-  for (int32_t i = 0; i < processCount; ++i) {
-    copyForWork(inputTable[i], pprioTable[i]);
-    pprioTable[i].taken = false;  // here: finished
-  }
-  pprioClock = pprioTable[0].arrival;
-  pprioDoneCount = 0;
-  pprioNextArrival = 0;
-  pprioReady.clear();
-  while (pprioDoneCount < processCount) {
-    admitArrivals();
-    if (pprioReady.empty()) {
-      pprioClock = pprioTable[pprioNextArrival].arrival;
-    } else {
-      const int32_t best = pprioReady.top();
-      runUntilNextEvent(pprioTable[best]);
-      if (pprioTable[best].taken) pprioReady.pop();
-    }
-  }
+  runPreemptiveLeast<pprioTable, &ProcessRecord::priority>(
+      PREEMPTIVE_PRIORITY_HEADER);
 }
