@@ -188,17 +188,23 @@ std::string_view title(TextId header) {
   return t.substr(0, t.size() - 3);
 }
 
+// Opens a process's object with the fields it has wherever it appears: its
+// name, arrival and service.
+void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+  out.put("{\"name\":");
+  putJsonString(out, nameAsUtf8(r.name));
+  out.put(',');
+  putField(out, "arrival", r.arrival);
+  out.put(',');
+  putField(out, "service", r.remaining);
+}
+
 void putProcesses(JsonSink& out, bool withPriority) {
   out.put("\"processes\":[");
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    out.put("{\"name\":");
-    putJsonString(out, nameAsUtf8(r.name));
-    out.put(',');
-    putField(out, "arrival", r.arrival);
-    out.put(',');
-    putField(out, "service", r.remaining);
+    putProcessFields(out, r);
     if (withPriority) {
       out.put(',');
       putField(out, "priority", r.priority);
@@ -278,12 +284,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    out.put("{\"name\":");
-    putJsonString(out, nameAsUtf8(r.name));
-    out.put(',');
-    putField(out, "arrival", r.arrival);
-    out.put(',');
-    putField(out, "service", r.remaining);
+    putProcessFields(out, r);
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
     out.put(',');
