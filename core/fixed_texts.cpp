@@ -184,7 +184,7 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     // 把同一组进程依次交给几种调度算法，列出每个进程在各算法下完成的时间：
     // 每行“进程名 (到达时间,完成时间)”，按完成的先后排列。不给 -d 时依次是
     // 多级反馈队列、短作业优先、先来先服务、传统的时间片轮转和基于反馈的时间片轮转。
-    // 
+    //
     // 先输入进程个数（1到100），再依次输入每个进程的进程名、到达时间和
     // 服务时间（整数，用半角数字和空白隔开；可以一行一个进程，也可以都写在一行）。
     // 算法中有 prio 或 pprio 时，每个进程还要输入第四个数：优先级，
@@ -192,7 +192,7 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     // 算完一组接着问下一组；输入结束（Ctrl-D，Windows 上按 Ctrl-Z 再回车）
     // 时程序退出。给出文件时依次读这些文件，像 cat 那样接成一份输入，
     // 其中的 - 表示标准输入；不给文件时读标准输入。
-    // 
+    //
     // 选项：
     //   -d, --disciplines=LIST
     //                       要运行的算法，按 LIST 的顺序，用逗号分隔，
@@ -211,7 +211,7 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     //                       供其他程序读取；-s、-t 此时不起作用
     //   -h, --help          显示本帮助后退出
     //   -V, --version       显示版本后退出
-    // 
+    //
     // 算法（-d 用的名字）：
     //   mlfq   多级反馈队列：第 i 级的时间片是 -Q 的第 i 个；用完时间片还没完成
     //          就降一级，在最低一级则排到队尾；一次调度后无事可做时，
@@ -232,7 +232,7 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     //   pprio  抢占式优先级：任何时刻运行优先级数最小的进程
     // 其余相同时，先到达的优先，同时到达的按输入的顺序。抢占式的算法中，
     // 新到的进程只有严格更优时才抢占正在运行的进程。
-    // 
+    //
     // 例如，对 A 0 3、B 2 6、C 4 4、D 6 5、E 8 2 这一组进程：
     //   -d rrq -q 1     A (0,4)  E (8,15)  C (4,17)  B (2,18)  D (6,20)
     //   -d rrq -q 4     A (0,3)  C (4,11)  B (2,17)  E (8,19)  D (6,20)
@@ -247,12 +247,13 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     //                   P2 (0,1)  P5 (0,6)  P1 (0,16)  P3 (0,18)  P4 (0,19)
     //   -d pprio，A 0 4 3、B 1 2 1、C 2 3 2：
     //                   B (1,3)  C (2,6)  A (0,9)
-    // 
+    //
     // 有输入被拒绝、输入在进程列表中途结束或读写失败时，退出状态为 1。
     // 输出到管道或文件时，提示和标题是 GBK 编码，可以这样阅读：
     //   sched-compare 进程.txt | iconv -f GBK -t UTF-8
     // 或者加上 --encoding utf-8。进程名按输入的字节原样输出。
-    // 详细说明见 man sched-compare；安装之前见 man ./doc/zh_CN/sched-compare.1。
+    // 详细说明见 man sched-compare；安装之前见 man
+    // ./doc/zh_CN/sched-compare.1。
     {"\xd3\xc3\xb7\xa8\xa3\xbasched-compare [\xd1\xa1\xcf\xee]... [\xce\xc4"
      "\xbc\xfe]...\x0a\xb0\xd1\xcd\xac\xd2\xbb\xd7\xe9\xbd\xf8\xb3\xcc\xd2"
      "\xc0\xb4\xce\xbd\xbb\xb8\xf8\xbc\xb8\xd6\xd6\xb5\xf7\xb6\xc8\xcb\xe3"
