@@ -63,17 +63,6 @@ constexpr uint64_t POWERS_OF_TEN[] = {1u,
                                       1000000000000000000u,
                                       10000000000000000000u};
 
-// How many decimal digits `value` has. The result line's numbers are of 32
-// bits and mostly of few digits, counted quickest one by one.
-inline int digitCount(uint32_t value) {
-  int count = 1;
-  for (uint32_t bound = 10; value >= bound; bound *= 10) {
-    ++count;
-    if (bound == 1000000000u) break;  // the widest
-  }
-  return count;
-}
-
 // The statistics' figures are of 64 bits, often of ten digits: the bits
 // the value takes say the count to within one (1233 / 4096 is just below
 // log10 2), a power of ten the rest.
@@ -103,6 +92,70 @@ inline char* writeDigits(char* at, Unsigned value) {
   return end;
 }
 
+// The digits of a 32-bit value without a division per pair: the value over
+// 10^k as a fixed-point number with 32 bits after the point has the first one
+// or two digits as its whole part, and its fraction times 100 has the next
+// two as its whole part, and so on. The fixed point is taken a little above
+// the true quotient, so that a fraction that should come out whole never
+// falls just short, and close enough that the excess, multiplied by 10^k over
+// the steps, stays below one unit: for values below 10^(k + 1) at k = 8 and
+// below 10^(k + 2) otherwise, with the products within 64 bits.
+constexpr int FRACTION_SHIFT = 25;
+
+constexpr uint64_t fractionScale(uint64_t power) {
+  return ((uint64_t{1} << (32 + FRACTION_SHIFT)) + power - 1) / power;
+}
+
+// The next two digits: the whole part of the fraction times 100.
+inline char* writeNextPair(char* at, uint64_t& fixed) {
+  constexpr uint64_t FRACTION = (uint64_t{1} << 32) - 1;
+  fixed = (fixed & FRACTION) * 100;
+  std::memcpy(at, DIGIT_PAIRS + 2 * (fixed >> 32), 2);
+  return at + 2;
+}
+
+// `value` below 10^(2 * PAIRS + 2): its first one or two digits (two when
+// `wholeWidth`, a leading zero then written), then PAIRS pairs, unrolled.
+template <int PAIRS, bool wholeWidth = false>
+inline char* writeByFraction(char* at, uint32_t value) {
+  static_assert(PAIRS >= 1 && PAIRS <= 4, "four pairs at most");
+  constexpr uint64_t SCALE = fractionScale(POWERS_OF_TEN[2 * PAIRS]);
+  uint64_t fixed = (uint64_t{value} * SCALE >> FRACTION_SHIFT) + 1;
+  const auto first = static_cast<uint32_t>(fixed >> 32);
+  if (!wholeWidth && first < 10) {
+    *at++ = static_cast<char>('0' + first);
+  } else {
+    std::memcpy(at, DIGIT_PAIRS + 2 * first, 2);
+    at += 2;
+  }
+  at = writeNextPair(at, fixed);
+  if (PAIRS >= 2) at = writeNextPair(at, fixed);
+  if (PAIRS >= 3) at = writeNextPair(at, fixed);
+  if (PAIRS >= 4) at = writeNextPair(at, fixed);
+  return at;
+}
+
+// The digits of `value`; returns the end. Its size chooses the steps, from the
+// one or two digits of most of the small times' figures up.
+inline char* writeDigits32(char* at, uint32_t value) {
+  if (value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  if (value < 100) {
+    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
+    return at + 2;
+  }
+  if (value < 10000u) return writeByFraction<1>(at, value);
+  if (value < 1000000u) return writeByFraction<2>(at, value);
+  if (value < 100000000u) return writeByFraction<3>(at, value);
+  if (value < 1000000000u) return writeByFraction<4>(at, value);
+  // Ten digits: the first two, then the other eight, zeros included.
+  const uint32_t high = value / 100000000u;
+  std::memcpy(at, DIGIT_PAIRS + 2 * high, 2);
+  return writeByFraction<3, true>(at + 2, value - high * 100000000u);
+}
+
 // Plain decimal, a leading '-' when negative, never a '+', a blank or a
 // leading zero, whatever the locale. The result line's numbers are 32 bits,
 // and it is the line written most often.
@@ -112,7 +165,7 @@ char* appendNumber(char* at, int32_t value) {
     *at++ = '-';
     magnitude = 0u - magnitude;
   }
-  return writeDigits(at, magnitude);
+  return writeDigits32(at, magnitude);
 }
 
 char* appendNumber(char* at, int64_t value) {

@@ -41,6 +41,42 @@ TEST(LineWriters, ResultLines) {
   }
 }
 
+// The result line's numbers go through their own digit writer: checked
+// against the standard library's around every power of ten, where the count
+// of digits changes, at values whose later digits are all zero or all nine,
+// where a digit must come out exact, and at spread values of every size.
+TEST(LineWriters, ResultLineNumbersOfEverySize) {
+  std::vector<int64_t> values;
+  for (int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (int64_t lead = 1; lead <= 99; ++lead) {
+      for (int64_t v : {lead * power, lead * power - 1, lead * power + 1,
+                        lead * power + power / 10}) {
+        values.push_back(v);
+      }
+    }
+  }
+  uint32_t spread = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    spread = spread * 1664525u + 1013904223u;  // a fixed sequence
+    values.push_back(spread >> (i % 32));
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  const ConsoleGuard restore;
+  setConsole(out, err, false, false);
+  std::string expected;
+  ProcessRecord record;
+  record.name = "N";
+  for (const int64_t v : values) {
+    if (v > INT32_MAX) continue;
+    record.arrival = static_cast<int32_t>(v);
+    record.finish = static_cast<int32_t>(-v);
+    printResultLine(record);
+    expected += "N (" + std::to_string(v) + "," + std::to_string(-v) + ")\n";
+  }
+  EXPECT_EQ(out.str(), expected);
+}
+
 TEST(LineWriters, EachStreamGetsItsOwnEncoding) {
   std::ostringstream out;
   std::ostringstream err;
