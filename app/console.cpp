@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/line_writers.h"
+#include "core/token_reader.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int STANDARD_INPUT = 0;
 // The input: the file operands one after the other, as one stream of bytes,
 // "-" being standard input; standard input alone when there are none. Each
 // file is opened when the one before has ended.
-class InputBuffer : public std::streambuf {
+class InputBuffer : public TokenSource {
  public:
   void readFrom(const std::vector<std::string>& files) {
     files_ = files;

@@ -98,7 +98,7 @@ TextId retry(bool fullWidth) {
   return fullWidth ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY;
 }
 
-Outcome readCount(std::streambuf& in) {
+Outcome readCount(TokenSource& in) {
   int32_t count = 0;
   ShownToken token;
   const ReadStatus status = readInteger(in, count, token);
@@ -138,7 +138,7 @@ constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
 
 // A field of process k (from 1), named `name`, with the error line for a
 // token that is not one.
-ReadStatus readField(std::streambuf& in, int32_t& value, int32_t k,
+ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
                      std::string_view name, const Field& field) {
   ShownToken token;
   const ReadStatus status = readInteger(in, value, token);
@@ -157,19 +157,21 @@ ReadStatus readField(std::streambuf& in, int32_t& value, int32_t k,
 }
 
 // Each process as name, arrival and service time, and its priority when
-// `withPriority`. Each name is read into one buffer, which keeps its
-// capacity, and then given to its record at its exact size.
-Outcome readProcessList(std::streambuf& in, bool withPriority) {
-  static std::string token;
+// `withPriority`. Each name is given to its record at its exact size, from
+// the input's buffer or, when it was not there whole, from one buffer that
+// keeps its capacity.
+Outcome readProcessList(TokenSource& in, bool withPriority) {
+  static std::string spill;
   releaseWorkingNames();
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
-    ReadStatus status = readWord(in, token, MAX_NAME_BYTES);
+    std::string_view name;
+    ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
       inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
       return reject(in);
     }
-    r.name = token;
+    r.name = name;
     if (status == ReadStatus::ok) {
       status = readField(in, r.arrival, i + 1, r.name, ARRIVAL);
     }
@@ -211,7 +213,7 @@ bool exceedsTimeBound() {
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
-Outcome readCycle(std::streambuf& in, bool first, bool withPriority) {
+Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
   printHeader(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
@@ -285,7 +287,7 @@ class Discard : public std::streambuf {
 
 // Returns the exit status: 1 at the end of the input when any input was
 // refused on the way, so that a script can tell.
-int runCycles(std::streambuf& source, const ExplainOptions& explain,
+int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
@@ -313,8 +315,11 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   static std::ostream silent(&discard);
   setConsole(explain.json ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
+  // The console's input is read in place; any other buffer through a copy.
+  auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());
+  TokenStream copied(*in.rdbuf());
   try {
-    return runCycles(*in.rdbuf(), explain, out);
+    return runCycles(source != nullptr ? *source : copied, explain, out);
   } catch (const StreamFailure& failure) {
     reportFailure({failure.message});
     return 1;

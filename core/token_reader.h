@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "core/characters.h"
 
@@ -15,11 +16,48 @@ enum class ReadStatus { ok, endOfInput, notAnInteger, outOfRange, tooLong };
 // the line can tell that there were more.
 constexpr size_t SHOWN_TOKEN_BYTES = 32;
 
+// A stream buffer whose underflow leaves the bytes it reads in its get area,
+// which the readers below then look at in place rather than through a call
+// per byte. The console's input is one; TokenStream makes one of any other.
+class TokenSource : public std::streambuf {
+ public:
+  // The bytes read ahead and not yet taken.
+  const char* unreadBegin() const { return gptr(); }
+  const char* unreadEnd() const { return egptr(); }
+  // Takes the first `count` of them.
+  void take(size_t count) { gbump(static_cast<int>(count)); }
+};
+
+// Any stream buffer as a token source: its bytes are taken as it holds them
+// ready, never more, so that nothing waits for bytes not yet needed. The last
+// few bytes taken stay in front of the new ones, for a reader to put back.
+class TokenStream : public TokenSource {
+ public:
+  explicit TokenStream(std::streambuf& from) : from_(from) {
+    setg(buffer_, buffer_, buffer_);
+  }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  static constexpr size_t PUTBACK = 4;
+  static constexpr size_t SIZE = 4096;
+  std::streambuf& from_;
+  char buffer_[SIZE];
+};
+
 // Skips white space, then takes every byte up to the next white space or the
 // end of the input. endOfInput when no byte is left to take; tooLong when
 // the word has more than `maxBytes` bytes, of which `word` then holds the
 // first `maxBytes`, the rest being left unread.
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes);
+
+// The same from a token source: `word` views the word's bytes, in the
+// source's buffer when they are all there and in `spill` otherwise, until
+// the source is read again.
+ReadStatus readWord(TokenSource& in, std::string_view& word, std::string& spill,
+                    size_t maxBytes);
 
 // A token as an error line needs it: its first SHOWN_TOKEN_BYTES + 1 bytes,
 // and whether the whole of it holds a full-width digit or space.
@@ -34,6 +72,7 @@ struct ShownToken {
 // outOfRange when it is one that does not fit in 32 bits. Unless ok, `value`
 // is unchanged and `token` tells what was read.
 ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token);
+ReadStatus readInteger(TokenSource& in, int32_t& value, ShownToken& token);
 
 // Drops the rest of the current line, up to and including the next line feed.
 void discardLine(std::streambuf& in);

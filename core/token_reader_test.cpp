@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -14,7 +17,80 @@ std::string rest(std::stringbuf& buf) {
   return left;
 }
 
+// Hands out its text a few bytes at a time, as a pipe might, so that a token
+// source reading from it has every token split at some point.
+class Trickle : public std::streambuf {
+ public:
+  Trickle(std::string text, size_t step) : text_(std::move(text)), step_(step) {
+    setg(&text_[0], &text_[0], &text_[0]);
+  }
+
+ protected:
+  int_type underflow() override {
+    char* const end = &text_[0] + text_.size();
+    if (egptr() == end) return traits_type::eof();
+    setg(egptr(), egptr(), std::min(egptr() + step_, end));
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  size_t step_;
+};
+
+// What every read of a mixed run of tokens gave, each read told by what it
+// read: the same through any reader.
+template <typename Source>
+std::string readAll(Source& in, const std::string& kinds) {
+  std::string told;
+  for (size_t i = 0;; ++i) {
+    ReadStatus status;
+    std::string what;
+    if (kinds[i % kinds.size()] == 'w') {
+      std::string word;
+      if constexpr (std::is_same_v<Source, TokenStream>) {
+        std::string_view view;
+        status = readWord(in, view, word, 6);
+        what = std::string(view);
+      } else {
+        status = readWord(in, word, 6);
+        what = word;
+      }
+    } else {
+      int32_t value = 77;
+      ShownToken token;
+      status = readInteger(in, value, token);
+      what = status == ReadStatus::ok ? std::to_string(value) : token.bytes;
+      if (token.fullWidth) what += " (full width)";
+    }
+    if (status == ReadStatus::endOfInput) return told;
+    told += std::to_string(static_cast<int>(status)) + ":" + what + "|";
+  }
+}
+
 }  // namespace
+
+// A token source reads a token in place when the bytes at hand hold the whole
+// of it, and byte by byte when they do not: both give what the plain reader
+// gives, wherever the token is cut.
+TEST(TokenReader, TokensSplitAnywhereReadTheSame) {
+  const std::string text =
+      "P1 0 3 Longname -12 +7 abcdefgh 2147483647 -2147483648 x 2147483648 "
+      "-2147483649 w 12abc 3\xef\xbc\x95 q + y - z 0007 \xbd\xf8 "
+      "99999999999999999999999999999999999999 v \xa3\xb5 \t\n\r 5 e 42";
+  for (const std::string kinds : {"wii", "wi", "i", "w"}) {
+    std::stringbuf plain(text);
+    const std::string want = readAll(plain, kinds);
+    for (size_t step = 1; step <= 9; ++step) {
+      Trickle trickle(text, step);
+      TokenStream in(trickle);
+      EXPECT_EQ(readAll(in, kinds), want) << kinds << ", " << step;
+    }
+    Trickle whole(text, text.size());
+    TokenStream in(whole);
+    EXPECT_EQ(readAll(in, kinds), want) << kinds << ", all at once";
+  }
+}
 
 TEST(TokenReader, Integers) {
   struct Case {

@@ -232,3 +232,36 @@ TEST(InputOutput, FileOperands) {
   }
   rmdir(directory.c_str());
 }
+
+// The input is read 65,532 bytes at a time (64 KiB less the bytes kept for
+// putting back): a file whose every 65,532nd byte falls at another place of
+// the same two cycles, one accepted and one refused, gives each cycle's
+// lines each time, whichever token the boundary cuts.
+TEST(InputOutput, TokensCutByTheInputBufferReadAsAnywhereElse) {
+  const std::string cycles =
+      "2\nLongerName -7 +12\nB -2147483648 0\n1\nQ 3 12x\n";
+  const ProgramRun once = runProgram(cycles);
+  const std::string count = text(COUNT_PROMPT);
+  ASSERT_EQ(once.out.substr(once.out.size() - count.size()), count);
+  const std::string cycleOut =
+      once.out.substr(0, once.out.size() - count.size());
+  constexpr size_t READ = 65532;
+  std::string input;
+  std::string out;
+  std::string err;
+  for (size_t cut = 0; cut <= cycles.size(); ++cut) {
+    // Blank lines up to where this copy starts, `cut` bytes before the
+    // boundary.
+    const size_t start = READ * (cut + 1) - cut;
+    input.append(start - input.size(), cut % 2 == 0 ? '\n' : ' ');
+    input += cycles;
+    out += cycleOut;
+    err += once.err;
+  }
+  const std::string file = fileWith(input);
+  const ProgramRun run = runProgram(std::vector<std::string>{file}, "");
+  std::remove(file.c_str());
+  EXPECT_EQ(run.out, out + count);
+  EXPECT_EQ(run.err, err);
+  EXPECT_EQ(run.exitStatus, 1);
+}
