@@ -151,18 +151,23 @@ class OutputBuffer : public std::streambuf {
   // whole, so that a line never leaves half written, and then flush, which
   // then has nothing left to do.
   std::streamsize xsputn(const char* data, std::streamsize size) override {
-    if (pptr() != pbase()) {
-      if (size <= epptr() - pptr()) {
-        std::memcpy(pptr(), data, static_cast<size_t>(size));
-        pbump(static_cast<int>(size));
-        return size;
-      }
-      if (sync() != 0) return 0;
+    if (pptr() == pbase()) {
+      return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
     }
-    return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
+    return putAfterHeld(data, size);
   }
 
  private:
+  std::streamsize putAfterHeld(const char* data, std::streamsize size) {
+    if (size <= epptr() - pptr()) {
+      std::memcpy(pptr(), data, static_cast<size_t>(size));
+      pbump(static_cast<int>(size));
+      return size;
+    }
+    if (sync() != 0) return 0;
+    return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
+  }
+
   static constexpr size_t SIZE = 1 << 12;
   int fd_;
   char buffer_[SIZE];
@@ -329,19 +334,27 @@ long readSome(int fd, char* data, size_t size) {
   }
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+// After a write that took `n` bytes, fewer than all, or failed (n < 0): the
+// rest, waiting on a full non-blocking descriptor and again after a signal.
+bool writeRest(int fd, const char* data, size_t size, ssize_t n) {
+  for (;;) {
     if (n > 0) {
       data += n;
       size -= static_cast<size_t>(n);
+      if (size == 0) return true;
     } else if (n < 0 && notReadyYet(errno)) {
       waitFor(fd, POLLOUT);
     } else if (n == 0 || errno != EINTR) {
       return false;
     }
+    n = write(fd, data, size);
   }
-  return true;
+}
+
+// The usual case in one call: a line's write takes all of it.
+bool writeAll(int fd, const char* data, size_t size) {
+  const ssize_t n = write(fd, data, size);
+  return n == static_cast<ssize_t>(size) || writeRest(fd, data, size, n);
 }
 
 bool namedIn(const std::string& codeset,

@@ -16,8 +16,8 @@ enum class ReadStatus { ok, endOfInput, notAnInteger, outOfRange, tooLong };
 // the line can tell that there were more.
 constexpr size_t SHOWN_TOKEN_BYTES = 32;
 
-// A stream buffer whose underflow leaves the bytes it reads in its get area,
-// which the readers below then look at in place rather than through a call
+// A stream buffer whose buffered bytes the readers below look at in place: a
+// token that ends within them is read in one pass, rather than through calls
 // per byte. The console's input is one; TokenStream makes one of any other.
 class TokenSource : public std::streambuf {
  public:
