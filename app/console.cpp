@@ -336,7 +336,8 @@ long readSome(int fd, char* data, size_t size) {
 
 // After a write that took `n` bytes, fewer than all, or failed (n < 0): the
 // rest, waiting on a full non-blocking descriptor and again after a signal.
-bool writeRest(int fd, const char* data, size_t size, ssize_t n) {
+// Kept apart, so that the usual path below saves no registers for it.
+[[gnu::noinline]] bool writeRest(int fd, const char* data, size_t size, ssize_t n) {
   for (;;) {
     if (n > 0) {
       data += n;

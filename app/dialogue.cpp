@@ -29,10 +29,6 @@ namespace {
 // or inside the list (said, and the program's status is 1).
 enum class Outcome { cycleRead, rejected, endOfInput, listCutShort };
 
-bool byArrival(const ProcessRecord& a, const ProcessRecord& b) {
-  return a.arrival < b.arrival;
-}
-
 void resetClocks() {
   mlfqClock = 0;
   sjfClock = 0;
@@ -49,18 +45,22 @@ void resetDoneCounts() {
 }
 
 // Stable for any count, so equal arrivals keep the order in which they were
-// typed. The sort orders positions, which are cheap to move, rather than the
-// records themselves; then each record moves to its place through a scratch
-// table and back.
+// typed: each record is sorted by one key, its arrival then its position,
+// which is cheaper to sort than positions compared through the records.
+// Then each record moves to its place through a scratch table and back.
 void sortByArrival() {
-  int32_t order[MAX_PROCESSES];
-  for (int32_t i = 0; i < processCount; ++i) order[i] = i;
-  std::stable_sort(order, order + processCount, [](int32_t a, int32_t b) {
-    return byArrival(inputTable[a], inputTable[b]);
-  });
+  constexpr uint64_t POSITIONS = 128;  // more than MAX_PROCESSES
+  static_assert(MAX_PROCESSES <= POSITIONS, "a position fits below the key");
+  uint64_t keys[MAX_PROCESSES];
+  for (int32_t i = 0; i < processCount; ++i) {
+    const auto fromLeast = static_cast<uint64_t>(
+        int64_t{inputTable[i].arrival} - int64_t{INT32_MIN});
+    keys[i] = fromLeast * POSITIONS + static_cast<uint64_t>(i);
+  }
+  std::sort(keys, keys + processCount);
   static ProcessRecord sorted[MAX_PROCESSES];
   for (int32_t i = 0; i < processCount; ++i) {
-    sorted[i] = std::move(inputTable[order[i]]);
+    sorted[i] = std::move(inputTable[keys[i] % POSITIONS]);
   }
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
@@ -137,10 +137,10 @@ constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
 constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
 
 // A field of process k (from 1), named `name`, with the error line for a
-// token that is not one.
+// token that is not one; `token` is the list's, to tell what was read.
 ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
-                     std::string_view name, const Field& field) {
-  ShownToken token;
+                     std::string_view name, const Field& field,
+                     ShownToken& token) {
   const ReadStatus status = readInteger(in, value, token);
   if (status != ReadStatus::notAnInteger && status != ReadStatus::outOfRange) {
     return status;
@@ -162,6 +162,7 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
 // keeps its capacity.
 Outcome readProcessList(TokenSource& in, bool withPriority) {
   static std::string spill;
+  ShownToken token;
   releaseWorkingNames();
   for (int32_t i = 0; i < processCount; ++i) {
     ProcessRecord& r = inputTable[i];
@@ -173,13 +174,13 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     }
     r.name = name;
     if (status == ReadStatus::ok) {
-      status = readField(in, r.arrival, i + 1, r.name, ARRIVAL);
+      status = readField(in, r.arrival, i + 1, r.name, ARRIVAL, token);
     }
     if (status == ReadStatus::ok) {
-      status = readField(in, r.remaining, i + 1, r.name, SERVICE);
+      status = readField(in, r.remaining, i + 1, r.name, SERVICE, token);
     }
     if (status == ReadStatus::ok && withPriority) {
-      status = readField(in, r.priority, i + 1, r.name, PRIORITY);
+      status = readField(in, r.priority, i + 1, r.name, PRIORITY, token);
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
     if (status != ReadStatus::ok) return reject(in);

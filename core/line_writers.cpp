@@ -217,6 +217,31 @@ std::string_view withoutColon(const char* text, bool utf8) {
 
 LineBuffer line;
 
+// The result line's own buffer, apart from the other lines'.
+LineBuffer resultLine;
+
+// A name's bytes at `at`, which has room for them; returns the end. Most
+// names are short: those up to 16 bytes are copied in two overlapping moves
+// of a fixed size, without a call.
+char* copyName(char* at, std::string_view name) {
+  const size_t n = name.size();
+  const char* const from = name.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    at[0] = from[0];
+    at[n / 2] = from[n / 2];
+    at[n - 1] = from[n - 1];
+  } else if (n > 16) {
+    std::memcpy(at, from, n);
+  }
+  return at + n;
+}
+
 // Hands the whole line to the stream's buffer in one call and flushes it:
 // one write of the whole line at the console (see app/console.cpp).
 void emitLine(std::ostream& out, std::string_view bytes) {
@@ -368,15 +393,9 @@ void printAssembledLine(std::string_view line) { emitLine(*reportOut, line); }
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
-  // Its own buffer, apart from the other lines'.
-  static LineBuffer resultLine;
   const std::string_view name = record.name;
   char* const start = resultLine.room(name.size() + 2 * MAX_DIGITS + 8);
-  char* at = start;
-  if (!name.empty()) {
-    std::memcpy(at, name.data(), name.size());
-    at += name.size();
-  }
+  char* at = copyName(start, name);
   *at++ = ' ';
   *at++ = '(';
   at = appendNumber(at, record.arrival);

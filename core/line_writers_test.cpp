@@ -77,6 +77,27 @@ TEST(LineWriters, ResultLineNumbersOfEverySize) {
   EXPECT_EQ(out.str(), expected);
 }
 
+// Short names are copied by sizes of their own: every length up to past
+// the longest of those, each byte different.
+TEST(LineWriters, ResultLineNamesOfEveryShortLength) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const ConsoleGuard restore;
+  setConsole(out, err, false, false);
+  std::string expected;
+  ProcessRecord record;
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string name;
+    for (size_t i = 0; i < length; ++i)
+      name.push_back(static_cast<char>('A' + i));
+    record.name = name;
+    record.arrival = static_cast<int32_t>(length);
+    printResultLine(record);
+    expected += name + " (" + std::to_string(length) + ",0)\n";
+  }
+  EXPECT_EQ(out.str(), expected);
+}
+
 TEST(LineWriters, EachStreamGetsItsOwnEncoding) {
   std::ostringstream out;
   std::ostringstream err;

@@ -11,15 +11,6 @@ ProcessRecord fcfsTable[MAX_PROCESSES];
 ProcessRecord rrTable[MAX_PROCESSES];
 ProcessRecord frrTable[MAX_PROCESSES];
 
-void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
-  to.name = from.name;
-  to.arrival = from.arrival;
-  to.remaining = from.remaining;
-  to.priority = from.priority;
-  to.taken = from.taken;
-  to.slot = from.slot;
-}
-
 void ProcessName::assign(std::string_view bytes) {
   if (held_ != nullptr && held_->sharers == 1 &&
       held_->capacity >= bytes.size()) {

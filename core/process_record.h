@@ -114,8 +114,16 @@ extern ProcessRecord rrTable[MAX_PROCESSES];
 extern ProcessRecord frrTable[MAX_PROCESSES];
 
 // Copies what a working table takes from the input: everything but `finish`,
-// which every simulation writes before it prints a record.
-void copyForWork(const ProcessRecord& from, ProcessRecord& to);
+// which every simulation writes before it prints a record. Inline: four
+// tables of a cycle are filled with it.
+inline void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
+  to.name = from.name;
+  to.arrival = from.arrival;
+  to.remaining = from.remaining;
+  to.priority = from.priority;
+  to.taken = from.taken;
+  to.slot = from.slot;
+}
 
 // Lets go of the names that the working tables and the finished table still
 // share with the input table, so that the names of the cycle to be read can
