@@ -139,10 +139,7 @@ class OutputBuffer : public std::streambuf {
   int sync() override {
     // Nothing held: the usual case, since a line goes out whole at once.
     if (pptr() == pbase()) return 0;
-    const bool written =
-        writeAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
-    setp(buffer_, buffer_ + SIZE);
-    return written ? 0 : -1;
+    return writeHeld();
   }
 
   // A piece handed over with nothing before it, or one that does not fit
@@ -158,13 +155,23 @@ class OutputBuffer : public std::streambuf {
   }
 
  private:
-  std::streamsize putAfterHeld(const char* data, std::streamsize size) {
+  // The rare paths, kept apart so that the usual ones above save no
+  // registers for them.
+  [[gnu::noinline]] int writeHeld() {
+    const bool written =
+        writeAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + SIZE);
+    return written ? 0 : -1;
+  }
+
+  [[gnu::noinline]] std::streamsize putAfterHeld(const char* data,
+                                                 std::streamsize size) {
     if (size <= epptr() - pptr()) {
       std::memcpy(pptr(), data, static_cast<size_t>(size));
       pbump(static_cast<int>(size));
       return size;
     }
-    if (sync() != 0) return 0;
+    if (writeHeld() != 0) return 0;
     return writeAll(fd_, data, static_cast<size_t>(size)) ? size : 0;
   }
 
@@ -337,7 +344,8 @@ long readSome(int fd, char* data, size_t size) {
 // After a write that took `n` bytes, fewer than all, or failed (n < 0): the
 // rest, waiting on a full non-blocking descriptor and again after a signal.
 // Kept apart, so that the usual path below saves no registers for it.
-[[gnu::noinline]] bool writeRest(int fd, const char* data, size_t size, ssize_t n) {
+[[gnu::noinline]] bool writeRest(int fd, const char* data, size_t size,
+                                 ssize_t n) {
   for (;;) {
     if (n > 0) {
       data += n;
