@@ -135,20 +135,23 @@ inline char* writeByFraction(char* at, uint32_t value) {
   return at;
 }
 
-// The digits of `value`; returns the end. Its size chooses the steps, from the
-// one or two digits of most of the small times' figures up.
+// The digits of `value`; returns the end. Its size chooses the steps, found
+// in two or three comparisons whatever the size: small times' figures have
+// one to three digits, large ones nine or ten.
 inline char* writeDigits32(char* at, uint32_t value) {
-  if (value < 10) {
+  if (value < 10000u) {
+    if (value >= 100) return writeByFraction<1>(at, value);
+    if (value >= 10) {
+      std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
+      return at + 2;
+    }
     *at = static_cast<char>('0' + value);
     return at + 1;
   }
-  if (value < 100) {
-    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
-    return at + 2;
+  if (value < 100000000u) {
+    if (value < 1000000u) return writeByFraction<2>(at, value);
+    return writeByFraction<3>(at, value);
   }
-  if (value < 10000u) return writeByFraction<1>(at, value);
-  if (value < 1000000u) return writeByFraction<2>(at, value);
-  if (value < 100000000u) return writeByFraction<3>(at, value);
   if (value < 1000000000u) return writeByFraction<4>(at, value);
   // Ten digits: the first two, then the other eight, zeros included.
   const uint32_t high = value / 100000000u;
@@ -244,13 +247,17 @@ char* copyName(char* at, std::string_view name) {
 
 // Hands the whole line to the stream's buffer in one call and flushes it:
 // one write of the whole line at the console (see app/console.cpp).
+[[noreturn]] void lineFailed(std::ostream& out) {
+  out.setstate(std::ios_base::badbit);
+  throw StreamFailure{WRITE_FAILED};
+}
+
 void emitLine(std::ostream& out, std::string_view bytes) {
   std::streambuf& buffer = *out.rdbuf();
   const auto size = static_cast<std::streamsize>(bytes.size());
   if (!out || buffer.sputn(bytes.data(), size) != size ||
       buffer.pubsync() != 0) {
-    out.setstate(std::ios_base::badbit);
-    throw StreamFailure{WRITE_FAILED};
+    lineFailed(out);
   }
 }
 
