@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_sink.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
 
@@ -122,7 +123,7 @@ class InputBuffer : public TokenSource {
   char buffer_[SIZE];
 };
 
-class OutputBuffer : public std::streambuf {
+class OutputBuffer : public LineSink {
  public:
   explicit OutputBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + SIZE); }
 
@@ -154,6 +155,13 @@ class OutputBuffer : public std::streambuf {
     return putAfterHeld(data, size);
   }
 
+ public:
+  // As xsputn and then sync, in one call.
+  bool writeLine(std::string_view line) override {
+    if (pptr() != pbase()) return writeAfterHeld(line);
+    return writeAll(fd_, line.data(), line.size());
+  }
+
  private:
   // The rare paths, kept apart so that the usual ones above save no
   // registers for them.
@@ -162,6 +170,11 @@ class OutputBuffer : public std::streambuf {
         writeAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
     setp(buffer_, buffer_ + SIZE);
     return written ? 0 : -1;
+  }
+
+  [[gnu::noinline]] bool writeAfterHeld(std::string_view line) {
+    const auto size = static_cast<std::streamsize>(line.size());
+    return putAfterHeld(line.data(), size) == size && sync() == 0;
   }
 
   [[gnu::noinline]] std::streamsize putAfterHeld(const char* data,

@@ -5,11 +5,14 @@
 #include <iostream>
 
 #include "core/characters.h"
+#include "core/line_sink.h"
 #include "core/token_reader.h"
 
 namespace {
 
 std::ostream* reportOut = &std::cout;
+// The report stream's buffer when it is a line sink, else null.
+LineSink* reportSink = nullptr;
 std::ostream* errorOut = &std::cerr;
 bool reportUtf8 = false;
 bool errorUtf8 = false;
@@ -261,6 +264,17 @@ void emitLine(std::ostream& out, std::string_view bytes) {
   }
 }
 
+// A report line: to the report's sink in one call when it has one, which
+// is the console's usual way.
+void emitReportLine(std::string_view bytes) {
+  if (reportSink != nullptr && reportOut->rdbuf() == reportSink &&
+      reportOut->good()) {
+    if (!reportSink->writeLine(bytes)) lineFailed(*reportOut);
+    return;
+  }
+  emitLine(*reportOut, bytes);
+}
+
 // The bytes an error line shows of its input: when longer than
 // SHOWN_TOKEN_BYTES, cut without splitting a character, then an ellipsis.
 std::string_view shownBytes(std::string_view input, bool utf8) {
@@ -345,6 +359,7 @@ void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
 void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
                 bool utf8Err) {
   reportOut = &out;
+  reportSink = dynamic_cast<LineSink*>(out.rdbuf());
   errorOut = &err;
   reportUtf8 = utf8Out;
   errorUtf8 = utf8Err;
@@ -410,6 +425,5 @@ void printResultLine(const ProcessRecord& record) {
   at = appendNumber(at, record.finish);
   *at++ = ')';
   *at++ = '\n';
-  emitLine(*reportOut,
-           std::string_view(start, static_cast<size_t>(at - start)));
+  emitReportLine(std::string_view(start, static_cast<size_t>(at - start)));
 }
