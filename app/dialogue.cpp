@@ -136,15 +136,11 @@ constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
 constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
 constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
 
-// A field of process k (from 1), named `name`, with the error line for a
-// token that is not one; `token` is the list's, to tell what was read.
-ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
-                     std::string_view name, const Field& field,
-                     ShownToken& token) {
-  const ReadStatus status = readInteger(in, value, token);
-  if (status != ReadStatus::notAnInteger && status != ReadStatus::outOfRange) {
-    return status;
-  }
+// The error line for field `field` of process k (from 1), named `name`,
+// whose token was refused with `status`.
+void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
+                  std::string_view name, const Field& field,
+                  const ShownToken& token) {
   const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
   if (status == ReadStatus::notAnInteger) {
     inputError(in, {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger,
@@ -152,6 +148,18 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   } else {
     inputError(in, {PROCESS_NOT_AN_INTEGER, k, OF_PROCESS, field.name,
                     FIELD_OUT_OF_RANGE, shown(token.bytes), end});
+  }
+}
+
+// A field of process k (from 1), named `name`, with the error line for a
+// token that is not one; `token` is the list's, to tell what was read. Its
+// error line is apart, so that this part is small enough to be inlined.
+ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
+                     std::string_view name, const Field& field,
+                     ShownToken& token) {
+  const ReadStatus status = readInteger(in, value, token);
+  if (status == ReadStatus::notAnInteger || status == ReadStatus::outOfRange) {
+    fieldRefused(in, status, k, name, field, token);
   }
   return status;
 }

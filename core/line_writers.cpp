@@ -226,26 +226,10 @@ LineBuffer line;
 // The result line's own buffer, apart from the other lines'.
 LineBuffer resultLine;
 
-// A name's bytes at `at`, which has room for them; returns the end. Most
-// names are short: those up to 16 bytes are copied in two overlapping moves
-// of a fixed size, without a call.
+// A name's bytes at `at`, which has room for them; returns the end.
 char* copyName(char* at, std::string_view name) {
-  const size_t n = name.size();
-  const char* const from = name.data();
-  if (n >= 8 && n <= 16) {
-    std::memcpy(at, from, 8);
-    std::memcpy(at + n - 8, from + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(at, from, 4);
-    std::memcpy(at + n - 4, from + n - 4, 4);
-  } else if (n > 0 && n < 4) {
-    at[0] = from[0];
-    at[n / 2] = from[n / 2];
-    at[n - 1] = from[n - 1];
-  } else if (n > 16) {
-    std::memcpy(at, from, n);
-  }
-  return at + n;
+  moveNameBytes(at, name.data(), name.size());
+  return at + name.size();
 }
 
 // Hands the whole line to the stream's buffer in one call and flushes it:

@@ -14,9 +14,8 @@ ProcessRecord frrTable[MAX_PROCESSES];
 void ProcessName::assign(std::string_view bytes) {
   if (held_ != nullptr && held_->sharers == 1 &&
       held_->capacity >= bytes.size()) {
-    // memmove: the bytes may be this name's own.
-    if (!bytes.empty())
-      std::memmove(bytesOf(held_), bytes.data(), bytes.size());
+    // Moved: the bytes may be this name's own.
+    moveNameBytes(bytesOf(held_), bytes.data(), bytes.size());
     held_->size = static_cast<uint32_t>(bytes.size());
     return;
   }
