@@ -138,19 +138,9 @@ inline char* writeByFraction(char* at, uint32_t value) {
   return at;
 }
 
-// The digits of `value`; returns the end. Its size chooses the steps, found
-// in two or three comparisons whatever the size: small times' figures have
-// one to three digits, large ones nine or ten.
-inline char* writeDigits32(char* at, uint32_t value) {
-  if (value < 10000u) {
-    if (value >= 100) return writeByFraction<1>(at, value);
-    if (value >= 10) {
-      std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
-      return at + 2;
-    }
-    *at = static_cast<char>('0' + value);
-    return at + 1;
-  }
+// The digits of `value` from 10,000 up; returns the end. Its size chooses
+// the steps, found in two or three comparisons.
+char* writeLargeDigits32(char* at, uint32_t value) {
   if (value < 100000000u) {
     if (value < 1000000u) return writeByFraction<2>(at, value);
     return writeByFraction<3>(at, value);
@@ -160,6 +150,19 @@ inline char* writeDigits32(char* at, uint32_t value) {
   const uint32_t high = value / 100000000u;
   std::memcpy(at, DIGIT_PAIRS + 2 * high, 2);
   return writeByFraction<3, true>(at + 2, value - high * 100000000u);
+}
+
+// The digits of `value`; returns the end. Small times' figures, of one to
+// four digits, are written in place; larger ones by a call.
+inline char* writeDigits32(char* at, uint32_t value) {
+  if (value >= 10000u) return writeLargeDigits32(at, value);
+  if (value >= 100) return writeByFraction<1>(at, value);
+  if (value >= 10) {
+    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
+    return at + 2;
+  }
+  *at = static_cast<char>('0' + value);
+  return at + 1;
 }
 
 // Plain decimal, a leading '-' when negative, never a '+', a blank or a

@@ -18,28 +18,29 @@ constexpr size_t MAX_NAME_BYTES = 65536;
 // to 16 bytes they are loaded whole before any is stored, in moves of a fixed
 // size, without a call.
 inline void moveNameBytes(char* to, const char* from, size_t n) {
-  if (n >= 8 && n <= 16) {
-    char head[8];
-    char tail[8];
-    std::memcpy(head, from, 8);
-    std::memcpy(tail, from + n - 8, 8);
-    std::memcpy(to, head, 8);
-    std::memcpy(to + n - 8, tail, 8);
-  } else if (n >= 4 && n < 8) {
-    char head[4];
-    char tail[4];
-    std::memcpy(head, from, 4);
-    std::memcpy(tail, from + n - 4, 4);
-    std::memcpy(to, head, 4);
-    std::memcpy(to + n - 4, tail, 4);
-  } else if (n > 0 && n < 4) {
+  if (n < 4) {
+    if (n == 0) return;
     const char first = from[0];
     const char middle = from[n / 2];
     const char last = from[n - 1];
     to[0] = first;
     to[n / 2] = middle;
     to[n - 1] = last;
-  } else if (n > 16) {
+  } else if (n < 8) {
+    char head[4];
+    char tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + n - 4, 4);
+    std::memcpy(to, head, 4);
+    std::memcpy(to + n - 4, tail, 4);
+  } else if (n <= 16) {
+    char head[8];
+    char tail[8];
+    std::memcpy(head, from, 8);
+    std::memcpy(tail, from + n - 8, 8);
+    std::memcpy(to, head, 8);
+    std::memcpy(to + n - 8, tail, 8);
+  } else {
     std::memmove(to, from, n);
   }
 }
