@@ -47,7 +47,8 @@ void resetDoneCounts() {
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed: each record is sorted by one key, its arrival then its position,
 // which is cheaper to sort than positions compared through the records.
-// Then each record moves to its place through a scratch table and back.
+// Then each record moves to its place through a scratch table and back,
+// and is given its place as its slot.
 void sortByArrival() {
   constexpr uint64_t POSITIONS = 128;  // more than MAX_PROCESSES
   static_assert(MAX_PROCESSES <= POSITIONS, "a position fits below the key");
@@ -64,12 +65,19 @@ void sortByArrival() {
   }
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
+    inputTable[i].slot = i;
   }
 }
 
-void fillWorkingTable(ProcessRecord* table) {
-  for (int32_t i = 0; i < processCount; ++i)
-    copyForWork(inputTable[i], table[i]);
+// The four working tables, filled in one pass over the input.
+void fillWorkingTables() {
+  for (int32_t i = 0; i < processCount; ++i) {
+    const ProcessRecord& r = inputTable[i];
+    copyForWork(r, sjfTable[i]);
+    copyForWork(r, fcfsTable[i]);
+    copyForWork(r, rrTable[i]);
+    copyForWork(r, frrTable[i]);
+  }
 }
 
 // Whether any input was refused in this run, which makes its status 1.
@@ -249,11 +257,7 @@ Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
 void prepareCycle() {
   resetClocks();
   sortByArrival();
-  for (int32_t i = 0; i < processCount; ++i) inputTable[i].slot = i;
-  fillWorkingTable(sjfTable);
-  fillWorkingTable(fcfsTable);
-  fillWorkingTable(rrTable);
-  fillWorkingTable(frrTable);
+  fillWorkingTables();
   resetDoneCounts();
 }
 
