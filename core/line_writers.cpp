@@ -229,10 +229,17 @@ LineBuffer line;
 // The result line's own buffer, apart from the other lines'.
 LineBuffer resultLine;
 
-// A name's bytes at `at`, which has room for them; returns the end.
-char* copyName(char* at, std::string_view name) {
-  moveNameBytes(at, name.data(), name.size());
-  return at + name.size();
+// A name's bytes at `at`, which has room for them and for at least
+// ProcessName::MOVE_BYTES; returns the end. A short name, the usual, goes in
+// one move of a fixed size.
+char* copyName(char* at, const ProcessName& name) {
+  const size_t n = name.size();
+  if (n <= ProcessName::MOVE_BYTES) {
+    if (n > 0) std::memcpy(at, name.storage(), ProcessName::MOVE_BYTES);
+  } else {
+    std::memcpy(at, name.storage(), n);
+  }
+  return at + n;
 }
 
 // Hands the whole line to the stream's buffer in one call and flushes it:
@@ -402,9 +409,10 @@ void printAssembledLine(std::string_view line) { emitLine(*reportOut, line); }
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
-  const std::string_view name = record.name;
-  char* const start = resultLine.room(name.size() + 2 * MAX_DIGITS + 8);
-  char* at = copyName(start, name);
+  // The room counted leaves room for a short name moved whole, too.
+  static_assert(2 * MAX_DIGITS + 8 >= ProcessName::MOVE_BYTES, "room");
+  char* const start = resultLine.room(record.name.size() + 2 * MAX_DIGITS + 8);
+  char* at = copyName(start, record.name);
   *at++ = ' ';
   *at++ = '(';
   at = appendNumber(at, record.arrival);

@@ -77,8 +77,9 @@ TEST(LineWriters, ResultLineNumbersOfEverySize) {
   EXPECT_EQ(out.str(), expected);
 }
 
-// Short names are copied by sizes of their own: every length up to past
-// the longest of those, each byte different.
+// Short names are moved whole from their storage: every length up to past
+// the longest of those, each byte different, growing and then shrinking in
+// the same storage.
 TEST(LineWriters, ResultLineNamesOfEveryShortLength) {
   std::ostringstream out;
   std::ostringstream err;
@@ -86,7 +87,8 @@ TEST(LineWriters, ResultLineNamesOfEveryShortLength) {
   setConsole(out, err, false, false);
   std::string expected;
   ProcessRecord record;
-  for (size_t length = 0; length <= 40; ++length) {
+  for (size_t step = 0; step <= 80; ++step) {
+    const size_t length = step <= 40 ? step : 80 - step;
     std::string name;
     for (size_t i = 0; i < length; ++i)
       name.push_back(static_cast<char>('A' + i));

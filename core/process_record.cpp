@@ -25,8 +25,10 @@ void ProcessName::assign(std::string_view bytes) {
   }
   // Long names are given whole pages, so that a name a little longer than
   // the one before it still fits: one of 65,536 bytes where one of 65,535
-  // was.
-  const size_t granule = bytes.size() >= 2048 ? 4096 : 16;
+  // was. Short ones are given a multiple of MOVE_BYTES, at least that.
+  static_assert(sizeof(Held) % ProcessName::MOVE_BYTES == 0,
+                "a block's bytes start at a multiple of MOVE_BYTES");
+  const size_t granule = bytes.size() >= 2048 ? 4096 : MOVE_BYTES;
   const size_t block =
       (sizeof(Held) + bytes.size() + granule - 1) / granule * granule;
   Held* fresh = static_cast<Held*>(::operator new(block));
@@ -34,6 +36,7 @@ void ProcessName::assign(std::string_view bytes) {
   fresh->size = static_cast<uint32_t>(bytes.size());
   fresh->capacity = block - sizeof(Held);
   std::memcpy(bytesOf(fresh), bytes.data(), bytes.size());
+  std::memset(bytesOf(fresh) + bytes.size(), 0, fresh->capacity - bytes.size());
   release();
   held_ = fresh;
 }

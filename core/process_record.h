@@ -93,6 +93,15 @@ class ProcessName {
   // Lets go of the bytes: the name is empty and shares nothing.
   void clear() noexcept { release(); }
 
+  // A name of at most this many bytes can be copied in one move of this
+  // many from its storage, which always holds at least as many, those past
+  // the name's end being zero or left from a longer name.
+  static constexpr size_t MOVE_BYTES = 16;
+  // That storage, the name's bytes first; null when the name holds none.
+  const char* storage() const {
+    return held_ == nullptr ? nullptr : bytesOf(held_);
+  }
+
  private:
   // The bytes follow the header in the same block.
   struct Held {
