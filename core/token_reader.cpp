@@ -12,7 +12,13 @@ bool isSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-bool isSpaceByte(char c) { return isSpace(static_cast<unsigned char>(c)); }
+// The same for a byte of the buffer, as one comparison for the bytes above
+// the blank, which most are, and one bit of a mask for the others.
+bool isSpaceByte(char c) {
+  constexpr uint64_t SPACES = uint64_t{1} << ' ' | uint64_t{0x3E00};  // 09-0D
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && (SPACES >> byte & 1) != 0;
+}
 
 // The first byte at or after `p` that is not white space, or `end`.
 const char* pastSpace(const char* p, const char* end) {
