@@ -77,7 +77,10 @@ TEST(TokenReader, TokensSplitAnywhereReadTheSame) {
   const std::string text =
       "P1 0 3 Longname -12 +7 abcdefgh 2147483647 -2147483648 x 2147483648 "
       "-2147483649 w 12abc 3\xef\xbc\x95 q + y - z 0007 \xbd\xf8 "
-      "99999999999999999999999999999999999999 v \xa3\xb5 \t\n\r 5 e 42";
+      "99999999999999999999999999999999999999 v \xa3\xb5 \t\n\r 5 e 42 \v7\f8 "
+      "\x1f"
+      "5 \x85"
+      "5 !\x7f";
   for (const std::string kinds : {"wii", "wi", "i", "w"}) {
     std::stringbuf plain(text);
     const std::string want = readAll(plain, kinds);
