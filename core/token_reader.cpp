@@ -12,20 +12,6 @@ bool isSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// The same for a byte of the buffer, as one comparison for the bytes above
-// the blank, which most are, and one bit of a mask for the others.
-bool isSpaceByte(char c) {
-  constexpr uint64_t SPACES = uint64_t{1} << ' ' | uint64_t{0x3E00};  // 09-0D
-  const auto byte = static_cast<unsigned char>(c);
-  return byte <= ' ' && (SPACES >> byte & 1) != 0;
-}
-
-// The first byte at or after `p` that is not white space, or `end`.
-const char* pastSpace(const char* p, const char* end) {
-  while (p != end && isSpaceByte(*p)) ++p;
-  return p;
-}
-
 // The next byte after any white space, left unread; END at the end.
 int skipSpace(std::streambuf& in) {
   int c = in.sgetc();
@@ -64,19 +50,9 @@ ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes) {
   return ReadStatus::ok;
 }
 
-ReadStatus readWord(TokenSource& in, std::string_view& word, std::string& spill,
-                    size_t maxBytes) {
-  // Most words end within the bytes at hand: viewed there, not copied.
-  const char* const end = in.unreadEnd();
-  const char* const first = pastSpace(in.unreadBegin(), end);
-  const char* last = first;
-  while (last != end && !isSpaceByte(*last)) ++last;
-  if (last != end && static_cast<size_t>(last - first) <= maxBytes) {
-    word = std::string_view(first, static_cast<size_t>(last - first));
-    in.take(static_cast<size_t>(last - in.unreadBegin()));
-    return ReadStatus::ok;
-  }
-  // Any other byte by byte, from its start.
+ReadStatus tokenReading::readWordByBytes(TokenSource& in, const char* first,
+                                         std::string_view& word,
+                                         std::string& spill, size_t maxBytes) {
   in.take(static_cast<size_t>(first - in.unreadBegin()));
   const ReadStatus status =
       readWord(static_cast<std::streambuf&>(in), spill, maxBytes);
@@ -84,8 +60,6 @@ ReadStatus readWord(TokenSource& in, std::string_view& word, std::string& spill,
   return status;
 }
 
-// The bytes an error line shows are kept aside, and become `token` only when
-// the token is refused.
 ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
   int c = skipSpace(in);
   if (c == END) return ReadStatus::endOfInput;
@@ -135,33 +109,8 @@ ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token) {
   return ReadStatus::ok;
 }
 
-ReadStatus readInteger(TokenSource& in, int32_t& value, ShownToken& token) {
-  // Most tokens are a few digits, perhaps signed, that end within the bytes
-  // at hand: read there in one pass. Any other goes byte by byte by the whole
-  // of the rules, from its start.
-  const char* const end = in.unreadEnd();
-  const char* const first = pastSpace(in.unreadBegin(), end);
-  if (first != end) {
-    const bool negative = *first == '-';
-    const char* p = first + (negative || *first == '+' ? 1 : 0);
-    const char* const digits = p;
-    uint64_t magnitude = 0;
-    for (; p != end; ++p) {
-      const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-      if (digit > 9) break;
-      magnitude = magnitude * 10 + digit;
-    }
-    constexpr ptrdiff_t MOST_DIGITS = 10;  // "2147483648", and no overflow
-    const uint64_t most = uint64_t{INT32_MAX} + (negative ? 1 : 0);
-    if (p != end && isSpaceByte(*p) && p != digits &&
-        p - digits <= MOST_DIGITS && magnitude <= most) {
-      const auto signedMagnitude = static_cast<int64_t>(magnitude);
-      value =
-          static_cast<int32_t>(negative ? -signedMagnitude : signedMagnitude);
-      in.take(static_cast<size_t>(p - in.unreadBegin()));
-      return ReadStatus::ok;
-    }
-  }
+ReadStatus tokenReading::readIntegerByBytes(TokenSource& in, const char* first,
+                                            int32_t& value, ShownToken& token) {
   in.take(static_cast<size_t>(first - in.unreadBegin()));
   return readInteger(static_cast<std::streambuf&>(in), value, token);
 }

@@ -53,12 +53,6 @@ class TokenStream : public TokenSource {
 // first `maxBytes`, the rest being left unread.
 ReadStatus readWord(std::streambuf& in, std::string& word, size_t maxBytes);
 
-// The same from a token source: `word` views the word's bytes, in the
-// source's buffer when they are all there and in `spill` otherwise, until
-// the source is read again.
-ReadStatus readWord(TokenSource& in, std::string_view& word, std::string& spill,
-                    size_t maxBytes);
-
 // A token as an error line needs it: its first SHOWN_TOKEN_BYTES + 1 bytes,
 // and whether the whole of it holds a full-width digit or space.
 struct ShownToken {
@@ -72,7 +66,81 @@ struct ShownToken {
 // outOfRange when it is one that does not fit in 32 bits. Unless ok, `value`
 // is unchanged and `token` tells what was read.
 ReadStatus readInteger(std::streambuf& in, int32_t& value, ShownToken& token);
-ReadStatus readInteger(TokenSource& in, int32_t& value, ShownToken& token);
+
+namespace tokenReading {
+
+// White space as a byte of the buffer: one comparison for the bytes above
+// the blank, which most are, and one bit of a mask for the others.
+inline bool isSpaceByte(char c) {
+  constexpr uint64_t SPACES = uint64_t{1} << ' ' | uint64_t{0x3E00};  // 09-0D
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && (SPACES >> byte & 1) != 0;
+}
+
+// The first byte at or after `p` that is not white space, or `end`.
+inline const char* pastSpace(const char* p, const char* end) {
+  while (p != end && isSpaceByte(*p)) ++p;
+  return p;
+}
+
+// What the readers below do with a token that does not end within the bytes
+// at hand, or is no plain one: all of it byte by byte, from `first`.
+ReadStatus readWordByBytes(TokenSource& in, const char* first,
+                           std::string_view& word, std::string& spill,
+                           size_t maxBytes);
+ReadStatus readIntegerByBytes(TokenSource& in, const char* first,
+                              int32_t& value, ShownToken& token);
+
+}  // namespace tokenReading
+
+// The readers above, from a token source: most tokens end within the bytes
+// at hand and are read there in one pass, inline, since a process list
+// reads three a process.
+
+// `word` views the word's bytes, in the source's buffer when they are all
+// there and in `spill` otherwise, until the source is read again.
+inline ReadStatus readWord(TokenSource& in, std::string_view& word,
+                           std::string& spill, size_t maxBytes) {
+  using namespace tokenReading;
+  const char* const end = in.unreadEnd();
+  const char* const first = pastSpace(in.unreadBegin(), end);
+  const char* last = first;
+  while (last != end && !isSpaceByte(*last)) ++last;
+  if (last == end || static_cast<size_t>(last - first) > maxBytes) {
+    return readWordByBytes(in, first, word, spill, maxBytes);
+  }
+  word = std::string_view(first, static_cast<size_t>(last - first));
+  in.take(static_cast<size_t>(last - in.unreadBegin()));
+  return ReadStatus::ok;
+}
+
+// A plain token here is a few digits, perhaps signed, then white space.
+inline ReadStatus readInteger(TokenSource& in, int32_t& value,
+                              ShownToken& token) {
+  using namespace tokenReading;
+  const char* const end = in.unreadEnd();
+  const char* const first = pastSpace(in.unreadBegin(), end);
+  if (first == end) return readIntegerByBytes(in, first, value, token);
+  const bool negative = *first == '-';
+  const char* p = first + (negative || *first == '+' ? 1 : 0);
+  const char* const digits = p;
+  uint64_t magnitude = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
+  constexpr ptrdiff_t MOST_DIGITS = 10;  // "2147483648", and no overflow
+  const uint64_t most = uint64_t{INT32_MAX} + (negative ? 1 : 0);
+  if (p == end || !isSpaceByte(*p) || p == digits || p - digits > MOST_DIGITS ||
+      magnitude > most) {
+    return readIntegerByBytes(in, first, value, token);
+  }
+  const auto signedMagnitude = static_cast<int64_t>(magnitude);
+  value = static_cast<int32_t>(negative ? -signedMagnitude : signedMagnitude);
+  in.take(static_cast<size_t>(p - in.unreadBegin()));
+  return ReadStatus::ok;
+}
 
 // Drops the rest of the current line, up to and including the next line feed.
 void discardLine(std::streambuf& in);
