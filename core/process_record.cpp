@@ -54,7 +54,8 @@ int32_t ownTableCount = 0;
 // The named entries are a prefix of a table: a table is filled from its first
 // entry, and its names let go of here each cycle.
 void releaseNames(ProcessRecord* table) {
-  for (int32_t i = 0; i < MAX_PROCESSES && !table[i].name.empty(); ++i) {
+  for (int32_t i = 0; i < MAX_PROCESSES && table[i].name.storage() != nullptr;
+       ++i) {
     table[i].name.clear();
   }
 }
