@@ -177,6 +177,34 @@ char* appendNumber(char* at, int32_t value) {
   return writeDigits32(at, magnitude);
 }
 
+// The digits of large arrivals as last written for each slot: a cycle's
+// report writes each record's arrival once per discipline, and a large one
+// costs more to write than to look up. Kept with the value they are for, so
+// that they are only used for it.
+struct KeptDigits {
+  int32_t value = 0;  // never a large one: nothing kept yet
+  uint32_t size = 0;
+  char digits[12];
+};
+constexpr uint32_t KEPT_SLOTS = 128;
+KeptDigits keptArrivals[KEPT_SLOTS];
+
+char* appendArrival(char* at, const ProcessRecord& record) {
+  constexpr int32_t LARGE = 10000;  // what writeDigits32 writes by a call
+  if (record.arrival < LARGE) return appendNumber(at, record.arrival);
+  KeptDigits& kept =
+      keptArrivals[static_cast<uint32_t>(record.slot) % KEPT_SLOTS];
+  if (kept.value != record.arrival) {
+    kept.value = record.arrival;
+    kept.size = static_cast<uint32_t>(
+        writeDigits32(kept.digits, static_cast<uint32_t>(record.arrival)) -
+        kept.digits);
+  }
+  // At most ten digits: moved whole, the room after them being the line's.
+  std::memcpy(at, kept.digits, 10);
+  return at + kept.size;
+}
+
 char* appendNumber(char* at, int64_t value) {
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (value < 0) {
@@ -415,7 +443,7 @@ void printResultLine(const ProcessRecord& record) {
   char* at = copyName(start, record.name);
   *at++ = ' ';
   *at++ = '(';
-  at = appendNumber(at, record.arrival);
+  at = appendArrival(at, record);
   *at++ = ',';
   at = appendNumber(at, record.finish);
   *at++ = ')';

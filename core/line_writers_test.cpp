@@ -41,10 +41,11 @@ TEST(LineWriters, ResultLines) {
   }
 }
 
-// The result line's numbers go through their own digit writer: checked
-// against the standard library's around every power of ten, where the count
-// of digits changes, at values whose later digits are all zero or all nine,
-// where a digit must come out exact, and at spread values of every size.
+// The result line's numbers go through their own digit writer, and large
+// arrivals are kept by slot: checked against the standard library's around
+// every power of ten, where the count of digits changes, at values whose
+// later digits are all zero or all nine, where a digit must come out exact,
+// and at spread values of every size.
 TEST(LineWriters, ResultLineNumbersOfEverySize) {
   std::vector<int64_t> values;
   for (int64_t power = 1; power <= 1000000000; power *= 10) {
@@ -67,12 +68,18 @@ TEST(LineWriters, ResultLineNumbersOfEverySize) {
   std::string expected;
   ProcessRecord record;
   record.name = "N";
+  // Each value twice, as each discipline writes a record's arrival, by
+  // slots that come round again.
+  int32_t slot = 0;
   for (const int64_t v : values) {
     if (v > INT32_MAX) continue;
     record.arrival = static_cast<int32_t>(v);
     record.finish = static_cast<int32_t>(-v);
-    printResultLine(record);
-    expected += "N (" + std::to_string(v) + "," + std::to_string(-v) + ")\n";
+    record.slot = slot++ % 300;
+    for (int twice = 0; twice < 2; ++twice) {
+      printResultLine(record);
+      expected += "N (" + std::to_string(v) + "," + std::to_string(-v) + ")\n";
+    }
   }
   EXPECT_EQ(out.str(), expected);
 }
