@@ -65,23 +65,27 @@ TEST(LineWriters, ResultLineNumbersOfEverySize) {
   std::ostringstream err;
   const ConsoleGuard restore;
   setConsole(out, err, false, false);
-  std::string expected;
   ProcessRecord record;
   record.name = "N";
   // Each value twice, as each discipline writes a record's arrival, by
-  // slots that come round again.
+  // slots that come round again. The first wrong line is told.
   int32_t slot = 0;
   for (const int64_t v : values) {
     if (v > INT32_MAX) continue;
     record.arrival = static_cast<int32_t>(v);
     record.finish = static_cast<int32_t>(-v);
     record.slot = slot++ % 300;
+    const std::string want =
+        "N (" + std::to_string(v) + "," + std::to_string(-v) + ")\n";
     for (int twice = 0; twice < 2; ++twice) {
+      out.str("");
       printResultLine(record);
-      expected += "N (" + std::to_string(v) + "," + std::to_string(-v) + ")\n";
+      if (out.str() != want) {
+        ADD_FAILURE() << out.str() << " written for " << want;
+        return;
+      }
     }
   }
-  EXPECT_EQ(out.str(), expected);
 }
 
 // Short names are moved whole from their storage: every length up to past
