@@ -11,14 +11,7 @@ ProcessRecord fcfsTable[MAX_PROCESSES];
 ProcessRecord rrTable[MAX_PROCESSES];
 ProcessRecord frrTable[MAX_PROCESSES];
 
-void ProcessName::assign(std::string_view bytes) {
-  if (held_ != nullptr && held_->sharers == 1 &&
-      held_->capacity >= bytes.size()) {
-    // Moved: the bytes may be this name's own.
-    moveNameBytes(bytesOf(held_), bytes.data(), bytes.size());
-    held_->size = static_cast<uint32_t>(bytes.size());
-    return;
-  }
+void ProcessName::assignElsewhere(std::string_view bytes) {
   if (bytes.empty()) {
     release();
     return;

@@ -110,7 +110,20 @@ class ProcessName {
     size_t capacity;
   };
   static char* bytesOf(Held* held) { return reinterpret_cast<char*>(held + 1); }
-  void assign(std::string_view bytes);
+  // Inline where the bytes fit in storage of its own, as a cycle's names do
+  // once a cycle of names as long has been read.
+  void assign(std::string_view bytes) {
+    if (held_ != nullptr && held_->sharers == 1 &&
+        held_->capacity >= bytes.size()) {
+      // Moved: the bytes may be this name's own.
+      moveNameBytes(bytesOf(held_), bytes.data(), bytes.size());
+      held_->size = static_cast<uint32_t>(bytes.size());
+      return;
+    }
+    assignElsewhere(bytes);
+  }
+  // Where they do not: other storage, or none for no bytes.
+  void assignElsewhere(std::string_view bytes);
   void release() noexcept {
     if (held_ != nullptr && --held_->sharers == 0) freeHeld(held_);
     held_ = nullptr;
