@@ -254,8 +254,15 @@ std::string_view withoutColon(const char* text, bool utf8) {
 
 LineBuffer line;
 
-// The result line's own buffer, apart from the other lines'.
-LineBuffer resultLine;
+// The result line's own buffer, apart from the other lines': always filled
+// from its start, its size only grows.
+std::string resultLine;
+
+char* resultRoom(size_t n) {
+  if (n > resultLine.size())
+    resultLine.resize(std::max(n, 2 * resultLine.size()));
+  return &resultLine[0];
+}
 
 // A name's bytes at `at`, which has room for them and for at least
 // ProcessName::MOVE_BYTES; returns the end. A short name, the usual, goes in
@@ -439,7 +446,7 @@ void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
   // The room counted leaves room for a short name moved whole, too.
   static_assert(2 * MAX_DIGITS + 8 >= ProcessName::MOVE_BYTES, "room");
-  char* const start = resultLine.room(record.name.size() + 2 * MAX_DIGITS + 8);
+  char* const start = resultRoom(record.name.size() + 2 * MAX_DIGITS + 8);
   char* at = copyName(start, record.name);
   *at++ = ' ';
   *at++ = '(';
