@@ -169,9 +169,15 @@ void step() {
 // the next one is to be run alone.
 template <typename Levels>
 bool skipAtOnce(int32_t nextAdmit) {
-  return skipLoneDescent<Levels>(nextAdmit) ||
-         (aboveBottom<Levels>(nextAdmit) == 0 &&
-          skipPlainBottomDispatches<Levels>(nextAdmit));
+  const bool descended = skipLoneDescent<Levels>(nextAdmit);
+  // A descent that reached the bottom with nothing due by now is followed by
+  // the bottom level's run, which the next turn of the loop would start.
+  if (aboveBottom<Levels>(nextAdmit) != 0 ||
+      (descended && nextAdmit < processCount &&
+       inputTable[nextAdmit].arrival <= mlfqClock)) {
+    return descended;
+  }
+  return skipPlainBottomDispatches<Levels>(nextAdmit) || descended;
 }
 
 void printSection() {
