@@ -21,10 +21,12 @@ int32_t activeCount = 0;
 int32_t arrived = 0;
 int32_t quantum = 1;  // the slice of the run under way
 
-// What the active records have left is kept beside them, plus `owed`: the
-// units that every one of them has been served since and that are still to
-// come off, by sweeps and plain sweeps that changed nothing else. 64-bit, as
-// the units owed over a long run pass what 32 bits hold.
+// What each active record has left, kept beside it rather than in the table
+// (whose remaining times stay as typed), plus `owed`: the units that every
+// active record has been served, by sweeps in which none finished and plain
+// sweeps run at once, and that are not yet taken off. 64-bit, as the units
+// owed over a long lone run and what a record joining then has left together
+// pass what 32 bits hold.
 int64_t activeLeft[MAX_PROCESSES];
 int64_t owed = 0;
 
