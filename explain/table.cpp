@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
 
 namespace {
-
-constexpr int64_t SEPARATOR = 2;
 
 // The bytes of a cell as the report's encoding writes them; a stem leaves out
 // the closing full-width colon.
@@ -28,31 +27,12 @@ bool isEmpty(const LinePart& part) {
   return part.kind == LinePart::Kind::bytes && part.bytes.empty();
 }
 
-// The columns of a cell. Figures and most names are ASCII, a column a byte
-// in either encoding, which a glance over the bytes tells.
-int64_t cellWidth(const LinePart& part, bool utf8) {
-  if (part.kind == LinePart::Kind::bytes) {
-    const char* const bytes = part.bytes.data();
-    const size_t size = part.bytes.size();
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t eight = 0;
-      std::memcpy(&eight, bytes + i, 8);
-      any |= eight;
-    }
-    for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
-    if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
-  }
-  return displayWidth(cellBytes(part, utf8), utf8);
-}
-
-// One line being put together: runs of bytes (figures, names, blanks) are
-// joined into one piece each, so that a row of figures is written at once.
-// Blanks are owed until something follows them, so that no line ends in
-// white space. The runs are written one after another into one buffer that
-// keeps its storage from row to row and table to table, and the row's parts
-// view them once the row is whole and they no longer move.
+// One line with fixed texts in it (headings, stems), which go out as parts
+// of their own: runs of bytes (figures, names, blanks) are joined into one
+// piece each. Blanks are owed until something follows them, so that no line
+// ends in white space. The runs are written one after another into one
+// buffer that keeps its storage from row to row and table to table, and the
+// row's parts view them once the row is whole and they no longer move.
 struct Row {
   struct Piece {
     size_t from;  // a run of the buffer's bytes [from, to) ...
@@ -117,49 +97,6 @@ struct Row {
   }
 };
 
-// A row of bytes alone (names, figures), the most of a table's: assembled
-// straight into one buffer that keeps its storage, in the same layout as
-// Row gives, and handed over whole with its line feed.
-void printBytesRow(const TableCell* row, const int64_t* width,
-                   const int64_t* columnWidth, int32_t columns, bool gutters) {
-  static std::string line;
-  // Each cell's bytes, its padding, the separator and the gutter, the line
-  // feed, and the sixteen bytes that the last blanks may run past the end.
-  size_t most = 1 + 16;
-  for (int32_t c = 0; c < columns; ++c) {
-    most += row[c].part.bytes.size() + static_cast<size_t>(columnWidth[c]) +
-            SEPARATOR + 1;
-  }
-  if (line.size() < most) line.resize(std::max(most, 2 * line.size()));
-  char* const start = &line[0];
-  char* at = start;
-  int64_t owed = 0;  // blanks written only when something follows them
-  const auto put = [&](const char* bytes, size_t size) {
-    static constexpr char BLANKS[] = "                ";
-    for (int64_t k = 0; k < owed; k += 16) std::memcpy(at + k, BLANKS, 16);
-    at += owed;
-    owed = 0;
-    std::memcpy(at, bytes, size);
-    at += size;
-  };
-  for (int32_t c = 0; c < columns; ++c) {
-    const std::string_view bytes = row[c].part.bytes;
-    const int64_t padding = columnWidth[c] - width[c];
-    if (c > 0) owed += SEPARATOR + padding;
-    if (!bytes.empty()) put(bytes.data(), bytes.size());
-    if (c == 0) owed += padding;
-    if (c > 0 && gutters) {
-      if (row[c].marked) {
-        put("*", 1);
-      } else {
-        owed += 1;
-      }
-    }
-  }
-  *at++ = '\n';
-  printAssembledLine(std::string_view(start, static_cast<size_t>(at - start)));
-}
-
 bool bytesAlone(const TableCell* row, int32_t columns) {
   for (int32_t c = 0; c < columns; ++c) {
     if (row[c].part.kind != LinePart::Kind::bytes) return false;
@@ -167,42 +104,133 @@ bool bytesAlone(const TableCell* row, int32_t columns) {
   return true;
 }
 
+void printBytesRow(const TableLayout& layout, const TableCell* row,
+                   const int64_t* width) {
+  int64_t beyondWidths = 0;
+  for (int32_t c = 1; c < layout.columns; ++c) {
+    beyondWidths += static_cast<int64_t>(row[c].part.bytes.size()) - width[c];
+  }
+  static TableLine line;
+  line.start(layout, row[0].part.bytes, width[0], beyondWidths);
+  for (int32_t c = 1; c < layout.columns; ++c) {
+    if (row[c].part.bytes.empty()) {
+      line.skip();
+    } else {
+      line.bytes(row[c].part.bytes, width[c]);
+    }
+    if (row[c].marked) line.mark();
+  }
+  line.print();
+}
+
 }  // namespace
 
-void printTable(const std::vector<TableCell>& cells, int32_t columns,
+// Figures and most names are ASCII, a column a byte in either encoding,
+// which a glance over the bytes tells.
+int64_t cellWidth(const LinePart& part, bool utf8) {
+  if (part.kind == LinePart::Kind::bytes) {
+    const char* const bytes = part.bytes.data();
+    const size_t size = part.bytes.size();
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, bytes + i, 8);
+      any |= eight;
+    }
+    for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
+    if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
+  }
+  return displayWidth(cellBytes(part, utf8), utf8);
+}
+
+int64_t numberWidth(int64_t value) {
+  char digits[MOST_NUMBER_BYTES];
+  return writeNumber(digits, value) - digits;
+}
+
+void TableLine::start(const TableLayout& layout, std::string_view first,
+                      int64_t width, int64_t beyondWidths) {
+  layout_ = &layout;
+  column_ = 1;
+  int64_t rest = layout.width[0] - width + beyondWidths;
+  for (int32_t c = 1; c < layout.columns; ++c) {
+    rest += TABLE_SEPARATOR + layout.width[c] + (layout.gutters ? 1 : 0);
+  }
+  // The row's bytes and its line feed.
+  const size_t size = first.size() + static_cast<size_t>(rest) + 1;
+  if (bytes_.size() < size) bytes_.resize(std::max(size, 2 * bytes_.size()));
+  char* const begin = &bytes_[0];
+  std::memset(begin, ' ', size);
+  if (!first.empty()) std::memcpy(begin, first.data(), first.size());
+  lineEnd_ = begin + first.size();
+  at_ = lineEnd_ + (layout.width[0] - width);
+}
+
+void TableLine::bytes(std::string_view bytes, int64_t width) {
+  // Any bytes beyond its columns push the cells after it along.
+  const int64_t beyond = static_cast<int64_t>(bytes.size()) - width;
+  at_ += beyond;
+  std::memcpy(cellEnd() - bytes.size(), bytes.data(), bytes.size());
+}
+
+void TableLine::skip() {
+  char* const lineEnd = lineEnd_;
+  cellEnd();
+  lineEnd_ = lineEnd;
+}
+
+void TableLine::mark() {
+  if (!layout_->gutters) return;
+  at_[-1] = '*';
+  lineEnd_ = at_;
+}
+
+void TableLine::print() {
+  *lineEnd_++ = '\n';
+  const char* const begin = bytes_.data();
+  printAssembledLine(
+      std::string_view(begin, static_cast<size_t>(lineEnd_ - begin)));
+}
+
+void printTableRow(const TableLayout& layout, const TableCell* row,
+                   const int64_t* width) {
+  if (bytesAlone(row, layout.columns)) {
+    printBytesRow(layout, row, width);
+    return;
+  }
+  static Row line;
+  line.start();
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    const int64_t padding = layout.width[c] - width[c];
+    if (c > 0) line.owed += TABLE_SEPARATOR + padding;
+    if (!isEmpty(row[c].part)) line.put(row[c].part);
+    if (c == 0) line.owed += padding;
+    if (c > 0 && layout.gutters) {
+      if (row[c].marked) {
+        line.put(LinePart("*"));
+      } else {
+        line.owed += 1;
+      }
+    }
+  }
+  printLineParts(line.finish());
+}
+
+void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters) {
   const bool utf8 = currentConsole().utf8Out;
   static std::vector<int64_t> width;
-  static std::vector<int64_t> columnWidth;
-  width.resize(cells.size());
-  columnWidth.assign(static_cast<size_t>(columns), 0);
-  for (size_t i = 0, c = 0; i < cells.size(); ++i) {
+  width.resize(count);
+  TableLayout layout;
+  layout.columns = columns;
+  layout.gutters = gutters;
+  for (size_t i = 0, c = 0; i < count; ++i) {
     width[i] = cellWidth(cells[i].part, utf8);
-    columnWidth[c] = std::max(columnWidth[c], width[i]);
+    layout.width[c] = std::max(layout.width[c], width[i]);
     c = c + 1 == static_cast<size_t>(columns) ? 0 : c + 1;
   }
-  static Row row;
-  for (size_t first = 0; first < cells.size(); first += columns) {
-    if (bytesAlone(&cells[first], columns)) {
-      printBytesRow(&cells[first], &width[first], columnWidth.data(), columns,
-                    gutters);
-      continue;
-    }
-    row.start();
-    for (int32_t c = 0; c < columns; ++c) {
-      const size_t i = first + static_cast<size_t>(c);
-      const int64_t padding = columnWidth[static_cast<size_t>(c)] - width[i];
-      if (c > 0) row.owed += SEPARATOR + padding;
-      if (!isEmpty(cells[i].part)) row.put(cells[i].part);
-      if (c == 0) row.owed += padding;
-      if (c > 0 && gutters) {
-        if (cells[i].marked) {
-          row.put(LinePart("*"));
-        } else {
-          row.owed += 1;
-        }
-      }
-    }
-    printLineParts(row.finish());
+  for (size_t first = 0; first < count; first += columns) {
+    printTableRow(layout, &cells[first], &width[first]);
   }
 }
