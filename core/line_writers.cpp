@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/characters.h"
+#include "core/decimal.h"
 #include "core/token_reader.h"
 
 namespace {
@@ -103,24 +104,6 @@ inline char* writeDigits(char* at, Unsigned value) {
   return end;
 }
 
-// The digits of `value` backward from `end`, two a step, for a writer that
-// knows where a figure ends and not where it starts; returns the start.
-template <typename Unsigned>
-inline char* writeDigitsBackward(char* end, Unsigned value) {
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, DIGIT_PAIRS + 2 * value, 2);
-  } else {
-    *--end = static_cast<char>('0' + value);
-  }
-  return end;
-}
-
 // Plain decimal, a leading '-' when negative, never a '+', a blank or a
 // leading zero, whatever the locale. The result line's numbers are 32 bits,
 // and it is the line written most often.
@@ -133,13 +116,17 @@ char* appendNumber(char* at, int32_t value) {
   return writeDigits(at, magnitude);
 }
 
+// The statistics' figures are often of ten digits, which core/decimal.h
+// writes eight at a time.
 char* appendNumber(char* at, int64_t value) {
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (value < 0) {
     *at++ = '-';
     magnitude = 0u - magnitude;
   }
-  return writeDigits(at, magnitude);
+  char* const end = at + digitCount(magnitude);
+  writeDigitsBackward(end, magnitude);
+  return end;
 }
 
 // A line being assembled: its bytes are the first `size` of `bytes`, whose
@@ -328,14 +315,6 @@ void printLineParts(const std::vector<LinePart>& parts) {
 }
 
 char* writeNumber(char* at, int64_t value) { return appendNumber(at, value); }
-
-char* writeNumberBackward(char* end, int64_t value) {
-  uint64_t magnitude = static_cast<uint64_t>(value);
-  if (value < 0) magnitude = 0u - magnitude;
-  char* start = writeDigitsBackward(end, magnitude);
-  if (value < 0) *--start = '-';
-  return start;
-}
 
 void printAssembledLine(std::string_view line) { emitLine(*reportOut, line); }
 

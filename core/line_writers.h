@@ -95,9 +95,6 @@ constexpr size_t MOST_NUMBER_BYTES = 20;
 // room for MOST_NUMBER_BYTES; returns the end.
 char* writeNumber(char* at, int64_t value);
 
-// The same ending just before `end`; returns where it starts.
-char* writeNumberBackward(char* end, int64_t value);
-
 // A report line of bytes only (no fixed text), already assembled with its
 // line feed: handed to the output whole, then a flush.
 void printAssembledLine(std::string_view line);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/decimal.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -121,12 +122,10 @@ char* writeTwoDecimals(double value, char* at) {
 char* writeTwoDecimalsBackward(char* end, double value) {
   uint64_t hundredths = 0;
   if (hundredthsOf(value, hundredths)) {
-    // A "1" before the last two digits keeps their leading zero; the "1"
-    // then becomes the point.
-    char* const point =
-        writeNumberBackward(end, static_cast<int64_t>(hundredths % 100 + 100));
-    *point = '.';
-    return writeNumberBackward(point, static_cast<int64_t>(hundredths / 100));
+    end -= 3;
+    end[0] = '.';
+    std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
+    return writeDigitsBackward(end, hundredths / 100);
   }
   char digits[MOST_FIGURE_BYTES];
   const size_t size =
@@ -216,7 +215,7 @@ SectionMeans printStatistics() {
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
-    nameWidth[i] = cellWidth(r.name, utf8);
+    nameWidth[i] = bytesWidth(r.name, utf8);
     layout.width[0] = std::max(layout.width[0], nameWidth[i]);
     int64_t figures[WHOLE_FIGURES];
     wholeFigures(s, r, figures);
@@ -265,12 +264,13 @@ SectionMeans printStatistics() {
   printHeader(STATISTICS_HEADER);
   printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
   static TableLine line;
+  line.begin(layout);
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     int64_t figures[WHOLE_FIGURES];
     wholeFigures(s, r, figures);
-    line.start(layout, r.name, nameWidth[i]);
+    line.start(r.name, nameWidth[i]);
     for (int k = 0; k < 5; ++k) line.number(figures[k]);
     if (s.weighted) {
       writeTwoDecimalsBackward(line.cellEnd(), s.weightedTurnaround);

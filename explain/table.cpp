@@ -111,7 +111,8 @@ void printBytesRow(const TableLayout& layout, const TableCell* row,
     beyondWidths += static_cast<int64_t>(row[c].part.bytes.size()) - width[c];
   }
   static TableLine line;
-  line.start(layout, row[0].part.bytes, width[0], beyondWidths);
+  line.begin(layout);
+  line.start(row[0].part.bytes, width[0], beyondWidths);
   for (int32_t c = 1; c < layout.columns; ++c) {
     if (row[c].part.bytes.empty()) {
       line.skip();
@@ -149,22 +150,35 @@ int64_t numberWidth(int64_t value) {
   return writeNumber(digits, value) - digits;
 }
 
-void TableLine::start(const TableLayout& layout, std::string_view first,
-                      int64_t width, int64_t beyondWidths) {
+void TableLine::begin(const TableLayout& layout) {
   layout_ = &layout;
-  column_ = 1;
-  int64_t rest = layout.width[0] - width + beyondWidths;
+  rest_ = layout.width[0];
   for (int32_t c = 1; c < layout.columns; ++c) {
-    rest += TABLE_SEPARATOR + layout.width[c] + (layout.gutters ? 1 : 0);
+    rest_ += TABLE_SEPARATOR + layout.width[c] + (layout.gutters ? 1 : 0);
   }
-  // The row's bytes and its line feed.
-  const size_t size = first.size() + static_cast<size_t>(rest) + 1;
-  if (bytes_.size() < size) bytes_.resize(std::max(size, 2 * bytes_.size()));
+}
+
+void TableLine::start(std::string_view first, int64_t width,
+                      int64_t beyondWidths) {
+  column_ = 1;
+  // The row's bytes, its line feed, and the fifteen that the last blanks
+  // may run past them.
+  const size_t size =
+      first.size() + static_cast<size_t>(rest_ - width + beyondWidths) + 1;
+  if (bytes_.size() < size + 15) {
+    bytes_.resize(std::max(size + 15, 2 * bytes_.size()));
+  }
   char* const begin = &bytes_[0];
-  std::memset(begin, ' ', size);
-  if (!first.empty()) std::memcpy(begin, first.data(), first.size());
+  // Sixteen blanks a step: a row is short, and a call costs as much.
+  static constexpr char BLANKS[] = "                ";
+  for (size_t k = 0; k < size; k += 16) std::memcpy(begin + k, BLANKS, 16);
+  if (first.size() <= 16) {
+    for (size_t k = 0; k < first.size(); ++k) begin[k] = first[k];
+  } else {
+    std::memcpy(begin, first.data(), first.size());
+  }
   lineEnd_ = begin + first.size();
-  at_ = lineEnd_ + (layout.width[0] - width);
+  at_ = lineEnd_ + (layout_->width[0] - width);
 }
 
 void TableLine::bytes(std::string_view bytes, int64_t width) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/decimal.h"
 #include "core/line_writers.h"
 
 struct TableCell {
@@ -30,6 +31,17 @@ struct TableLayout {
 // The columns a cell takes in the report's encoding.
 int64_t cellWidth(const LinePart& part, bool utf8);
 
+// The same for bytes. Names are mostly short and ASCII, a column a byte in
+// either encoding, which a glance over the bytes tells.
+inline int64_t bytesWidth(std::string_view bytes, bool utf8) {
+  if (bytes.size() <= 16) {
+    unsigned any = 0;
+    for (char c : bytes) any |= static_cast<unsigned char>(c);
+    if (any < 0x80) return static_cast<int64_t>(bytes.size());
+  }
+  return cellWidth(LinePart(bytes), utf8);
+}
+
 // The columns `value` takes in plain decimal.
 int64_t numberWidth(int64_t value);
 
@@ -49,11 +61,12 @@ void printTable(const TableCell* cells, size_t count, int32_t columns,
 // than its column.
 class TableLine {
  public:
-  // A new row of `layout` whose first cell is `first`, `width` columns wide;
+  // The rows to come are of `layout`, which stays in place meanwhile.
+  void begin(const TableLayout& layout);
+  // A new row whose first cell is `first`, `width` columns wide;
   // `beyondWidths` is how many more bytes than columns the other cells
   // have (none for ASCII figures).
-  void start(const TableLayout& layout, std::string_view first, int64_t width,
-             int64_t beyondWidths = 0);
+  void start(std::string_view first, int64_t width, int64_t beyondWidths = 0);
   // The next cell as `value` in plain decimal.
   void number(int64_t value) { writeNumberBackward(cellEnd(), value); }
   // The next cell as `bytes`, `width` columns wide.
@@ -63,24 +76,23 @@ class TableLine {
   // A "*" in the gutter of the cell just given.
   void mark();
   // Where the next cell's bytes end, for a writer that puts them backward
-  // from there; its bytes must be as many as its columns.
-  char* cellEnd();
+  // from there; they must be ASCII.
+  char* cellEnd() {
+    at_ += TABLE_SEPARATOR + layout_->width[column_];
+    char* const end = at_;
+    if (layout_->gutters) ++at_;
+    ++column_;
+    lineEnd_ = end;
+    return end;
+  }
   // The row with its line feed on the report stream, then a flush.
   void print();
 
  private:
   const TableLayout* layout_ = nullptr;
+  int64_t rest_ = 0;  // the row's columns after the first cell's own
   int32_t column_ = 0;
   std::string bytes_;        // its size only grows
   char* at_ = nullptr;       // where the next cell's place begins
   char* lineEnd_ = nullptr;  // the end of the last cell that is not empty
 };
-
-inline char* TableLine::cellEnd() {
-  at_ += TABLE_SEPARATOR + layout_->width[column_];
-  char* const end = at_;
-  if (layout_->gutters) ++at_;
-  ++column_;
-  lineEnd_ = end;
-  return end;
-}
