@@ -33,10 +33,12 @@ inline void writeEightDigits(char* end, uint32_t value) {
   uint64_t fixed = value * SCALE;
   char* const at = end - 8;
   std::memcpy(at, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
-  for (int pair = 1; pair < 4; ++pair) {
-    fixed = (fixed & FRACTION) * 100;
-    std::memcpy(at + 2 * pair, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
-  }
+  fixed = (fixed & FRACTION) * 100;
+  std::memcpy(at + 2, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
+  fixed = (fixed & FRACTION) * 100;
+  std::memcpy(at + 4, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
+  fixed = (fixed & FRACTION) * 100;
+  std::memcpy(at + 6, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
 }
 
 // The digits of `value` ending just before `end`; returns where they start.

@@ -265,21 +265,24 @@ SectionMeans printStatistics() {
   printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
   static TableLine line;
   line.begin(layout);
+  int64_t end[STATISTICS_COLUMNS];
+  for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) end[c] = line.end(c);
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     int64_t figures[WHOLE_FIGURES];
     wholeFigures(s, r, figures);
-    line.start(r.name, nameWidth[i]);
-    for (int k = 0; k < 5; ++k) line.number(figures[k]);
-    if (s.weighted) {
-      writeTwoDecimalsBackward(line.cellEnd(), s.weightedTurnaround);
-    } else {
-      line.cellEnd()[-1] = '-';
+    char* const row = line.start(r.name, nameWidth[i]);
+    for (int k = 0; k < WHOLE_FIGURES; ++k) {
+      writeNumberBackward(row + end[wholeColumn(k)], figures[k]);
     }
-    line.number(figures[5]);
-    line.number(figures[6]);
-    line.print();
+    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
+    if (s.weighted) {
+      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
+    } else {
+      ratioEnd[-1] = '-';
+    }
+    line.print(row + end[STATISTICS_COLUMNS - 1]);
   }
   printTableRow(layout, means, meansWidth);
   return m;

@@ -104,24 +104,47 @@ bool bytesAlone(const TableCell* row, int32_t columns) {
   return true;
 }
 
+// A row of bytes alone (names, figures) straight into one buffer that keeps
+// its storage, in the same layout as Row gives, and handed over whole with
+// its line feed.
 void printBytesRow(const TableLayout& layout, const TableCell* row,
                    const int64_t* width) {
-  int64_t beyondWidths = 0;
-  for (int32_t c = 1; c < layout.columns; ++c) {
-    beyondWidths += static_cast<int64_t>(row[c].part.bytes.size()) - width[c];
+  static std::string line;
+  // Each cell's bytes, its padding, the separator and the gutter, the line
+  // feed, and the sixteen bytes that the last blanks may run past the end.
+  size_t most = 1 + 16;
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    most += row[c].part.bytes.size() + static_cast<size_t>(layout.width[c]) +
+            TABLE_SEPARATOR + 1;
   }
-  static TableLine line;
-  line.begin(layout);
-  line.start(row[0].part.bytes, width[0], beyondWidths);
-  for (int32_t c = 1; c < layout.columns; ++c) {
-    if (row[c].part.bytes.empty()) {
-      line.skip();
-    } else {
-      line.bytes(row[c].part.bytes, width[c]);
+  if (line.size() < most) line.resize(std::max(most, 2 * line.size()));
+  char* const start = &line[0];
+  char* at = start;
+  int64_t owed = 0;  // blanks written only when something follows them
+  const auto put = [&](const char* bytes, size_t size) {
+    static constexpr char BLANKS[] = "                ";
+    for (int64_t k = 0; k < owed; k += 16) std::memcpy(at + k, BLANKS, 16);
+    at += owed;
+    owed = 0;
+    std::memcpy(at, bytes, size);
+    at += size;
+  };
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    const std::string_view bytes = row[c].part.bytes;
+    const int64_t padding = layout.width[c] - width[c];
+    if (c > 0) owed += TABLE_SEPARATOR + padding;
+    if (!bytes.empty()) put(bytes.data(), bytes.size());
+    if (c == 0) owed += padding;
+    if (c > 0 && layout.gutters) {
+      if (row[c].marked) {
+        put("*", 1);
+      } else {
+        owed += 1;
+      }
     }
-    if (row[c].marked) line.mark();
   }
-  line.print();
+  *at++ = '\n';
+  printAssembledLine(std::string_view(start, static_cast<size_t>(at - start)));
 }
 
 }  // namespace
@@ -151,25 +174,27 @@ int64_t numberWidth(int64_t value) {
 }
 
 void TableLine::begin(const TableLayout& layout) {
-  layout_ = &layout;
-  rest_ = layout.width[0];
+  firstWidth_ = layout.width[0];
+  int64_t end = 0;
   for (int32_t c = 1; c < layout.columns; ++c) {
-    rest_ += TABLE_SEPARATOR + layout.width[c] + (layout.gutters ? 1 : 0);
+    end += TABLE_SEPARATOR + layout.width[c];
+    ends_[c] = end;
+    if (layout.gutters) ++end;
   }
+  ends_[0] = end;  // the whole row's
 }
 
-void TableLine::start(std::string_view first, int64_t width,
-                      int64_t beyondWidths) {
-  column_ = 1;
+char* TableLine::start(std::string_view first, int64_t width) {
   // The row's bytes, its line feed, and the fifteen that the last blanks
   // may run past them.
   const size_t size =
-      first.size() + static_cast<size_t>(rest_ - width + beyondWidths) + 1;
+      first.size() + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
   if (bytes_.size() < size + 15) {
     bytes_.resize(std::max(size + 15, 2 * bytes_.size()));
   }
   char* const begin = &bytes_[0];
-  // Sixteen blanks a step: a row is short, and a call costs as much.
+  // Sixteen blanks a step, and a short name byte by byte: a row is short,
+  // and a call costs as much.
   static constexpr char BLANKS[] = "                ";
   for (size_t k = 0; k < size; k += 16) std::memcpy(begin + k, BLANKS, 16);
   if (first.size() <= 16) {
@@ -177,34 +202,14 @@ void TableLine::start(std::string_view first, int64_t width,
   } else {
     std::memcpy(begin, first.data(), first.size());
   }
-  lineEnd_ = begin + first.size();
-  at_ = lineEnd_ + (layout_->width[0] - width);
+  return begin + first.size() + (firstWidth_ - width);
 }
 
-void TableLine::bytes(std::string_view bytes, int64_t width) {
-  // Any bytes beyond its columns push the cells after it along.
-  const int64_t beyond = static_cast<int64_t>(bytes.size()) - width;
-  at_ += beyond;
-  std::memcpy(cellEnd() - bytes.size(), bytes.data(), bytes.size());
-}
-
-void TableLine::skip() {
-  char* const lineEnd = lineEnd_;
-  cellEnd();
-  lineEnd_ = lineEnd;
-}
-
-void TableLine::mark() {
-  if (!layout_->gutters) return;
-  at_[-1] = '*';
-  lineEnd_ = at_;
-}
-
-void TableLine::print() {
-  *lineEnd_++ = '\n';
+void TableLine::print(char* lineEnd) {
+  *lineEnd++ = '\n';
   const char* const begin = bytes_.data();
   printAssembledLine(
-      std::string_view(begin, static_cast<size_t>(lineEnd_ - begin)));
+      std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
 }
 
 void printTableRow(const TableLayout& layout, const TableCell* row,

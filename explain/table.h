@@ -54,45 +54,26 @@ void printTableRow(const TableLayout& layout, const TableCell* row,
 void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters);
 
-// A row of bytes alone (a name and figures), the most of a table's, put
-// together in one buffer that keeps its storage: blanks over the whole row
-// first, then each cell at its place, so that a cell costs only its own
-// bytes. The cells after the first are given in order, each one no wider
-// than its column.
+// A row of a name and figures, the most of a table's, put together in one
+// buffer that keeps its storage: blanks over the whole row first, then each
+// figure backward from where its cell ends, which the layout fixes for every
+// row, so that a figure costs only its digits.
 class TableLine {
  public:
-  // The rows to come are of `layout`, which stays in place meanwhile.
+  // The rows to come are of `layout`.
   void begin(const TableLayout& layout);
-  // A new row whose first cell is `first`, `width` columns wide;
-  // `beyondWidths` is how many more bytes than columns the other cells
-  // have (none for ASCII figures).
-  void start(std::string_view first, int64_t width, int64_t beyondWidths = 0);
-  // The next cell as `value` in plain decimal.
-  void number(int64_t value) { writeNumberBackward(cellEnd(), value); }
-  // The next cell as `bytes`, `width` columns wide.
-  void bytes(std::string_view bytes, int64_t width);
-  // The next cell left empty.
-  void skip();
-  // A "*" in the gutter of the cell just given.
-  void mark();
-  // Where the next cell's bytes end, for a writer that puts them backward
-  // from there; they must be ASCII.
-  char* cellEnd() {
-    at_ += TABLE_SEPARATOR + layout_->width[column_];
-    char* const end = at_;
-    if (layout_->gutters) ++at_;
-    ++column_;
-    lineEnd_ = end;
-    return end;
-  }
-  // The row with its line feed on the report stream, then a flush.
-  void print();
+  // A new row whose first cell is `first`, `width` columns wide; returns
+  // where the first column ends, from which end() counts.
+  char* start(std::string_view first, int64_t width);
+  // Where the bytes of cell `c` (from 1), ASCII and no wider than their
+  // column, end; its gutter, where there is one, is the byte there.
+  int64_t end(int32_t c) const { return ends_[c]; }
+  // The row up to `lineEnd`, the end of its last cell that is not empty,
+  // with a line feed, on the report stream, then a flush.
+  void print(char* lineEnd);
 
  private:
-  const TableLayout* layout_ = nullptr;
-  int64_t rest_ = 0;  // the row's columns after the first cell's own
-  int32_t column_ = 0;
-  std::string bytes_;        // its size only grows
-  char* at_ = nullptr;       // where the next cell's place begins
-  char* lineEnd_ = nullptr;  // the end of the last cell that is not empty
+  int64_t ends_[MOST_TABLE_COLUMNS] = {};
+  int64_t firstWidth_ = 0;
+  std::string bytes_;  // its size only grows
 };
