@@ -168,24 +168,22 @@ const TableCell STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
     {HEADING_START},    {HEADING_FINISH},  {HEADING_TURNAROUND},
     {HEADING_WEIGHTED}, {HEADING_WAITING}, {HEADING_RESPONSE}};
 
-// The whole-number figures of a process's row in their columns' order:
-// arrival, service, start, finish and turnaround before the weighted
-// turnaround, waiting and response after it.
-constexpr int WHOLE_FIGURES = 7;
 constexpr int32_t WEIGHTED_COLUMN = 6;
 
-void wholeFigures(const ProcessStatistics& s, const ProcessRecord& r,
-                  int64_t (&figures)[WHOLE_FIGURES]) {
-  figures[0] = r.arrival;
-  figures[1] = r.remaining;
-  figures[2] = r.arrival + s.response;
-  figures[3] = r.arrival + s.turnaround;
-  figures[4] = s.turnaround;
-  figures[5] = s.waiting;
-  figures[6] = s.response;
-}
+// The greatest and the least figure of a column: the widest as printed is
+// one of them.
+struct Extent {
+  int64_t most = 0;
+  int64_t least = 0;
 
-constexpr int32_t wholeColumn(int k) { return k < 5 ? k + 1 : k + 2; }
+  void add(int64_t value) {
+    most = std::max(most, value);
+    least = std::min(least, value);
+  }
+  int64_t width() const {
+    return std::max(numberWidth(most), numberWidth(least));
+  }
+};
 
 }  // namespace
 
@@ -206,8 +204,7 @@ SectionMeans printStatistics() {
   }
   static std::vector<int64_t> nameWidth;
   nameWidth.resize(stats.size());
-  int64_t most[WHOLE_FIGURES] = {};
-  int64_t least[WHOLE_FIGURES] = {};
+  Extent extent[STATISTICS_COLUMNS];
   bool anyRatio = false;
   bool anyDash = false;
   double mostRatio = 0;
@@ -217,12 +214,14 @@ SectionMeans printStatistics() {
     const ProcessRecord& r = inputTable[s.slot];
     nameWidth[i] = bytesWidth(r.name, utf8);
     layout.width[0] = std::max(layout.width[0], nameWidth[i]);
-    int64_t figures[WHOLE_FIGURES];
-    wholeFigures(s, r, figures);
-    for (int k = 0; k < WHOLE_FIGURES; ++k) {
-      most[k] = std::max(most[k], figures[k]);
-      least[k] = std::min(least[k], figures[k]);
-    }
+    // The columns as the rows below write them.
+    extent[1].add(r.arrival);
+    extent[2].add(r.remaining);
+    extent[3].add(r.arrival + s.response);
+    extent[4].add(r.arrival + s.turnaround);
+    extent[5].add(s.turnaround);
+    extent[7].add(s.waiting);
+    extent[8].add(s.response);
     if (!s.weighted) {
       anyDash = true;
     } else if (!anyRatio) {
@@ -233,9 +232,10 @@ SectionMeans printStatistics() {
       leastRatio = std::min(leastRatio, s.weightedTurnaround);
     }
   }
-  for (int k = 0; k < WHOLE_FIGURES; ++k) {
-    int64_t& width = layout.width[wholeColumn(k)];
-    width = std::max({width, numberWidth(most[k]), numberWidth(least[k])});
+  for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) {
+    if (c != WEIGHTED_COLUMN) {
+      layout.width[c] = std::max(layout.width[c], extent[c].width());
+    }
   }
   int64_t& ratioWidth = layout.width[WEIGHTED_COLUMN];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
@@ -270,12 +270,14 @@ SectionMeans printStatistics() {
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
-    int64_t figures[WHOLE_FIGURES];
-    wholeFigures(s, r, figures);
     char* const row = line.start(r.name, nameWidth[i]);
-    for (int k = 0; k < WHOLE_FIGURES; ++k) {
-      writeNumberBackward(row + end[wholeColumn(k)], figures[k]);
-    }
+    writeNumberBackward(row + end[1], r.arrival);
+    writeNumberBackward(row + end[2], r.remaining);
+    writeNumberBackward(row + end[3], r.arrival + s.response);
+    writeNumberBackward(row + end[4], r.arrival + s.turnaround);
+    writeNumberBackward(row + end[5], s.turnaround);
+    writeNumberBackward(row + end[7], s.waiting);
+    writeNumberBackward(row + end[8], s.response);
     char* const ratioEnd = row + end[WEIGHTED_COLUMN];
     if (s.weighted) {
       writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
