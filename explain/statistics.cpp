@@ -28,22 +28,22 @@ int64_t unitsRun(int32_t slot) {
 }  // namespace
 
 void computeStatistics(std::vector<ProcessStatistics>& out) {
-  out.clear();
-  for (int32_t slot : finishOrder()) {
+  const std::vector<int32_t>& order = finishOrder();
+  out.resize(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t slot = order[i];
     const ProcessRecord& r = inputTable[slot];  // arrival and service as typed
-    ProcessStatistics s{};
+    ProcessStatistics& s = out[i];
     s.slot = slot;
     s.turnaround = finishOf(slot) - r.arrival;
     s.weighted = r.remaining != 0;
-    if (s.weighted) {
-      s.weightedTurnaround =
-          static_cast<double>(s.turnaround) / static_cast<double>(r.remaining);
-    }
+    s.weightedTurnaround = s.weighted ? static_cast<double>(s.turnaround) /
+                                            static_cast<double>(r.remaining)
+                                      : 0;
     s.waiting = s.turnaround - unitsRun(slot);
     // Every record is dispatched at least once, a zero service too, at the
     // moment it completes.
     s.response = runsOf(slot).front().start - r.arrival;
-    out.push_back(s);
   }
 }
 

@@ -34,12 +34,13 @@ int64_t cellWidth(const LinePart& part, bool utf8);
 // The same for bytes. Names are mostly short and ASCII, a column a byte in
 // either encoding, which a glance over the bytes tells.
 inline int64_t bytesWidth(std::string_view bytes, bool utf8) {
-  if (bytes.size() <= 16) {
-    unsigned any = 0;
-    for (char c : bytes) any |= static_cast<unsigned char>(c);
-    if (any < 0x80) return static_cast<int64_t>(bytes.size());
+  if (bytes.size() > 16) return cellWidth(LinePart(bytes), utf8);
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return cellWidth(LinePart(bytes), utf8);
+    }
   }
-  return cellWidth(LinePart(bytes), utf8);
+  return static_cast<int64_t>(bytes.size());
 }
 
 // The columns `value` takes in plain decimal.
