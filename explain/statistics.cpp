@@ -185,6 +185,34 @@ struct Extent {
   }
 };
 
+// A record's arrival and service are the same in every section of a cycle:
+// their figures are worked out once a value and kept by slot, as the digits
+// then blanks, 16 bytes copied at once to where the figure starts. The
+// blanks after it fall in the next cells' places, written after it.
+struct KeptFigure {
+  int64_t value = 0;
+  size_t size = 1;
+  char text[16] = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  void write(char* end, int64_t figure) {
+    if (figure != value) {
+      char digits[MOST_NUMBER_BYTES];
+      char* const last = digits + MOST_NUMBER_BYTES;
+      const char* const first = writeNumberBackward(last, figure);
+      size = static_cast<size_t>(last - first);
+      std::memset(text, ' ', sizeof text);
+      std::memcpy(text, first, size);
+      value = figure;
+    }
+    std::memcpy(end - size, text, sizeof text);
+  }
+};
+
+// Of 32 bits: at most 11 bytes.
+KeptFigure keptArrival[MAX_PROCESSES];
+KeptFigure keptService[MAX_PROCESSES];
+
 }  // namespace
 
 SectionMeans printStatistics() {
@@ -271,8 +299,8 @@ SectionMeans printStatistics() {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     char* const row = line.start(r.name, nameWidth[i]);
-    writeNumberBackward(row + end[1], r.arrival);
-    writeNumberBackward(row + end[2], r.remaining);
+    keptArrival[s.slot].write(row + end[1], r.arrival);
+    keptService[s.slot].write(row + end[2], r.remaining);
     writeNumberBackward(row + end[3], r.arrival + s.response);
     writeNumberBackward(row + end[4], r.arrival + s.turnaround);
     writeNumberBackward(row + end[5], s.turnaround);
