@@ -232,7 +232,8 @@ SectionMeans printStatistics() {
   }
   static std::vector<int64_t> nameWidth;
   nameWidth.resize(stats.size());
-  Extent extent[STATISTICS_COLUMNS];
+  // One a column of whole numbers, held apart so that they stay in registers.
+  Extent arrival, service, start, finish, turnaround, waiting, response;
   bool anyRatio = false;
   bool anyDash = false;
   double mostRatio = 0;
@@ -243,13 +244,13 @@ SectionMeans printStatistics() {
     nameWidth[i] = bytesWidth(r.name, utf8);
     layout.width[0] = std::max(layout.width[0], nameWidth[i]);
     // The columns as the rows below write them.
-    extent[1].add(r.arrival);
-    extent[2].add(r.remaining);
-    extent[3].add(r.arrival + s.response);
-    extent[4].add(r.arrival + s.turnaround);
-    extent[5].add(s.turnaround);
-    extent[7].add(s.waiting);
-    extent[8].add(s.response);
+    arrival.add(r.arrival);
+    service.add(r.remaining);
+    start.add(r.arrival + s.response);
+    finish.add(r.arrival + s.turnaround);
+    turnaround.add(s.turnaround);
+    waiting.add(s.waiting);
+    response.add(s.response);
     if (!s.weighted) {
       anyDash = true;
     } else if (!anyRatio) {
@@ -260,10 +261,14 @@ SectionMeans printStatistics() {
       leastRatio = std::min(leastRatio, s.weightedTurnaround);
     }
   }
-  for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) {
-    if (c != WEIGHTED_COLUMN) {
-      layout.width[c] = std::max(layout.width[c], extent[c].width());
+  const Extent* const columns[] = {&arrival,    &service, &start,   &finish,
+                                   &turnaround, nullptr,  &waiting, &response};
+  int32_t c = 1;
+  for (const Extent* figures : columns) {
+    if (figures != nullptr) {
+      layout.width[c] = std::max(layout.width[c], figures->width());
     }
+    ++c;
   }
   int64_t& ratioWidth = layout.width[WEIGHTED_COLUMN];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
