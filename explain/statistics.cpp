@@ -187,15 +187,16 @@ struct Extent {
 
 // A record's arrival and service are the same in every section of a cycle:
 // their figures are worked out once a value and kept by slot, as the digits
-// then blanks, 16 bytes copied at once to where the figure starts. The
-// blanks after it fall in the next cells' places, written after it.
+// (at most 11, of 32 bits) then blanks, 16 bytes copied at once to where the
+// figure starts. The blanks after it fall in the next cells' places, which
+// are written after it.
 struct KeptFigure {
-  int64_t value = 0;
+  int32_t value = 0;
   size_t size = 1;
   char text[16] = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-  void write(char* end, int64_t figure) {
+  void write(char* end, int32_t figure) {
     if (figure != value) {
       char digits[MOST_NUMBER_BYTES];
       char* const last = digits + MOST_NUMBER_BYTES;
@@ -209,7 +210,6 @@ struct KeptFigure {
   }
 };
 
-// Of 32 bits: at most 11 bytes.
 KeptFigure keptArrival[MAX_PROCESSES];
 KeptFigure keptService[MAX_PROCESSES];
 
@@ -261,15 +261,16 @@ SectionMeans printStatistics() {
       leastRatio = std::min(leastRatio, s.weightedTurnaround);
     }
   }
-  const Extent* const columns[] = {&arrival,    &service, &start,   &finish,
-                                   &turnaround, nullptr,  &waiting, &response};
-  int32_t c = 1;
-  for (const Extent* figures : columns) {
-    if (figures != nullptr) {
-      layout.width[c] = std::max(layout.width[c], figures->width());
-    }
-    ++c;
-  }
+  const auto widen = [&layout](int32_t c, const Extent& figures) {
+    layout.width[c] = std::max(layout.width[c], figures.width());
+  };
+  widen(1, arrival);
+  widen(2, service);
+  widen(3, start);
+  widen(4, finish);
+  widen(5, turnaround);
+  widen(7, waiting);
+  widen(8, response);
   int64_t& ratioWidth = layout.width[WEIGHTED_COLUMN];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
   if (anyRatio) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/decimal.h"
 #include "core/line_writers.h"
 
 struct TableCell {
@@ -50,8 +49,8 @@ int64_t numberWidth(int64_t value);
 void printTableRow(const TableLayout& layout, const TableCell* row,
                    const int64_t* width);
 
-// The cells row after row, `columns` to a row, each column as wide as its
-// widest cell.
+// The cells row after row, `columns` to a row (at most MOST_TABLE_COLUMNS),
+// each column as wide as its widest cell.
 void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters);
 
