@@ -22,16 +22,19 @@ inline void writeFourDigits(char* end, uint32_t value) {
   std::memcpy(end - 2, DECIMAL_PAIRS + 2 * (value - 100 * high), 2);
 }
 
-// The eight digits of `value`, below 10^8, leading zeros and all, ending just
-// before `end`. value / 10^6 in fixed point, 57 bits after the point, holds
-// the first pair above the point; a hundred times the fraction, the next:
-// one multiplication a pair instead of a division (the rounded-up scale
-// gives every value below 10^8 exactly, as checked one by one).
-inline void writeEightDigits(char* end, uint32_t value) {
-  constexpr uint64_t SCALE = 144115188076u;  // 2^57 / 10^6, rounded up
+// The last eight digits of `value`, leading zeros and all, ending just
+// before `end`; returns value / 10^8. value / 10^8 in fixed point, 57 bits
+// after the point, holds that quotient above the point; a hundred times the
+// fraction, the next pair: one multiplication a pair instead of a division
+// (the rounded-up scale gives every 32-bit value exactly, as checked one by
+// one).
+inline uint32_t writeLastEightDigits(char* end, uint32_t value) {
+  constexpr uint64_t SCALE = 1441151881u;  // 2^57 / 10^8, rounded up
   constexpr uint64_t FRACTION = (uint64_t{1} << 57) - 1;
   uint64_t fixed = value * SCALE;
+  const auto high = static_cast<uint32_t>(fixed >> 57);
   char* const at = end - 8;
+  fixed = (fixed & FRACTION) * 100;
   std::memcpy(at, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
   fixed = (fixed & FRACTION) * 100;
   std::memcpy(at + 2, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
@@ -39,20 +42,27 @@ inline void writeEightDigits(char* end, uint32_t value) {
   std::memcpy(at + 4, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
   fixed = (fixed & FRACTION) * 100;
   std::memcpy(at + 6, DECIMAL_PAIRS + 2 * (fixed >> 57), 2);
+  return high;
 }
 
 // The digits of `value` ending just before `end`; returns where they start.
 inline char* writeDigitsBackward(char* end, uint64_t value) {
-  while (value >= 100000000u) {
-    writeEightDigits(end, static_cast<uint32_t>(value % 100000000u));
+  while (value > UINT32_MAX) {
+    writeLastEightDigits(end, static_cast<uint32_t>(value % 100000000u));
     value /= 100000000u;
     end -= 8;
   }
-  auto rest = static_cast<uint32_t>(value);  // below 10^8
+  auto rest = static_cast<uint32_t>(value);
   if (rest >= 10000) {
-    writeFourDigits(end, rest % 10000);
-    rest /= 10000;
-    end -= 4;
+    if (rest >= 10000000u) {  // eight digits or more
+      rest = writeLastEightDigits(end, rest);
+      end -= 8;
+      if (rest == 0) return end;
+    } else {
+      writeFourDigits(end, rest % 10000);
+      rest /= 10000;
+      end -= 4;
+    }
   }
   if (rest >= 100) {  // below 10^4
     const uint32_t high = (rest * 5243) >> 19;

@@ -42,22 +42,27 @@ TEST(Decimal, BackwardAroundEveryPowerOfTen) {
   }
 }
 
-// The fixed-point scale of the eight-digit block holds for every value
-// below 10^8 (checked one by one when it was chosen); here, a spread of
-// them, with the ends of every pair.
-TEST(Decimal, EightDigitsWithTheirLeadingZeros) {
-  std::vector<uint32_t> values = {0, 99999999};
+// The fixed-point scale of the eight-digit block holds for every 32-bit
+// value (checked one by one when it was chosen); here, a spread of them, with
+// the ends of every pair.
+TEST(Decimal, LastEightDigitsWithTheirLeadingZeros) {
+  std::vector<uint32_t> values = {0, 99999999, 100000000, UINT32_MAX};
+  for (uint32_t v = 0; v < UINT32_MAX - 104729; v += 104729) {
+    values.push_back(v);
+  }
   for (uint32_t v = 0; v < 100000000u; v += 7919) values.push_back(v);
-  for (uint32_t power = 1; power < 100000000u; power *= 10) {
-    for (uint32_t k = 1; k <= 9; ++k) {
-      values.insert(values.end(), {k * power - 1, k * power});
+  for (uint64_t power = 1; power <= UINT32_MAX; power *= 10) {
+    for (uint64_t k = 1; k <= 9 && k * power <= UINT32_MAX; ++k) {
+      values.push_back(static_cast<uint32_t>(k * power - 1));
+      values.push_back(static_cast<uint32_t>(k * power));
     }
   }
   for (uint32_t v : values) {
     char want[16];
-    std::snprintf(want, sizeof want, "%08u", static_cast<unsigned>(v));
+    std::snprintf(want, sizeof want, "%08u",
+                  static_cast<unsigned>(v % 100000000u));
     char got[8];
-    writeEightDigits(got + 8, v);
+    EXPECT_EQ(writeLastEightDigits(got + 8, v), v / 100000000u) << v;
     EXPECT_EQ(std::string(got, 8), want) << v;
   }
 }
