@@ -80,11 +80,11 @@ namespace {
 bool hundredthsOf(double value, uint64_t& hundredths) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  if (value >= 0 && value < 0x1p-10 && (bits >> 63) == 0) {
+  if (!(value >= 0x1p-10 && value < 0x1p32)) {
+    const bool tiny = value >= 0 && value < 0x1p-10 && (bits >> 63) == 0;
     hundredths = 0;
-    return true;
+    return tiny;
   }
-  if (!(value >= 0x1p-10 && value < 0x1p32)) return false;
   // A positive normal double: its exponent, biased by 1023 and counting
   // from the 52 bits after the point, and its 53 bits with the leading one.
   const int shift = 1075 - static_cast<int>(bits >> 52);  // from 21 to 62

@@ -184,25 +184,8 @@ void TableLine::begin(const TableLayout& layout) {
   ends_[0] = end;  // the whole row's
 }
 
-char* TableLine::start(std::string_view first, int64_t width) {
-  // The row's bytes, its line feed, and the fifteen that the last blanks
-  // may run past them.
-  const size_t size =
-      first.size() + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
-  if (bytes_.size() < size + 15) {
-    bytes_.resize(std::max(size + 15, 2 * bytes_.size()));
-  }
-  char* const begin = &bytes_[0];
-  // Sixteen blanks a step, and a short name byte by byte: a row is short,
-  // and a call costs as much.
-  static constexpr char BLANKS[] = "                ";
-  for (size_t k = 0; k < size; k += 16) std::memcpy(begin + k, BLANKS, 16);
-  if (first.size() <= 16) {
-    for (size_t k = 0; k < first.size(); ++k) begin[k] = first[k];
-  } else {
-    std::memcpy(begin, first.data(), first.size());
-  }
-  return begin + first.size() + (firstWidth_ - width);
+void TableLine::grow(size_t size) {
+  bytes_.resize(std::max(size, 2 * bytes_.size()));
 }
 
 void TableLine::print(char* lineEnd) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,7 +65,24 @@ class TableLine {
   void begin(const TableLayout& layout);
   // A new row whose first cell is `first`, `width` columns wide; returns
   // where the first column ends, from which end() counts.
-  char* start(std::string_view first, int64_t width);
+  char* start(std::string_view first, int64_t width) {
+    // The row's bytes, its line feed, and the fifteen that the last blanks
+    // may run past them.
+    const size_t size =
+        first.size() + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
+    if (bytes_.size() < size + 15) grow(size + 15);
+    char* const begin = &bytes_[0];
+    // Sixteen blanks a step, and a short name byte by byte: a row is short,
+    // and a call costs as much.
+    static constexpr char BLANKS[] = "                ";
+    for (size_t k = 0; k < size; k += 16) std::memcpy(begin + k, BLANKS, 16);
+    if (first.size() <= 16) {
+      for (size_t k = 0; k < first.size(); ++k) begin[k] = first[k];
+    } else {
+      std::memcpy(begin, first.data(), first.size());
+    }
+    return begin + first.size() + (firstWidth_ - width);
+  }
   // Where the bytes of cell `c` (from 1), ASCII and no wider than their
   // column, end; its gutter, where there is one, is the byte there.
   int64_t end(int32_t c) const { return ends_[c]; }
@@ -73,6 +91,8 @@ class TableLine {
   void print(char* lineEnd);
 
  private:
+  void grow(size_t size);
+
   int64_t ends_[MOST_TABLE_COLUMNS] = {};
   int64_t firstWidth_ = 0;
   std::string bytes_;  // its size only grows
