@@ -188,13 +188,6 @@ void TableLine::grow(size_t size) {
   bytes_.resize(std::max(size, 2 * bytes_.size()));
 }
 
-void TableLine::print(char* lineEnd) {
-  *lineEnd++ = '\n';
-  const char* const begin = bytes_.data();
-  printAssembledLine(
-      std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
-}
-
 void printTableRow(const TableLayout& layout, const TableCell* row,
                    const int64_t* width) {
   if (bytesAlone(row, layout.columns)) {

@@ -88,7 +88,12 @@ class TableLine {
   int64_t end(int32_t c) const { return ends_[c]; }
   // The row up to `lineEnd`, the end of its last cell that is not empty,
   // with a line feed, on the report stream, then a flush.
-  void print(char* lineEnd);
+  void print(char* lineEnd) {
+    *lineEnd++ = '\n';
+    const char* const begin = bytes_.data();
+    printAssembledLine(
+        std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
+  }
 
  private:
   void grow(size_t size);
