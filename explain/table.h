@@ -66,16 +66,16 @@ class TableLine {
   // A new row whose first cell is `first`, `width` columns wide; returns
   // where the first column ends, from which end() counts.
   char* start(std::string_view first, int64_t width) {
-    // The row's bytes, its line feed, and the fifteen that the last blanks
-    // may run past them.
+    // The row's bytes, its line feed, and the 31 that the last blanks may
+    // run past them.
     const size_t size =
         first.size() + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
-    if (bytes_.size() < size + 15) grow(size + 15);
+    if (bytes_.size() < size + 31) grow(size + 31);
     char* const begin = &bytes_[0];
-    // Sixteen blanks a step, and a short name byte by byte: a row is short,
-    // and a call costs as much.
-    static constexpr char BLANKS[] = "                ";
-    for (size_t k = 0; k < size; k += 16) std::memcpy(begin + k, BLANKS, 16);
+    // 32 blanks a step, and a short name byte by byte: a row is short, and
+    // a call costs as much.
+    static constexpr char BLANKS[] = "                                ";
+    for (size_t k = 0; k < size; k += 32) std::memcpy(begin + k, BLANKS, 32);
     if (first.size() <= 16) {
       for (size_t k = 0; k < first.size(); ++k) begin[k] = first[k];
     } else {
