@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/characters.h"
+#include "core/decimal.h"
 #include "core/line_sink.h"
 #include "core/token_reader.h"
 
@@ -205,13 +206,17 @@ char* appendArrival(char* at, const ProcessRecord& record) {
   return at + kept.size;
 }
 
+// The statistics' figures are often of ten digits, which core/decimal.h
+// writes eight at a time.
 char* appendNumber(char* at, int64_t value) {
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (value < 0) {
     *at++ = '-';
     magnitude = 0u - magnitude;
   }
-  return writeDigits(at, magnitude);
+  char* const end = at + digitCount(magnitude);
+  writeDigitsBackward(end, magnitude);
+  return end;
 }
 
 // A line being assembled: its bytes are the first `size` of `bytes`, whose
