@@ -282,13 +282,14 @@ char* copyName(char* at, const ProcessName& name) {
   return at + n;
 }
 
-// Hands the whole line to the stream's buffer in one call and flushes it:
-// one write of the whole line at the console (see app/console.cpp).
+// A line could not be written: the stream is failed and the dialogue stops.
 [[noreturn]] void lineFailed(std::ostream& out) {
   out.setstate(std::ios_base::badbit);
   throw StreamFailure{WRITE_FAILED};
 }
 
+// Hands the whole line to the stream's buffer in one call and flushes it:
+// one write of the whole line at the console (see app/console.cpp).
 void emitLine(std::ostream& out, std::string_view bytes) {
   std::streambuf& buffer = *out.rdbuf();
   const auto size = static_cast<std::streamsize>(bytes.size());
