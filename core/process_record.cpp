@@ -1,5 +1,6 @@
 #include "core/process_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -18,12 +19,10 @@ void ProcessName::assignElsewhere(std::string_view bytes) {
   }
   // Long names are given whole pages, so that a name a little longer than
   // the one before it still fits: one of 65,536 bytes where one of 65,535
-  // was. Short ones are given a multiple of MOVE_BYTES, at least that.
-  static_assert(sizeof(Held) % ProcessName::MOVE_BYTES == 0,
-                "a block's bytes start at a multiple of MOVE_BYTES");
-  const size_t granule = bytes.size() >= 2048 ? 4096 : MOVE_BYTES;
-  const size_t block =
-      (sizeof(Held) + bytes.size() + granule - 1) / granule * granule;
+  // was. Every name is given room for MOVE_BYTES at least.
+  const size_t granule = bytes.size() >= 2048 ? 4096 : 16;
+  const size_t room = std::max(bytes.size(), MOVE_BYTES);
+  const size_t block = (sizeof(Held) + room + granule - 1) / granule * granule;
   Held* fresh = static_cast<Held*>(::operator new(block));
   fresh->sharers = 1;
   fresh->size = static_cast<uint32_t>(bytes.size());
