@@ -20,27 +20,28 @@ struct RunTrain {
   int64_t count;
 };
 
+// A train as logged, with the slot of the record that ran it.
+struct LoggedRun {
+  RunTrain train;
+  int32_t slot;
+};
+
 extern bool runLogOn;
 
 // Forgets the last section: a new one begins for processCount records.
 void startRunLog();
 
-// The runs by slot, for the writers below and runsOf only.
-extern std::vector<RunTrain> loggedRuns[MAX_PROCESSES];
+// The whole section's trains in the order they were logged, one store each:
+// the log is written far more often than a record's runs are read back.
+extern std::vector<LoggedRun> loggedRuns;
 
 // Inline for the closed forms, which log a train for every active record at
-// every skip; recordRun, the same out of line, for the loops that step one
-// slice at a time, where the inlined code would cost them even with the log
-// off.
+// every skip; recordRun, out of line, for the loops that step one slice at a
+// time, where the inlined code would cost them even with the log off. It
+// also joins a stretch to the one just logged when it goes on from it, so
+// that a record run slice after slice alone takes one entry.
 inline void appendRun(int32_t slot, const RunTrain& train) {
-  std::vector<RunTrain>& r = loggedRuns[slot];
-  // A stretch that goes on where the last one ended is the same stretch.
-  if (train.count == 1 && !r.empty() && r.back().count == 1 &&
-      r.back().start + r.back().length == train.start && train.length > 0) {
-    r.back().length += train.length;
-    return;
-  }
-  r.push_back(train);
+  loggedRuns.push_back({train, slot});
 }
 void recordRun(int32_t slot, const RunTrain& train);
 
@@ -57,10 +58,17 @@ inline void logFinish(const ProcessRecord& r) {
   if (runLogOn) recordFinish(r);
 }
 
-// The log of the section, by slot: runs in the order of time, and the finish.
-inline const std::vector<RunTrain>& runsOf(int32_t slot) {
-  return loggedRuns[slot];
-}
+// The runs of one slot in the order of time, a stretch that goes on where
+// the one before it ended joined to it. Sorted out of the log on the first
+// ask after it grew.
+const std::vector<RunTrain>& runsOf(int32_t slot);
+
+// The units the slot ran in the section, and where its first dispatch began
+// (every finished record was dispatched at least once): what runsOf would
+// give, without sorting the log by slot.
+int64_t unitsOf(int32_t slot);
+int64_t firstStartOf(int32_t slot);
+
 int64_t finishOf(int32_t slot);
 
 // Slots in the order the section finished them (its result lines' order).
@@ -76,8 +84,7 @@ inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
   return (started - 1) * t.length + std::min(t.length, last);
 }
 
-// How many units of the train fall in [from, to). Inline, since the
-// timeline asks it for every cell a train reaches.
+// How many units of the train fall in [from, to).
 inline int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to) {
   return unitsBefore(train, to) - unitsBefore(train, from);
 }

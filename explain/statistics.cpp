@@ -17,12 +17,6 @@ namespace {
 
 std::vector<ProcessStatistics> stats;
 
-int64_t unitsRun(int32_t slot) {
-  int64_t units = 0;
-  for (const RunTrain& t : runsOf(slot)) units += t.length * t.count;
-  return units;
-}
-
 }  // namespace
 
 void computeStatistics(std::vector<ProcessStatistics>& out) {
@@ -37,10 +31,10 @@ void computeStatistics(std::vector<ProcessStatistics>& out) {
       s.weightedTurnaround =
           static_cast<double>(s.turnaround) / static_cast<double>(r.remaining);
     }
-    s.waiting = s.turnaround - unitsRun(slot);
+    s.waiting = s.turnaround - unitsOf(slot);
     // Every record is dispatched at least once, a zero service too, at the
     // moment it completes.
-    s.response = runsOf(slot).front().start - r.arrival;
+    s.response = firstStartOf(slot) - r.arrival;
     out.push_back(s);
   }
 }

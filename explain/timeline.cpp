@@ -1,8 +1,10 @@
 #include "explain/timeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -13,57 +15,112 @@ namespace {
 Timeline timeline;
 std::string laneText;  // keeps its capacity from lane to lane
 
-// Adds the units of one train to the cells it reaches, and only those; the
-// train starts in cell `from`. A single stretch covers its inner cells whole;
-// a train of several is counted up to each cell's end, the count up to a
-// cell's start being the last one's.
-void addTrain(const Timeline& t, const RunTrain& train, int64_t end,
-              int64_t from, int64_t* ran) {
-  const int64_t to = std::min(t.cells - 1, (end - 1 - t.first) / t.unit);
-  if (train.count == 1) {
-    for (int64_t c = from; c <= to; ++c) {
-      ran[c] +=
-          std::min(end, cellEnd(t, c)) - std::max(train.start, cellStart(t, c));
-    }
+// Glyph bytes go in pieces of CELL_ROOM, a size the compiler copies in a few
+// moves instead of a call.
+constexpr size_t PIECE = static_cast<size_t>(CELL_ROOM);
+
+// PIECE blanks, then PIECE dots: a piece copied from PIECE - n on is n
+// blanks, then dots.
+constexpr std::array<char, 2 * PIECE> blanksThenDots() {
+  std::array<char, 2 * PIECE> bytes{};
+  for (size_t i = 0; i < 2 * PIECE; ++i) bytes[i] = i < PIECE ? ' ' : '.';
+  return bytes;
+}
+constexpr std::array<char, 2 * PIECE> BLANKS_THEN_DOTS = blanksThenDots();
+
+// The cells of each slot's lane while a timeline is worked out; a slot that
+// has none gets the spare row after the lanes.
+LaneCells* laneOf[MAX_PROCESSES];
+
+// A lane's glyphs before its runs are counted: present ('.') from the cell
+// of its arrival to that of its last unit, blank elsewhere, and all blank
+// for a process that left as it came.
+void presetGlyphs(const Timeline& t, int64_t arrival, int64_t finish,
+                  char* glyphs) {
+  if (finish <= arrival || t.cells == 0) {
+    std::memcpy(glyphs, BLANKS_THEN_DOTS.data(), PIECE);
     return;
   }
-  // Cell `from` starts at or before the train: nothing of it comes before.
-  int64_t before = 0;
-  for (int64_t c = from; c <= to; ++c) {
-    const int64_t upToEnd = unitsBefore(train, cellEnd(t, c));
-    ran[c] += upToEnd - before;
-    before = upToEnd;
+  const int64_t lo = (arrival - t.first) / t.unit;
+  const int64_t hi = std::min(t.cells - 1, (finish - 1 - t.first) / t.unit);
+  std::memcpy(glyphs, BLANKS_THEN_DOTS.data() + PIECE - lo, PIECE);
+  std::memcpy(glyphs + hi + 1, BLANKS_THEN_DOTS.data(), PIECE);
+}
+
+// Adds units (more than none) to a cell and gives it the glyph of what it
+// now holds; `full` is the cell's length.
+inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
+                     int64_t full) {
+  const int64_t held = lane.units[cell] += units;
+  lane.glyphs[cell] = held == full ? '#' : '+';
+}
+
+// A train that goes on past the end of its first cell: what it runs before
+// each cell's end is counted in turn, and what is left in the cell where it
+// ends (the last at most).
+void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
+               int64_t cell, LaneCells& lane) {
+  const int64_t all = train.count * train.length;
+  // Without gaps, what it runs before a time is all the time since its start.
+  const bool solid = train.count == 1 || train.period == train.length;
+  int64_t counted = 0;
+  int64_t stop = t.first + (cell + 1) * t.unit;  // not cut short
+  for (;; ++cell, stop += t.unit) {
+    const bool ends = stop >= end || cell == t.cells - 1;
+    const int64_t upToStop = ends    ? all
+                             : solid ? stop - train.start
+                                     : unitsBefore(train, stop);
+    if (upToStop > counted) {
+      addUnits(lane, cell, upToStop - counted,
+               std::min(stop, t.last) - (stop - t.unit));
+    }
+    if (ends) return;
+    counted = upToStop;
   }
 }
 
-// The units of a lane's trains in each of its cells. The trains come in the
-// order of time, so the cell where each starts is found by walking on from
-// the last one's; most trains end in the cell where they start.
-void addLane(const Timeline& t, const std::vector<RunTrain>& trains,
-             int64_t* ran) {
-  // Apart from `t`, which `ran` could alias as far as the compiler knows.
-  const int64_t first = t.first;
+// Every train of the log into the cells of its lane, in one pass over the
+// log. The log goes in the order of the starts, so the cell where a train
+// starts is most often the last one's; most trains end in it.
+void addRuns(const Timeline& t) {
+  if (t.cells == 0) return;
   const int64_t unit = t.unit;
-  const int64_t lastCell = t.cells - 1;
-  if (lastCell < 0) return;
   int64_t cell = 0;
-  int64_t cellStop = first + unit;  // the end of `cell`, not cut short
-  for (const RunTrain& train : trains) {
-    if (train.count == 0 || train.length == 0) continue;
+  int64_t cellFrom = t.first;
+  int64_t full = std::min(cellFrom + unit, t.last) - cellFrom;
+  for (const LoggedRun& run : loggedRuns) {
+    const RunTrain& train = run.train;
+    const int64_t units = train.count * train.length;
+    if (units == 0) continue;  // a dispatch that took no time, even at the end
     const int64_t start = train.start;
+    // Out of the cell on either side, in one comparison.
+    if (static_cast<uint64_t>(start - cellFrom) >=
+        static_cast<uint64_t>(unit)) {
+      // A run lies between the first arrival and the last finish: anything
+      // else is left out rather than counted out of its lane.
+      if (start < t.first || start >= t.last) continue;
+      cell = (start - t.first) / unit;
+      cellFrom = t.first + cell * unit;
+      full = std::min(cellFrom + unit, t.last) - cellFrom;
+    }
+    LaneCells& lane = *laneOf[run.slot];
     const int64_t end = start + (train.count - 1) * train.period + train.length;
-    if (start < cellStop - unit) {    // before the cell: never, but cheap to
-      cell = (start - first) / unit;  // be sure of
-      cellStop = first + (cell + 1) * unit;
-    }
-    while (start >= cellStop && cell < lastCell) {
-      ++cell;
-      cellStop += unit;
-    }
-    if (end <= cellStop || cell == lastCell) {
-      ran[cell] += train.count * train.length;  // all of it in one cell
+    if (end - cellFrom <= unit) {
+      addUnits(lane, cell, units, full);
+    } else if (end - cellFrom <= 2 * unit && cell + 1 < t.cells) {
+      // Most of the others end in the next cell: what comes before it here
+      // (something, since the train starts here), the rest there.
+      const int64_t stop = cellFrom + unit;
+      const int64_t before = train.count == 1 || train.period == train.length
+                                 ? stop - start
+                                 : unitsBefore(train, stop);
+      addUnits(lane, cell, before, full);
+      if (units > before) {
+        addUnits(lane, cell + 1, units - before,
+                 std::min(stop + unit, t.last) - stop);
+      }
     } else {
-      addTrain(t, train, end, cell, ran);
+      addAcross(t, train, end, cell, lane);
     }
   }
 }
@@ -87,90 +144,53 @@ int64_t cellEnd(const Timeline& t, int64_t cell) {
 }
 
 void computeTimeline(Timeline& t) {
+  const std::vector<int32_t>& order = finishOrder();
   t.first = inputTable[0].arrival;  // the table is sorted by arrival
   t.last = t.first;
-  for (int32_t slot : finishOrder()) t.last = std::max(t.last, finishOf(slot));
+  for (int32_t slot : order) t.last = std::max(t.last, finishOf(slot));
   const int64_t span = t.last - t.first;
   t.unit = std::max<int64_t>(1, (span + MOST_CELLS - 1) / MOST_CELLS);
   t.cells = (span + t.unit - 1) / t.unit;
-  t.slots = finishOrder();
-  t.ran.resize(t.slots.size());
-  for (size_t lane = 0; lane < t.slots.size(); ++lane) {
-    std::vector<int64_t>& ran = t.ran[lane];
-    ran.resize(static_cast<size_t>(t.cells));
-    std::fill(ran.begin(), ran.end(), int64_t{0});
-    addLane(t, runsOf(t.slots[lane]), ran.data());
+  t.slots = order;
+  const size_t lanes = order.size();
+  t.ran.cells = t.cells;
+  t.ran.rows.resize(lanes + 1);  // the lanes and the spare
+  std::fill(laneOf, laneOf + MAX_PROCESSES, &t.ran.rows[lanes]);
+  const size_t unitBytes = static_cast<size_t>(t.cells) * sizeof(int64_t);
+  std::memset(t.ran.rows[lanes].units, 0, unitBytes);
+  for (size_t lane = 0; lane < lanes; ++lane) {
+    const int32_t slot = order[lane];
+    LaneCells& cells = t.ran.rows[lane];
+    laneOf[slot] = &cells;
+    std::memset(cells.units, 0, unitBytes);
+    presetGlyphs(t, inputTable[slot].arrival, finishOf(slot), cells.glyphs);
   }
+  addRuns(t);
 }
 
 char glyph(const Timeline& t, int64_t lane, int64_t cell) {
-  const int64_t from = cellStart(t, cell);
-  const int64_t to = cellEnd(t, cell);
-  const int64_t units = t.ran[lane][cell];
-  if (units == to - from) return '#';
-  if (units > 0) return '+';
-  const ProcessRecord& r = inputTable[t.slots[lane]];
-  const int64_t arrival = r.arrival;
-  const bool present = std::max(from, arrival) < std::min(to, finishOf(r.slot));
-  return present ? '.' : ' ';
+  return t.ran.rows[static_cast<size_t>(lane)].glyphs[cell];
 }
-
-namespace {
-
-// The glyph of a cell from its bounds and what the lane gives it.
-char cellGlyph(int64_t from, int64_t to, int64_t units, int64_t arrival,
-               int64_t finish) {
-  if (units == to - from) return '#';
-  if (units > 0) return '+';
-  return std::max(from, arrival) < std::min(to, finish) ? '.' : ' ';
-}
-
-// The glyphs of one lane, as glyph() gives them, into `out`, with the lane's
-// arrival, finish and units read once. A process runs only between its
-// arrival and its finish, so the cells outside them are blank; the cells
-// strictly between the two that hold them are whole cells of the lane, where
-// it is present throughout.
-void writeLane(const Timeline& t, size_t lane, char* out) {
-  const int64_t* const ran = t.ran[lane].data();
-  const int32_t slot = t.slots[lane];
-  const int64_t arrival = inputTable[slot].arrival;
-  const int64_t finish = finishOf(slot);
-  const int64_t cells = t.cells;
-  const int64_t unit = t.unit;
-  std::fill(out, out + cells, ' ');
-  if (finish <= arrival || cells == 0) return;
-  // The cells that hold the lane's first and last present units.
-  const int64_t lo = std::max<int64_t>(0, (arrival - t.first) / unit);
-  const int64_t hi = std::min(cells - 1, (finish - 1 - t.first) / unit);
-  for (int64_t c : {lo, hi}) {
-    out[c] = cellGlyph(cellStart(t, c), cellEnd(t, c), ran[c], arrival, finish);
-  }
-  // Inner cells are neither the last (hi is at most that) nor cut short. No
-  // branches: the glyphs change too often to predict.
-  for (int64_t c = lo + 1; c < hi; ++c) {
-    out[c] = " .+#"[1 + (ran[c] > 0) + (ran[c] == unit)];
-  }
-}
-
-}  // namespace
 
 void printTimeline() {
   computeTimeline(timeline);
   printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
   // "|CELLS| ", then the name and the line feed: bytes alone, assembled
-  // here.
+  // here. The cells go in one piece, which the bytes after them overwrite.
   std::string& text = laneText;
   const size_t cells = static_cast<size_t>(timeline.cells);
   for (size_t lane = 0; lane < timeline.slots.size(); ++lane) {
     const std::string_view name = inputTable[timeline.slots[lane]].name;
-    text.resize(cells + 4 + name.size());
-    text[0] = '|';
-    writeLane(timeline, lane, &text[1]);
-    text[cells + 1] = '|';
-    text[cells + 2] = ' ';
-    if (!name.empty()) std::memcpy(&text[cells + 3], name.data(), name.size());
-    text.back() = '\n';
-    printAssembledLine(text);
+    const size_t size = cells + 4 + name.size();
+    if (text.size() < size + PIECE) text.resize(size + PIECE);
+    char* const at = &text[0];
+    at[0] = '|';
+    std::memcpy(at + 1, timeline.ran.rows[lane].glyphs, PIECE);
+    at[cells + 1] = '|';
+    at[cells + 2] = ' ';
+    if (!name.empty()) std::memcpy(at + cells + 3, name.data(), name.size());
+    at[size - 1] = '\n';
+    printAssembledLine(std::string_view(at, size));
   }
   printLine({axis(timeline)});
 }
