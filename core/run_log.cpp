@@ -1,13 +1,21 @@
 #include "core/run_log.h"
 
+#include <algorithm>
+#include <cstddef>
+
 bool runLogOn = false;
 
-std::vector<LoggedRun> loggedRuns;
+int64_t loggedFinishes[MAX_PROCESSES];
+
+RunLogEntries runLogEntries{nullptr, nullptr, nullptr};
 
 namespace {
 
-int64_t finishes[MAX_PROCESSES];
-std::vector<int32_t> finished;
+std::vector<LoggedRun> logStorage;  // as large as the entries' room
+
+// A section finishes each record once; more are not kept.
+int32_t finished[MAX_PROCESSES];
+size_t finishedCount = 0;
 
 // The log sorted by slot, and how much of it: -1 while the lists still hold
 // the last section's.
@@ -19,7 +27,7 @@ int64_t slotUnits[MAX_PROCESSES];
 int64_t slotFirstStart[MAX_PROCESSES];
 int64_t summedOver = -1;
 
-int64_t logSize() { return static_cast<int64_t>(loggedRuns.size()); }
+int64_t logSize() { return runLogEntries.end - runLogEntries.begin; }
 
 void sortOutBySlot() {
   if (sortedOut < 0) {
@@ -27,7 +35,7 @@ void sortOutBySlot() {
     sortedOut = 0;
   }
   for (; sortedOut < logSize(); ++sortedOut) {
-    const LoggedRun& run = loggedRuns[static_cast<size_t>(sortedOut)];
+    const LoggedRun& run = runLogEntries.begin[sortedOut];
     const RunTrain& train = run.train;
     std::vector<RunTrain>& r = slotRuns[run.slot];
     // A stretch that goes on where the last one ended is the same stretch.
@@ -45,8 +53,8 @@ void sumBySlot() {
   std::fill(slotUnits, slotUnits + MAX_PROCESSES, int64_t{0});
   std::fill(slotFirstStart, slotFirstStart + MAX_PROCESSES, int64_t{0});
   // Backwards, so that the start left for a slot is its earliest.
-  for (size_t i = loggedRuns.size(); i-- > 0;) {
-    const LoggedRun& run = loggedRuns[i];
+  for (const LoggedRun* at = runLogEntries.end; at-- != runLogEntries.begin;) {
+    const LoggedRun& run = *at;
     slotUnits[run.slot] += run.train.length * run.train.count;
     slotFirstStart[run.slot] = run.train.start;
   }
@@ -55,31 +63,47 @@ void sumBySlot() {
 
 }  // namespace
 
+void growRunLog() {
+  const ptrdiff_t held = runLogEntries.end - runLogEntries.begin;
+  logStorage.resize(std::max<size_t>(1024, 2 * logStorage.size()));
+  runLogEntries.begin = logStorage.data();
+  runLogEntries.end = runLogEntries.begin + held;
+  runLogEntries.limit = runLogEntries.begin + logStorage.size();
+}
+
 void startRunLog() {
-  loggedRuns.clear();
-  finished.clear();
+  runLogEntries.end = runLogEntries.begin;
+  finishedCount = 0;
   sortedOut = -1;
   summedOver = -1;
 }
 
-void recordRun(int32_t slot, const RunTrain& train) {
-  if (!loggedRuns.empty()) {
-    LoggedRun& last = loggedRuns.back();
+void recordStretch(int32_t slot, int64_t start, int64_t length) {
+  if (runLogEntries.end != runLogEntries.begin) {
+    LoggedRun& last = runLogEntries.end[-1];
     // Not onto a dispatch that took no time: grown, it could then join the
     // stretch before it, which runsOf would not do.
-    if (last.slot == slot && train.count == 1 && last.train.count == 1 &&
-        last.train.start + last.train.length == train.start &&
-        train.length > 0 && last.train.length > 0) {
-      last.train.length += train.length;
+    if (last.slot == slot && last.train.count == 1 &&
+        last.train.start + last.train.length == start && length > 0 &&
+        last.train.length > 0) {
+      last.train.length += length;
       return;
     }
   }
-  loggedRuns.push_back({train, slot});
+  appendRun(slot, {start, 0, length, 1});
+}
+
+void recordTrain(int32_t slot, const RunTrain& train) {
+  if (train.count == 1 && train.period == 0) {
+    recordStretch(slot, train.start, train.length);
+  } else {
+    appendRun(slot, train);
+  }
 }
 
 void recordFinish(const ProcessRecord& record) {
-  finishes[record.slot] = record.finish;
-  finished.push_back(record.slot);
+  loggedFinishes[record.slot] = record.finish;
+  if (finishedCount < MAX_PROCESSES) finished[finishedCount++] = record.slot;
 }
 
 const std::vector<RunTrain>& runsOf(int32_t slot) {
@@ -97,6 +121,4 @@ int64_t firstStartOf(int32_t slot) {
   return slotFirstStart[slot];
 }
 
-int64_t finishOf(int32_t slot) { return finishes[slot]; }
-
-const std::vector<int32_t>& finishOrder() { return finished; }
+FinishOrder finishOrder() { return {finished, finishedCount}; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,25 +32,60 @@ extern bool runLogOn;
 // Forgets the last section: a new one begins for processCount records.
 void startRunLog();
 
-// The whole section's trains in the order they were logged, one store each:
-// the log is written far more often than a record's runs are read back.
-extern std::vector<LoggedRun> loggedRuns;
+// The whole section's trains in the order they were logged, [begin, end),
+// with room up to `limit`: one store each, the log being written far more
+// often than a record's runs are read back. The storage stays from section
+// to section.
+struct RunLogEntries {
+  LoggedRun* begin;
+  LoggedRun* end;
+  LoggedRun* limit;
+};
+extern RunLogEntries runLogEntries;
+void growRunLog();
+
+// What the readers walk: the entries of the section so far.
+struct LoggedRuns {
+  const LoggedRun* first;
+  const LoggedRun* stop;
+  const LoggedRun* begin() const { return first; }
+  const LoggedRun* end() const { return stop; }
+};
+inline LoggedRuns loggedRuns() {
+  return {runLogEntries.begin, runLogEntries.end};
+}
 
 // Inline for the closed forms, which log a train for every active record at
-// every skip; recordRun, out of line, for the loops that step one slice at a
-// time, where the inlined code would cost them even with the log off. It
-// also joins a stretch to the one just logged when it goes on from it, so
-// that a record run slice after slice alone takes one entry.
+// every skip.
 inline void appendRun(int32_t slot, const RunTrain& train) {
-  loggedRuns.push_back({train, slot});
+  if (runLogEntries.end == runLogEntries.limit) growRunLog();
+  LoggedRun& entry = *runLogEntries.end++;
+  entry.train = train;
+  entry.slot = slot;
 }
-void recordRun(int32_t slot, const RunTrain& train);
+
+// Out of line, for the loops that step one slice at a time, where the
+// inlined code would cost them even with the log off. A stretch that goes on
+// from the one just logged joins it, so that a record run slice after slice
+// alone takes one entry.
+void recordStretch(int32_t slot, int64_t start, int64_t length);
+void recordTrain(int32_t slot, const RunTrain& train);
+
+// Either, as the train is: a stretch written out at the call goes in
+// registers rather than through memory.
+inline void recordRun(int32_t slot, const RunTrain& train) {
+  if (train.count == 1 && train.period == 0) {
+    recordStretch(slot, train.start, train.length);
+  } else {
+    recordTrain(slot, train);
+  }
+}
 
 void recordFinish(const ProcessRecord& record);
 
 // What the simulations call; without a reader they cost one test.
 inline void logRun(const ProcessRecord& r, int64_t start, int64_t length) {
-  if (runLogOn) recordRun(r.slot, {start, 0, length, 1});
+  if (runLogOn) recordStretch(r.slot, start, length);
 }
 inline void logTrain(const ProcessRecord& r, const RunTrain& train) {
   if (runLogOn) appendRun(r.slot, train);
@@ -69,10 +105,20 @@ const std::vector<RunTrain>& runsOf(int32_t slot);
 int64_t unitsOf(int32_t slot);
 int64_t firstStartOf(int32_t slot);
 
-int64_t finishOf(int32_t slot);
+// Each slot's finish, as its record told it.
+extern int64_t loggedFinishes[MAX_PROCESSES];
+inline int64_t finishOf(int32_t slot) { return loggedFinishes[slot]; }
 
 // Slots in the order the section finished them (its result lines' order).
-const std::vector<int32_t>& finishOrder();
+struct FinishOrder {
+  const int32_t* first;
+  size_t count;
+  const int32_t* begin() const { return first; }
+  const int32_t* end() const { return first + count; }
+  size_t size() const { return count; }
+  int32_t operator[](size_t i) const { return first[i]; }
+};
+FinishOrder finishOrder();
 
 // How many units of the train start before `time`.
 inline int64_t unitsBefore(const RunTrain& t, int64_t time) {

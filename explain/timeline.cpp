@@ -58,8 +58,9 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
 // A train that goes on past the end of its first cell: what it runs before
 // each cell's end is counted in turn, and what is left in the cell where it
 // ends (the last at most).
-void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
-               int64_t cell, LaneCells& lane) {
+[[gnu::noinline]] void addAcrossCells(const Timeline& t, const RunTrain& train,
+                                      int64_t end, int64_t cell,
+                                      LaneCells& lane) {
   const int64_t all = train.count * train.length;
   // Without gaps, what it runs before a time is all the time since its start.
   const bool solid = train.count == 1 || train.period == train.length;
@@ -70,6 +71,8 @@ void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
     const int64_t upToStop = ends    ? all
                              : solid ? stop - train.start
                                      : unitsBefore(train, stop);
+    // Something in the first cell, since the train starts there, and in the
+    // last, since it ends there; maybe nothing in a gap between.
     if (upToStop > counted) {
       addUnits(lane, cell, upToStop - counted,
                std::min(stop, t.last) - (stop - t.unit));
@@ -77,6 +80,31 @@ void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
     if (ends) return;
     counted = upToStop;
   }
+}
+
+// The same for a train that ends in the next cell, as most do, the one
+// before ending at `stop`. Out of line, so that the loop over the log keeps
+// what it holds in registers.
+[[gnu::noinline]] void addAcross(const Timeline& t, const RunTrain& train,
+                                 int64_t end, int64_t cell, int64_t stop,
+                                 LaneCells& lane) {
+  if (end > stop + t.unit || cell + 1 == t.cells) {
+    addAcrossCells(t, train, end, cell, lane);
+    return;
+  }
+  // Runs that overlap (a period shorter than the length) are never logged.
+  const int64_t offset = stop - train.start;
+  int64_t before = offset;
+  if (train.count > 1 && train.period > train.length) {
+    // With gaps: `started` runs begin before the stop besides the last one
+    // that does, which the train's end being past the stop bounds.
+    const int64_t started = (offset - 1) / train.period;
+    before = started * train.length +
+             std::min(train.length, offset - started * train.period);
+  }
+  addUnits(lane, cell, before, t.unit);  // not cut short: the train goes on
+  addUnits(lane, cell + 1, train.count * train.length - before,
+           std::min(stop + t.unit, t.last) - stop);
 }
 
 // Every train of the log into the cells of its lane, in one pass over the
@@ -88,7 +116,7 @@ void addRuns(const Timeline& t) {
   int64_t cell = 0;
   int64_t cellFrom = t.first;
   int64_t full = std::min(cellFrom + unit, t.last) - cellFrom;
-  for (const LoggedRun& run : loggedRuns) {
+  for (const LoggedRun& run : loggedRuns()) {
     const RunTrain& train = run.train;
     const int64_t units = train.count * train.length;
     if (units == 0) continue;  // a dispatch that took no time, even at the end
@@ -107,20 +135,8 @@ void addRuns(const Timeline& t) {
     const int64_t end = start + (train.count - 1) * train.period + train.length;
     if (end - cellFrom <= unit) {
       addUnits(lane, cell, units, full);
-    } else if (end - cellFrom <= 2 * unit && cell + 1 < t.cells) {
-      // Most of the others end in the next cell: what comes before it here
-      // (something, since the train starts here), the rest there.
-      const int64_t stop = cellFrom + unit;
-      const int64_t before = train.count == 1 || train.period == train.length
-                                 ? stop - start
-                                 : unitsBefore(train, stop);
-      addUnits(lane, cell, before, full);
-      if (units > before) {
-        addUnits(lane, cell + 1, units - before,
-                 std::min(stop + unit, t.last) - stop);
-      }
     } else {
-      addAcross(t, train, end, cell, lane);
+      addAcross(t, train, end, cell, cellFrom + unit, lane);
     }
   }
 }
@@ -144,14 +160,14 @@ int64_t cellEnd(const Timeline& t, int64_t cell) {
 }
 
 void computeTimeline(Timeline& t) {
-  const std::vector<int32_t>& order = finishOrder();
+  const FinishOrder order = finishOrder();
   t.first = inputTable[0].arrival;  // the table is sorted by arrival
   t.last = t.first;
   for (int32_t slot : order) t.last = std::max(t.last, finishOf(slot));
   const int64_t span = t.last - t.first;
   t.unit = std::max<int64_t>(1, (span + MOST_CELLS - 1) / MOST_CELLS);
   t.cells = (span + t.unit - 1) / t.unit;
-  t.slots = order;
+  t.slots.assign(order.begin(), order.end());
   const size_t lanes = order.size();
   t.ran.cells = t.cells;
   t.ran.rows.resize(lanes + 1);  // the lanes and the spare
