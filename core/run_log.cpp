@@ -78,9 +78,21 @@ void startRunLog() {
   summedOver = -1;
 }
 
+namespace {
+
+// The end of recordStretch when the entries are out of room, apart so that
+// the usual way saves nothing across a call.
+void appendStretchAfterGrowing(int32_t slot, int64_t start, int64_t length) {
+  growRunLog();
+  appendRun(slot, {start, 0, length, 1});
+}
+
+}  // namespace
+
 void recordStretch(int32_t slot, int64_t start, int64_t length) {
-  if (runLogEntries.end != runLogEntries.begin) {
-    LoggedRun& last = runLogEntries.end[-1];
+  LoggedRun* const end = runLogEntries.end;
+  if (end != runLogEntries.begin) {
+    LoggedRun& last = end[-1];
     // Not onto a dispatch that took no time: grown, it could then join the
     // stretch before it, which runsOf would not do.
     if (last.slot == slot && last.train.count == 1 &&
@@ -90,7 +102,13 @@ void recordStretch(int32_t slot, int64_t start, int64_t length) {
       return;
     }
   }
-  appendRun(slot, {start, 0, length, 1});
+  if (end == runLogEntries.limit) {
+    appendStretchAfterGrowing(slot, start, length);
+    return;
+  }
+  end->train = {start, 0, length, 1};
+  end->slot = slot;
+  runLogEntries.end = end + 1;
 }
 
 void recordTrain(int32_t slot, const RunTrain& train) {

@@ -32,19 +32,21 @@ constexpr std::array<char, 2 * PIECE> BLANKS_THEN_DOTS = blanksThenDots();
 // has none gets the spare row after the lanes.
 LaneCells* laneOf[MAX_PROCESSES];
 
-// A lane's glyphs before its runs are counted: present ('.') from the cell
-// of its arrival to that of its last unit, blank elsewhere, and all blank
-// for a process that left as it came.
-void presetGlyphs(const Timeline& t, int64_t arrival, int64_t finish,
-                  char* glyphs) {
+// A lane before its runs are counted: present ('.') from the cell of its
+// arrival to that of its last unit, with no units there yet, and blank
+// elsewhere; all blank for a process that left as it came.
+void presetLane(const Timeline& t, int64_t arrival, int64_t finish,
+                LaneCells& lane) {
   if (finish <= arrival || t.cells == 0) {
-    std::memcpy(glyphs, BLANKS_THEN_DOTS.data(), PIECE);
+    lane.from = lane.to = 0;
+    std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data(), PIECE);
     return;
   }
-  const int64_t lo = (arrival - t.first) / t.unit;
-  const int64_t hi = std::min(t.cells - 1, (finish - 1 - t.first) / t.unit);
-  std::memcpy(glyphs, BLANKS_THEN_DOTS.data() + PIECE - lo, PIECE);
-  std::memcpy(glyphs + hi + 1, BLANKS_THEN_DOTS.data(), PIECE);
+  lane.from = (arrival - t.first) / t.unit;
+  lane.to = std::min(t.cells, (finish - 1 - t.first) / t.unit + 1);
+  std::fill(lane.units + lane.from, lane.units + lane.to, int64_t{0});
+  std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data() + PIECE - lane.from, PIECE);
+  std::memcpy(lane.glyphs + lane.to, BLANKS_THEN_DOTS.data(), PIECE);
 }
 
 // Adds units (more than none) to a cell and gives it the glyph of what it
@@ -141,6 +143,24 @@ void addRuns(const Timeline& t) {
   }
 }
 
+// Copies n bytes; the short ones, as names mostly are, in a few moves that
+// may overlap rather than a call.
+inline void copyBytes(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  } else if (n > 16) {
+    std::memcpy(to, from, n);
+  }
+}
+
 std::string axis(const Timeline& t) {
   const std::string first = std::to_string(t.first);
   const std::string last = std::to_string(t.last);
@@ -171,15 +191,14 @@ void computeTimeline(Timeline& t) {
   const size_t lanes = order.size();
   t.ran.cells = t.cells;
   t.ran.rows.resize(lanes + 1);  // the lanes and the spare
-  std::fill(laneOf, laneOf + MAX_PROCESSES, &t.ran.rows[lanes]);
-  const size_t unitBytes = static_cast<size_t>(t.cells) * sizeof(int64_t);
-  std::memset(t.ran.rows[lanes].units, 0, unitBytes);
+  LaneCells& spare = t.ran.rows[lanes];
+  spare.from = spare.to = 0;
+  std::fill(laneOf, laneOf + MAX_PROCESSES, &spare);
   for (size_t lane = 0; lane < lanes; ++lane) {
     const int32_t slot = order[lane];
     LaneCells& cells = t.ran.rows[lane];
     laneOf[slot] = &cells;
-    std::memset(cells.units, 0, unitBytes);
-    presetGlyphs(t, inputTable[slot].arrival, finishOf(slot), cells.glyphs);
+    presetLane(t, inputTable[slot].arrival, finishOf(slot), cells);
   }
   addRuns(t);
 }
@@ -204,7 +223,7 @@ void printTimeline() {
     std::memcpy(at + 1, timeline.ran.rows[lane].glyphs, PIECE);
     at[cells + 1] = '|';
     at[cells + 2] = ' ';
-    if (!name.empty()) std::memcpy(at + cells + 3, name.data(), name.size());
+    copyBytes(at + cells + 3, name.data(), name.size());
     at[size - 1] = '\n';
     printAssembledLine(std::string_view(at, size));
   }

@@ -16,26 +16,41 @@ static_assert(MOST_CELLS <= CELL_ROOM, "a lane's cells fit in its row");
 
 // One lane's cells: the units it ran in each and their glyphs, from its
 // first cell on (the glyphs with room for a copy of CELL_ROOM bytes from any
-// cell on).
+// cell on). Units are kept only in the cells where the process is present,
+// [from, to), which are all it can run in; the others read as none.
 struct LaneCells {
   int64_t units[CELL_ROOM];
   char glyphs[2 * CELL_ROOM];
+  int64_t from;
+  int64_t to;
 };
 
 // The units one lane ran in each of its cells.
 struct LaneUnits {
-  const int64_t* units;
+  const LaneCells* lane;
   int64_t cells;
-  int64_t operator[](int64_t cell) const { return units[cell]; }
-  const int64_t* begin() const { return units; }
-  const int64_t* end() const { return units + cells; }
+  int64_t operator[](int64_t cell) const {
+    return cell >= lane->from && cell < lane->to ? lane->units[cell] : 0;
+  }
+  struct Cursor {
+    const LaneUnits* row;
+    int64_t cell;
+    int64_t operator*() const { return (*row)[cell]; }
+    Cursor& operator++() {
+      ++cell;
+      return *this;
+    }
+    bool operator!=(const Cursor& other) const { return cell != other.cell; }
+  };
+  Cursor begin() const { return {this, 0}; }
+  Cursor end() const { return {this, cells}; }
 };
 
 // The cells of every lane, the units read as ran[lane][cell].
 struct LaneRows {
   std::vector<LaneCells> rows;
   int64_t cells = 0;
-  LaneUnits operator[](size_t lane) const { return {rows[lane].units, cells}; }
+  LaneUnits operator[](size_t lane) const { return {&rows[lane], cells}; }
 };
 
 struct Timeline {
