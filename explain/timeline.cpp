@@ -50,11 +50,11 @@ void presetLane(const Timeline& t, int64_t arrival, int64_t finish,
 }
 
 // Adds units (more than none) to a cell and gives it the glyph of what it
-// now holds; `full` is the cell's length.
+// now holds, the cell taken as a whole unit long (see markCutCell).
 inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
-                     int64_t full) {
+                     int64_t unit) {
   const int64_t held = lane.units[cell] += units;
-  lane.glyphs[cell] = held == full ? '#' : '+';
+  lane.glyphs[cell] = held == unit ? '#' : '+';
 }
 
 // A train that goes on past the end of its first cell: what it runs before
@@ -76,20 +76,17 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
     // Something in the first cell, since the train starts there, and in the
     // last, since it ends there; maybe nothing in a gap between.
     if (upToStop > counted) {
-      addUnits(lane, cell, upToStop - counted,
-               std::min(stop, t.last) - (stop - t.unit));
+      addUnits(lane, cell, upToStop - counted, t.unit);
     }
     if (ends) return;
     counted = upToStop;
   }
 }
 
-// The same for a train that ends in the next cell, as most do, the one
-// before ending at `stop`. Out of line, so that the loop over the log keeps
-// what it holds in registers.
-[[gnu::noinline]] void addAcross(const Timeline& t, const RunTrain& train,
-                                 int64_t end, int64_t cell, int64_t stop,
-                                 LaneCells& lane) {
+// The same for a train that ends in the next cell, as most do, the one it
+// starts in ending at `stop`.
+inline void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
+                      int64_t cell, int64_t stop, LaneCells& lane) {
   if (end > stop + t.unit || cell + 1 == t.cells) {
     addAcrossCells(t, train, end, cell, lane);
     return;
@@ -104,9 +101,8 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
     before = started * train.length +
              std::min(train.length, offset - started * train.period);
   }
-  addUnits(lane, cell, before, t.unit);  // not cut short: the train goes on
-  addUnits(lane, cell + 1, train.count * train.length - before,
-           std::min(stop + t.unit, t.last) - stop);
+  addUnits(lane, cell, before, t.unit);
+  addUnits(lane, cell + 1, train.count * train.length - before, t.unit);
 }
 
 // Every train of the log into the cells of its lane, in one pass over the
@@ -117,7 +113,6 @@ void addRuns(const Timeline& t) {
   const int64_t unit = t.unit;
   int64_t cell = 0;
   int64_t cellFrom = t.first;
-  int64_t full = std::min(cellFrom + unit, t.last) - cellFrom;
   for (const LoggedRun& run : loggedRuns()) {
     const RunTrain& train = run.train;
     const int64_t units = train.count * train.length;
@@ -131,14 +126,28 @@ void addRuns(const Timeline& t) {
       if (start < t.first || start >= t.last) continue;
       cell = (start - t.first) / unit;
       cellFrom = t.first + cell * unit;
-      full = std::min(cellFrom + unit, t.last) - cellFrom;
     }
     LaneCells& lane = *laneOf[run.slot];
     const int64_t end = start + (train.count - 1) * train.period + train.length;
     if (end - cellFrom <= unit) {
-      addUnits(lane, cell, units, full);
+      addUnits(lane, cell, units, unit);
     } else {
       addAcross(t, train, end, cell, cellFrom + unit, lane);
+    }
+  }
+}
+
+// The last cell may be cut short of a whole unit: where a lane ran all of
+// it, its glyph is put right.
+void markCutCell(Timeline& t, size_t lanes) {
+  const int64_t cell = t.cells - 1;
+  if (cell < 0) return;
+  const int64_t length = t.last - cellStart(t, cell);
+  if (length == t.unit) return;
+  for (size_t lane = 0; lane < lanes; ++lane) {
+    LaneCells& cells = t.ran.rows[lane];
+    if (cells.to == t.cells && cells.units[cell] == length) {
+      cells.glyphs[cell] = '#';
     }
   }
 }
@@ -201,6 +210,7 @@ void computeTimeline(Timeline& t) {
     presetLane(t, inputTable[slot].arrival, finishOf(slot), cells);
   }
   addRuns(t);
+  markCutCell(t, lanes);
 }
 
 char glyph(const Timeline& t, int64_t lane, int64_t cell) {
