@@ -91,17 +91,6 @@ void appendStretchAfterGrowing(int32_t slot, int64_t start, int64_t length) {
 
 void recordStretch(int32_t slot, int64_t start, int64_t length) {
   LoggedRun* const end = runLogEntries.end;
-  if (end != runLogEntries.begin) {
-    LoggedRun& last = end[-1];
-    // Not onto a dispatch that took no time: grown, it could then join the
-    // stretch before it, which runsOf would not do.
-    if (last.slot == slot && last.train.count == 1 &&
-        last.train.start + last.train.length == start && length > 0 &&
-        last.train.length > 0) {
-      last.train.length += length;
-      return;
-    }
-  }
   if (end == runLogEntries.limit) {
     appendStretchAfterGrowing(slot, start, length);
     return;
@@ -112,11 +101,7 @@ void recordStretch(int32_t slot, int64_t start, int64_t length) {
 }
 
 void recordTrain(int32_t slot, const RunTrain& train) {
-  if (train.count == 1 && train.period == 0) {
-    recordStretch(slot, train.start, train.length);
-  } else {
-    appendRun(slot, train);
-  }
+  appendRun(slot, train);
 }
 
 void recordFinish(const ProcessRecord& record) {

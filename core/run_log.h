@@ -65,9 +65,8 @@ inline void appendRun(int32_t slot, const RunTrain& train) {
 }
 
 // Out of line, for the loops that step one slice at a time, where the
-// inlined code would cost them even with the log off. A stretch that goes on
-// from the one just logged joins it, so that a record run slice after slice
-// alone takes one entry.
+// inlined code would cost them even with the log off. Each call is one
+// entry, as many as the loop's own steps; runsOf joins what goes on.
 void recordStretch(int32_t slot, int64_t start, int64_t length);
 void recordTrain(int32_t slot, const RunTrain& train);
 

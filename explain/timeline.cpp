@@ -35,19 +35,33 @@ LaneCells* laneOf[MAX_PROCESSES];
 // A lane before its runs are counted: present ('.') from the cell of its
 // arrival to that of its last unit, with no units there yet, and blank
 // elsewhere; all blank for a process that left as it came.
-void presetLane(const Timeline& t, int64_t arrival, int64_t finish,
-                LaneCells& lane) {
-  if (finish <= arrival || t.cells == 0) {
+void presetLane(int64_t first, int64_t unit, int64_t cells, int64_t arrival,
+                int64_t finish, LaneCells& lane) {
+  if (finish <= arrival || cells == 0) {
     lane.from = lane.to = 0;
     std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data(), PIECE);
     return;
   }
-  lane.from = (arrival - t.first) / t.unit;
-  lane.to = std::min(t.cells, (finish - 1 - t.first) / t.unit + 1);
-  std::fill(lane.units + lane.from, lane.units + lane.to, int64_t{0});
-  std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data() + PIECE - lane.from, PIECE);
-  std::memcpy(lane.glyphs + lane.to, BLANKS_THEN_DOTS.data(), PIECE);
+  const int64_t from = (arrival - first) / unit;
+  const int64_t to = std::min(cells, (finish - 1 - first) / unit + 1);
+  std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data() + PIECE - from, PIECE);
+  std::memcpy(lane.glyphs + to, BLANKS_THEN_DOTS.data(), PIECE);
+  // In whole pieces of eight cells, which the row holds, rather than a call.
+  for (int64_t c = from / 8 * 8; c < to; c += 8) {
+    std::fill_n(lane.units + c, 8, int64_t{0});
+  }
+  lane.from = from;
+  lane.to = to;
 }
+
+// The cells' bounds while they are counted, apart from the Timeline, which
+// the stores into the cells could change as far as the compiler knows.
+struct Grid {
+  int64_t first;
+  int64_t last;
+  int64_t unit;
+  int64_t cells;
+};
 
 // Adds units (more than none) to a cell and gives it the glyph of what it
 // now holds, the cell taken as a whole unit long (see markCutCell).
@@ -60,7 +74,7 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
 // A train that goes on past the end of its first cell: what it runs before
 // each cell's end is counted in turn, and what is left in the cell where it
 // ends (the last at most).
-[[gnu::noinline]] void addAcrossCells(const Timeline& t, const RunTrain& train,
+[[gnu::noinline]] void addAcrossCells(const Grid& t, const RunTrain& train,
                                       int64_t end, int64_t cell,
                                       LaneCells& lane) {
   const int64_t all = train.count * train.length;
@@ -85,7 +99,7 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
 
 // The same for a train that ends in the next cell, as most do, the one it
 // starts in ending at `stop`.
-inline void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
+inline void addAcross(const Grid& t, const RunTrain& train, int64_t end,
                       int64_t cell, int64_t stop, LaneCells& lane) {
   if (end > stop + t.unit || cell + 1 == t.cells) {
     addAcrossCells(t, train, end, cell, lane);
@@ -108,7 +122,7 @@ inline void addAcross(const Timeline& t, const RunTrain& train, int64_t end,
 // Every train of the log into the cells of its lane, in one pass over the
 // log. The log goes in the order of the starts, so the cell where a train
 // starts is most often the last one's; most trains end in it.
-void addRuns(const Timeline& t) {
+void addRuns(const Grid& t) {
   if (t.cells == 0) return;
   const int64_t unit = t.unit;
   int64_t cell = 0;
@@ -190,26 +204,35 @@ int64_t cellEnd(const Timeline& t, int64_t cell) {
 
 void computeTimeline(Timeline& t) {
   const FinishOrder order = finishOrder();
-  t.first = inputTable[0].arrival;  // the table is sorted by arrival
-  t.last = t.first;
-  for (int32_t slot : order) t.last = std::max(t.last, finishOf(slot));
-  const int64_t span = t.last - t.first;
-  t.unit = std::max<int64_t>(1, (span + MOST_CELLS - 1) / MOST_CELLS);
-  t.cells = (span + t.unit - 1) / t.unit;
+  // In locals: the stores into the cells could change `t` as far as the
+  // compiler knows.
+  const int64_t first = inputTable[0].arrival;  // the table is sorted by it
+  // Records finish in the order of time: the last one's finish is the latest.
+  const int64_t last = order.size() == 0
+                           ? first
+                           : std::max(first, finishOf(order[order.size() - 1]));
+  const int64_t span = last - first;
+  const int64_t unit =
+      std::max<int64_t>(1, (span + MOST_CELLS - 1) / MOST_CELLS);
+  const int64_t cells = (span + unit - 1) / unit;
+  t.first = first;
+  t.last = last;
+  t.unit = unit;
+  t.cells = cells;
   t.slots.assign(order.begin(), order.end());
   const size_t lanes = order.size();
-  t.ran.cells = t.cells;
+  t.ran.cells = cells;
   t.ran.rows.resize(lanes + 1);  // the lanes and the spare
-  LaneCells& spare = t.ran.rows[lanes];
-  spare.from = spare.to = 0;
-  std::fill(laneOf, laneOf + MAX_PROCESSES, &spare);
+  LaneCells* const rows = t.ran.rows.data();
+  rows[lanes].from = rows[lanes].to = 0;
+  std::fill(laneOf, laneOf + MAX_PROCESSES, &rows[lanes]);
   for (size_t lane = 0; lane < lanes; ++lane) {
     const int32_t slot = order[lane];
-    LaneCells& cells = t.ran.rows[lane];
-    laneOf[slot] = &cells;
-    presetLane(t, inputTable[slot].arrival, finishOf(slot), cells);
+    laneOf[slot] = &rows[lane];
+    presetLane(first, unit, cells, inputTable[slot].arrival, finishOf(slot),
+               rows[lane]);
   }
-  addRuns(t);
+  addRuns(Grid{first, last, unit, cells});
   markCutCell(t, lanes);
 }
 
