@@ -6,16 +6,14 @@
 bool runLogOn = false;
 
 int64_t loggedFinishes[MAX_PROCESSES];
+int32_t finishedSlots[MAX_PROCESSES];
+size_t finishedCount = 0;
 
 RunLogEntries runLogEntries{nullptr, nullptr, nullptr};
 
 namespace {
 
 std::vector<LoggedRun> logStorage;  // as large as the entries' room
-
-// A section finishes each record once; more are not kept.
-int32_t finished[MAX_PROCESSES];
-size_t finishedCount = 0;
 
 // The log sorted by slot, and how much of it: -1 while the lists still hold
 // the last section's.
@@ -104,11 +102,6 @@ void recordTrain(int32_t slot, const RunTrain& train) {
   appendRun(slot, train);
 }
 
-void recordFinish(const ProcessRecord& record) {
-  loggedFinishes[record.slot] = record.finish;
-  if (finishedCount < MAX_PROCESSES) finished[finishedCount++] = record.slot;
-}
-
 const std::vector<RunTrain>& runsOf(int32_t slot) {
   if (sortedOut != logSize()) sortOutBySlot();
   return slotRuns[slot];
@@ -123,5 +116,3 @@ int64_t firstStartOf(int32_t slot) {
   sumBySlot();
   return slotFirstStart[slot];
 }
-
-FinishOrder finishOrder() { return {finished, finishedCount}; }

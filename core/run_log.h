@@ -80,7 +80,19 @@ inline void recordRun(int32_t slot, const RunTrain& train) {
   }
 }
 
-void recordFinish(const ProcessRecord& record);
+// The slots in the order they finished, and how many: a section finishes
+// each record once, and no more are kept.
+extern int32_t finishedSlots[MAX_PROCESSES];
+extern size_t finishedCount;
+
+// Each slot's finish, as its record told it.
+extern int64_t loggedFinishes[MAX_PROCESSES];
+
+inline void recordFinish(const ProcessRecord& record) {
+  loggedFinishes[record.slot] = record.finish;
+  if (finishedCount < MAX_PROCESSES)
+    finishedSlots[finishedCount++] = record.slot;
+}
 
 // What the simulations call; without a reader they cost one test.
 inline void logRun(const ProcessRecord& r, int64_t start, int64_t length) {
@@ -104,8 +116,6 @@ const std::vector<RunTrain>& runsOf(int32_t slot);
 int64_t unitsOf(int32_t slot);
 int64_t firstStartOf(int32_t slot);
 
-// Each slot's finish, as its record told it.
-extern int64_t loggedFinishes[MAX_PROCESSES];
 inline int64_t finishOf(int32_t slot) { return loggedFinishes[slot]; }
 
 // Slots in the order the section finished them (its result lines' order).
@@ -117,7 +127,7 @@ struct FinishOrder {
   size_t size() const { return count; }
   int32_t operator[](size_t i) const { return first[i]; }
 };
-FinishOrder finishOrder();
+inline FinishOrder finishOrder() { return {finishedSlots, finishedCount}; }
 
 // How many units of the train start before `time`.
 inline int64_t unitsBefore(const RunTrain& t, int64_t time) {

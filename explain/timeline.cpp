@@ -245,15 +245,19 @@ void printTimeline() {
   printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
   // "|CELLS| ", then the name and the line feed: bytes alone, assembled
   // here. The cells go in one piece, which the bytes after them overwrite.
+  // What the writer could change as far as the compiler knows, in locals.
   std::string& text = laneText;
   const size_t cells = static_cast<size_t>(timeline.cells);
-  for (size_t lane = 0; lane < timeline.slots.size(); ++lane) {
-    const std::string_view name = inputTable[timeline.slots[lane]].name;
+  const int32_t* const slots = timeline.slots.data();
+  const size_t lanes = timeline.slots.size();
+  const LaneCells* const rows = timeline.ran.rows.data();
+  for (size_t lane = 0; lane < lanes; ++lane) {
+    const std::string_view name = inputTable[slots[lane]].name;
     const size_t size = cells + 4 + name.size();
     if (text.size() < size + PIECE) text.resize(size + PIECE);
     char* const at = &text[0];
     at[0] = '|';
-    std::memcpy(at + 1, timeline.ran.rows[lane].glyphs, PIECE);
+    std::memcpy(at + 1, rows[lane].glyphs, PIECE);
     at[cells + 1] = '|';
     at[cells + 2] = ' ';
     copyBytes(at + cells + 3, name.data(), name.size());
