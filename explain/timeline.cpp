@@ -169,17 +169,18 @@ void markCutCell(Timeline& t, size_t lanes) {
 // Copies n bytes; the short ones, as names mostly are, in a few moves that
 // may overlap rather than a call.
 inline void copyBytes(char* to, const char* from, size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0 && n < 4) {
+  if (n < 4) {
+    if (n == 0) return;
     to[0] = from[0];
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
-  } else if (n > 16) {
+  } else if (n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else {
     std::memcpy(to, from, n);
   }
 }
