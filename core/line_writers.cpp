@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/characters.h"
+#include "core/decimal.h"
 #include "core/token_reader.h"
 
 namespace {
@@ -115,13 +116,17 @@ char* appendNumber(char* at, int32_t value) {
   return writeDigits(at, magnitude);
 }
 
+// The statistics' figures are often of ten digits, which core/decimal.h
+// writes eight at a time.
 char* appendNumber(char* at, int64_t value) {
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (value < 0) {
     *at++ = '-';
     magnitude = 0u - magnitude;
   }
-  return writeDigits(at, magnitude);
+  char* const end = at + digitCount(magnitude);
+  writeDigitsBackward(end, magnitude);
+  return end;
 }
 
 // A line being assembled: its bytes are the first `size` of `bytes`, whose

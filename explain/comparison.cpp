@@ -1,25 +1,37 @@
 #include "explain/comparison.h"
 
-#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "core/line_writers.h"
 #include "explain/table.h"
 
+namespace {
+
+// Figures as printed compare as numbers: they carry no sign and no leading
+// zero, so the longer whole part is the greater, and of two as long the
+// greater text.
+bool printedBelow(std::string_view a, std::string_view b) {
+  const size_t wholeA = a.find('.');
+  const size_t wholeB = b.find('.');
+  if (wholeA != wholeB) return wholeA < wholeB;
+  return a < b;
+}
+
+}  // namespace
+
 void markSmallest(std::string* figures, int32_t count) {
   // Compared as printed: two figures that print alike tie.
-  double least = 0;
-  bool any = false;
+  const std::string* least = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     const std::string& f = figures[i];
     if (f == "-") continue;
-    const double v = std::strtod(f.c_str(), nullptr);
-    if (!any || v < least) least = v;
-    any = true;
+    if (least == nullptr || printedBelow(f, *least)) least = &f;
   }
+  if (least == nullptr) return;
+  const std::string smallest = *least;
   for (int32_t i = 0; i < count; ++i) {
-    std::string& f = figures[i];
-    if (f != "-" && std::strtod(f.c_str(), nullptr) == least) f += "*";
+    if (figures[i] == smallest) figures[i] += "*";
   }
 }
 
@@ -32,11 +44,13 @@ void printComparison(const SectionSummary* sections, int32_t count) {
   }
   for (std::string* column : columns) markSmallest(column, count);
   // The mark goes into the gutter after the figure.
-  std::vector<TableCell> cells = {{HEADING_DISCIPLINE},
-                                  {HEADING_MEAN_TURNAROUND},
-                                  {HEADING_MEAN_WEIGHTED},
-                                  {HEADING_MEAN_WAITING},
-                                  {HEADING_MEAN_RESPONSE}};
+  constexpr int32_t COLUMNS = MEAN_COUNT + 1;
+  static std::vector<TableCell> cells;
+  cells = {{HEADING_DISCIPLINE},
+           {HEADING_MEAN_TURNAROUND},
+           {HEADING_MEAN_WEIGHTED},
+           {HEADING_MEAN_WAITING},
+           {HEADING_MEAN_RESPONSE}};
   for (int32_t s = 0; s < count; ++s) {
     cells.push_back({stem(sections[s].header)});
     for (std::string* column : columns) {
@@ -47,5 +61,5 @@ void printComparison(const SectionSummary* sections, int32_t count) {
     }
   }
   printHeader(COMPARISON_HEADER);
-  printTable(cells, MEAN_COUNT + 1, true);
+  printTable(cells.data(), cells.size(), COLUMNS, true);
 }

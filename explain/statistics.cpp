@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/decimal.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -20,22 +22,22 @@ std::vector<ProcessStatistics> stats;
 }  // namespace
 
 void computeStatistics(std::vector<ProcessStatistics>& out) {
-  out.clear();
-  for (int32_t slot : finishOrder()) {
+  const FinishOrder order = finishOrder();
+  out.resize(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t slot = order[i];
     const ProcessRecord& r = inputTable[slot];  // arrival and service as typed
-    ProcessStatistics s{};
+    ProcessStatistics& s = out[i];
     s.slot = slot;
     s.turnaround = finishOf(slot) - r.arrival;
     s.weighted = r.remaining != 0;
-    if (s.weighted) {
-      s.weightedTurnaround =
-          static_cast<double>(s.turnaround) / static_cast<double>(r.remaining);
-    }
+    s.weightedTurnaround = s.weighted ? static_cast<double>(s.turnaround) /
+                                            static_cast<double>(r.remaining)
+                                      : 0;
     s.waiting = s.turnaround - unitsOf(slot);
     // Every record is dispatched at least once, a zero service too, at the
     // moment it completes.
     s.response = firstStartOf(slot) - r.arrival;
-    out.push_back(s);
   }
 }
 
@@ -63,28 +65,30 @@ SectionMeans meansOf(const std::vector<ProcessStatistics>& stats) {
 
 namespace {
 
-// The figure of a value from 2^-10 up to 2^32 (a ratio, a mean) by integer
-// arithmetic: the value is m / 2^shift exactly, so 100 times it splits
-// exactly into a whole part and a remainder, which rounds half to even as
-// the shortest-form conversion does. Writes it at `at` and returns its end;
-// null outside that range.
-char* twoDecimalsExactly(double value, char* at) {
-  if (!(value >= 0x1p-10 && value < 0x1p32)) return nullptr;
-  int exponent = 0;
-  const double fraction = std::frexp(value, &exponent);  // [0.5, 1)
-  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // from 21 to 63
+// The figure of a value from 0 up to 2^32 (a ratio, a mean) as a count of
+// hundredths, by integer arithmetic: the value is m / 2^shift exactly, so
+// 100 times it splits exactly into a whole part and a remainder, which
+// rounds half to even as the shortest-form conversion does. False outside
+// that range. Below 2^-10 every value is 0.00, but not -0.0, which the
+// conversion writes with its sign.
+bool hundredthsOf(double value, uint64_t& hundredths) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (!(value >= 0x1p-10 && value < 0x1p32)) {
+    const bool tiny = value >= 0 && value < 0x1p-10 && (bits >> 63) == 0;
+    hundredths = 0;
+    return tiny;
+  }
+  // A positive normal double: its exponent, biased by 1023 and counting
+  // from the 52 bits after the point, and its 53 bits with the leading one.
+  const int shift = 1075 - static_cast<int>(bits >> 52);  // from 21 to 62
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const uint64_t scaled = m * 100;  // below 2^60
-  uint64_t hundredths = scaled >> shift;
+  hundredths = scaled >> shift;
   const uint64_t rest = scaled - (hundredths << shift);
   const uint64_t half = uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
-  // At most 2^32 * 100 hundredths: ten digits before the point.
-  char* end = std::to_chars(at, at + 10, hundredths / 100).ptr;
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-  *end++ = static_cast<char>('0' + hundredths % 10);
-  return end;
+  return true;
 }
 
 // The widest double in fixed notation with two decimals.
@@ -93,10 +97,40 @@ constexpr size_t MOST_FIGURE_BYTES = 400;
 // The figure of twoDecimals at `at`, which has room for MOST_FIGURE_BYTES;
 // returns its end.
 char* writeTwoDecimals(double value, char* at) {
-  if (char* end = twoDecimalsExactly(value, at)) return end;
+  uint64_t hundredths = 0;
+  if (hundredthsOf(value, hundredths)) {
+    // At most 2^32 * 100 hundredths: ten digits before the point.
+    char* end = writeNumber(at, static_cast<int64_t>(hundredths / 100));
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    return end;
+  }
   return std::to_chars(at, at + MOST_FIGURE_BYTES, value,
                        std::chars_format::fixed, 2)
       .ptr;
+}
+
+// The same figure ending just before `end`, for a table cell whose end is
+// known; returns where it starts.
+char* writeTwoDecimalsBackward(char* end, double value) {
+  uint64_t hundredths = 0;
+  if (hundredthsOf(value, hundredths)) {
+    end -= 3;
+    end[0] = '.';
+    std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
+    return writeDigitsBackward(end, hundredths / 100);
+  }
+  char digits[MOST_FIGURE_BYTES];
+  const size_t size =
+      static_cast<size_t>(writeTwoDecimals(value, digits) - digits);
+  std::memcpy(end - size, digits, size);
+  return end - size;
+}
+
+int64_t twoDecimalsWidth(double value) {
+  char digits[MOST_FIGURE_BYTES];
+  return writeTwoDecimals(value, digits) - digits;
 }
 
 }  // namespace
@@ -123,104 +157,163 @@ namespace {
 
 constexpr int32_t STATISTICS_COLUMNS = 9;
 
-constexpr TextId STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
-    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
-    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
-    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+const TableCell STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
+    {HEADING_NAME},     {HEADING_ARRIVAL}, {HEADING_SERVICE},
+    {HEADING_START},    {HEADING_FINISH},  {HEADING_TURNAROUND},
+    {HEADING_WEIGHTED}, {HEADING_WAITING}, {HEADING_RESPONSE}};
 
-}  // namespace
+constexpr int32_t WEIGHTED_COLUMN = 6;
 
-namespace {
+// The greatest and the least figure of a column: the widest as printed is
+// one of them.
+struct Extent {
+  int64_t most = 0;
+  int64_t least = 0;
 
-// The figures of a block, written one after another into one buffer that
-// keeps its storage from block to block (its size only grows; the block's
-// are its first `size` bytes); each is known by where it ends, so that the
-// cells can view them once all are written.
-struct Figures {
-  static constexpr size_t MOST =
-      MAX_PROCESSES * (STATISTICS_COLUMNS - 1) + MEAN_COUNT;
-  std::string bytes;
-  size_t size = 0;
-  size_t ends[MOST];
-  size_t count = 0;
-
-  void clear() {
-    size = 0;
-    count = 0;
-  }
-  // Room for one more figure of at most MOST_FIGURE_BYTES.
-  char* room() {
-    if (size + MOST_FIGURE_BYTES > bytes.size()) {
-      bytes.resize(std::max(size + MOST_FIGURE_BYTES, 2 * bytes.size()));
-    }
-    return &bytes[size];
-  }
-  void end(const char* at) {
-    size = static_cast<size_t>(at - bytes.data());
-    ends[count++] = size;
-  }
   void add(int64_t value) {
-    char* const at = room();
-    end(writeNumber(at, value));
+    most = std::max(most, value);
+    least = std::min(least, value);
   }
-  void addTwoDecimals(double value) { end(writeTwoDecimals(value, room())); }
-  // As ratioFigure has it.
-  void addRatio(bool weighted, double ratio) {
-    if (weighted) {
-      addTwoDecimals(ratio);
-    } else {
-      char* const at = room();
-      *at = '-';
-      end(at + 1);
-    }
-  }
-  std::string_view operator[](size_t k) const {
-    const size_t from = k == 0 ? 0 : ends[k - 1];
-    return std::string_view(bytes.data() + from, ends[k] - from);
+  int64_t width() const {
+    return std::max(numberWidth(most), numberWidth(least));
   }
 };
+
+// A record's arrival and service are the same in every section of a cycle:
+// their figures are worked out once a value and kept by slot, as the digits
+// (at most 11, of 32 bits) then blanks, 16 bytes copied at once to where the
+// figure starts. The blanks after it fall in the next cells' places, which
+// are written after it.
+struct KeptFigure {
+  int32_t value = 0;
+  size_t size = 1;
+  char text[16] = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  void write(char* end, int32_t figure) {
+    if (figure != value) {
+      char digits[MOST_NUMBER_BYTES];
+      char* const last = digits + MOST_NUMBER_BYTES;
+      const char* const first = writeNumberBackward(last, figure);
+      size = static_cast<size_t>(last - first);
+      std::memset(text, ' ', sizeof text);
+      std::memcpy(text, first, size);
+      value = figure;
+    }
+    std::memcpy(end - size, text, sizeof text);
+  }
+};
+
+KeptFigure keptArrival[MAX_PROCESSES];
+KeptFigure keptService[MAX_PROCESSES];
 
 }  // namespace
 
 SectionMeans printStatistics() {
   computeStatistics(stats);
   const SectionMeans m = meansOf(stats);
-  // The figures first, so that the cells can point at them.
-  static Figures figures;
-  figures.clear();
-  for (const ProcessStatistics& s : stats) {
-    const ProcessRecord& r = inputTable[s.slot];
-    for (int64_t value :
-         {int64_t{r.arrival}, int64_t{r.remaining}, r.arrival + s.response,
-          r.arrival + s.turnaround, s.turnaround}) {
-      figures.add(value);
-    }
-    figures.addRatio(s.weighted, s.weightedTurnaround);
-    figures.add(s.waiting);
-    figures.add(s.response);
-  }
-  // As meanFigures has them.
-  figures.addTwoDecimals(m.turnaround);
-  figures.addRatio(m.weighted, m.weightedTurnaround);
-  figures.addTwoDecimals(m.waiting);
-  figures.addTwoDecimals(m.response);
+  const bool utf8 = currentConsole().utf8Out;
 
-  static std::vector<TableCell> cells;
-  cells.clear();
-  cells.reserve((stats.size() + 2) * STATISTICS_COLUMNS);
-  for (TextId heading : STATISTICS_HEADINGS) cells.push_back({heading});
-  size_t next = 0;
-  for (const ProcessStatistics& s : stats) {
-    cells.push_back({inputTable[s.slot].name});
-    for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c)
-      cells.push_back({figures[next++]});
+  // Each column as wide as its widest cell, known before any row is written:
+  // a name's columns from its bytes, and a figure's from the greatest and
+  // the least of its column, the widest of them as printed.
+  TableLayout layout;
+  layout.columns = STATISTICS_COLUMNS;
+  int64_t headingWidth[STATISTICS_COLUMNS];
+  for (int32_t c = 0; c < STATISTICS_COLUMNS; ++c) {
+    headingWidth[c] = cellWidth(STATISTICS_HEADINGS[c].part, utf8);
+    layout.width[c] = headingWidth[c];
   }
-  cells.push_back({stem(STATISTICS_MEANS)});
-  for (int32_t c = 1; c < STATISTICS_COLUMNS - MEAN_COUNT; ++c)
-    cells.push_back({""});
-  for (int32_t c = 0; c < MEAN_COUNT; ++c) cells.push_back({figures[next++]});
+  static std::vector<int64_t> nameWidth;
+  nameWidth.resize(stats.size());
+  // One a column of whole numbers, held apart so that they stay in registers.
+  Extent arrival, service, start, finish, turnaround, waiting, response;
+  bool anyRatio = false;
+  bool anyDash = false;
+  double mostRatio = 0;
+  double leastRatio = 0;
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const ProcessStatistics& s = stats[i];
+    const ProcessRecord& r = inputTable[s.slot];
+    nameWidth[i] = bytesWidth(r.name, utf8);
+    layout.width[0] = std::max(layout.width[0], nameWidth[i]);
+    // The columns as the rows below write them.
+    arrival.add(r.arrival);
+    service.add(r.remaining);
+    start.add(r.arrival + s.response);
+    finish.add(r.arrival + s.turnaround);
+    turnaround.add(s.turnaround);
+    waiting.add(s.waiting);
+    response.add(s.response);
+    if (!s.weighted) {
+      anyDash = true;
+    } else if (!anyRatio) {
+      anyRatio = true;
+      mostRatio = leastRatio = s.weightedTurnaround;
+    } else {
+      mostRatio = std::max(mostRatio, s.weightedTurnaround);
+      leastRatio = std::min(leastRatio, s.weightedTurnaround);
+    }
+  }
+  const auto widen = [&layout](int32_t c, const Extent& figures) {
+    layout.width[c] = std::max(layout.width[c], figures.width());
+  };
+  widen(1, arrival);
+  widen(2, service);
+  widen(3, start);
+  widen(4, finish);
+  widen(5, turnaround);
+  widen(7, waiting);
+  widen(8, response);
+  int64_t& ratioWidth = layout.width[WEIGHTED_COLUMN];
+  if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
+  if (anyRatio) {
+    ratioWidth = std::max({ratioWidth, twoDecimalsWidth(mostRatio),
+                           twoDecimalsWidth(leastRatio)});
+  }
+  std::string meanFigure[MEAN_COUNT];
+  meanFigures(m, meanFigure);
+  // The means under the last four columns.
+  const TableCell means[STATISTICS_COLUMNS] = {{stem(STATISTICS_MEANS)},
+                                               {""},
+                                               {""},
+                                               {""},
+                                               {""},
+                                               {meanFigure[0]},
+                                               {meanFigure[1]},
+                                               {meanFigure[2]},
+                                               {meanFigure[3]}};
+  int64_t meansWidth[STATISTICS_COLUMNS];
+  for (int32_t c = 0; c < STATISTICS_COLUMNS; ++c) {
+    meansWidth[c] = cellWidth(means[c].part, utf8);
+    layout.width[c] = std::max(layout.width[c], meansWidth[c]);
+  }
 
   printHeader(STATISTICS_HEADER);
-  printTable(cells, STATISTICS_COLUMNS, false);
+  printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
+  static TableLine line;
+  line.begin(layout);
+  int64_t end[STATISTICS_COLUMNS];
+  for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) end[c] = line.end(c);
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const ProcessStatistics& s = stats[i];
+    const ProcessRecord& r = inputTable[s.slot];
+    char* const row = line.start(r.name, nameWidth[i]);
+    keptArrival[s.slot].write(row + end[1], r.arrival);
+    keptService[s.slot].write(row + end[2], r.remaining);
+    writeNumberBackward(row + end[3], r.arrival + s.response);
+    writeNumberBackward(row + end[4], r.arrival + s.turnaround);
+    writeNumberBackward(row + end[5], s.turnaround);
+    writeNumberBackward(row + end[7], s.waiting);
+    writeNumberBackward(row + end[8], s.response);
+    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
+    if (s.weighted) {
+      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
+    } else {
+      ratioEnd[-1] = '-';
+    }
+    line.print(row + end[STATISTICS_COLUMNS - 1]);
+  }
+  printTableRow(layout, means, meansWidth);
   return m;
 }

@@ -100,3 +100,14 @@ TEST(Statistics, TwoDecimalsAgreeWithTheStandardConversion) {
   }
   for (double v : values) EXPECT_EQ(twoDecimals(v), standard(v)) << v;
 }
+
+// Below 2^-10 every figure is 0.00 by integer arithmetic too, but a negative
+// zero or a negative value keeps its sign, as the standard conversion writes.
+TEST(Statistics, TwoDecimalsOfTheSmallestValues) {
+  for (double v : {0.0, -0.0, 5e-324, 0x1p-11, -5e-324, -0x1p-11}) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v,
+                                   std::chars_format::fixed, 2);
+    EXPECT_EQ(twoDecimals(v), std::string(digits, end.ptr)) << v;
+  }
+}

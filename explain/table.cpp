@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
 
 namespace {
-
-constexpr int64_t SEPARATOR = 2;
 
 // The bytes of a cell as the report's encoding writes them; a stem leaves out
 // the closing full-width colon.
@@ -28,31 +27,12 @@ bool isEmpty(const LinePart& part) {
   return part.kind == LinePart::Kind::bytes && part.bytes.empty();
 }
 
-// The columns of a cell. Figures and most names are ASCII, a column a byte
-// in either encoding, which a glance over the bytes tells.
-int64_t cellWidth(const LinePart& part, bool utf8) {
-  if (part.kind == LinePart::Kind::bytes) {
-    const char* const bytes = part.bytes.data();
-    const size_t size = part.bytes.size();
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t eight = 0;
-      std::memcpy(&eight, bytes + i, 8);
-      any |= eight;
-    }
-    for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
-    if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
-  }
-  return displayWidth(cellBytes(part, utf8), utf8);
-}
-
-// One line being put together: runs of bytes (figures, names, blanks) are
-// joined into one piece each, so that a row of figures is written at once.
-// Blanks are owed until something follows them, so that no line ends in
-// white space. The runs are written one after another into one buffer that
-// keeps its storage from row to row and table to table, and the row's parts
-// view them once the row is whole and they no longer move.
+// One line with fixed texts in it (headings, stems), which go out as parts
+// of their own: runs of bytes (figures, names, blanks) are joined into one
+// piece each. Blanks are owed until something follows them, so that no line
+// ends in white space. The runs are written one after another into one
+// buffer that keeps its storage from row to row and table to table, and the
+// row's parts view them once the row is whole and they no longer move.
 struct Row {
   struct Piece {
     size_t from;  // a run of the buffer's bytes [from, to) ...
@@ -117,18 +97,25 @@ struct Row {
   }
 };
 
-// A row of bytes alone (names, figures), the most of a table's: assembled
-// straight into one buffer that keeps its storage, in the same layout as
-// Row gives, and handed over whole with its line feed.
-void printBytesRow(const TableCell* row, const int64_t* width,
-                   const int64_t* columnWidth, int32_t columns, bool gutters) {
+bool bytesAlone(const TableCell* row, int32_t columns) {
+  for (int32_t c = 0; c < columns; ++c) {
+    if (row[c].part.kind != LinePart::Kind::bytes) return false;
+  }
+  return true;
+}
+
+// A row of bytes alone (names, figures) straight into one buffer that keeps
+// its storage, in the same layout as Row gives, and handed over whole with
+// its line feed.
+void printBytesRow(const TableLayout& layout, const TableCell* row,
+                   const int64_t* width) {
   static std::string line;
   // Each cell's bytes, its padding, the separator and the gutter, the line
   // feed, and the sixteen bytes that the last blanks may run past the end.
   size_t most = 1 + 16;
-  for (int32_t c = 0; c < columns; ++c) {
-    most += row[c].part.bytes.size() + static_cast<size_t>(columnWidth[c]) +
-            SEPARATOR + 1;
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    most += row[c].part.bytes.size() + static_cast<size_t>(layout.width[c]) +
+            TABLE_SEPARATOR + 1;
   }
   if (line.size() < most) line.resize(std::max(most, 2 * line.size()));
   char* const start = &line[0];
@@ -142,13 +129,13 @@ void printBytesRow(const TableCell* row, const int64_t* width,
     std::memcpy(at, bytes, size);
     at += size;
   };
-  for (int32_t c = 0; c < columns; ++c) {
+  for (int32_t c = 0; c < layout.columns; ++c) {
     const std::string_view bytes = row[c].part.bytes;
-    const int64_t padding = columnWidth[c] - width[c];
-    if (c > 0) owed += SEPARATOR + padding;
+    const int64_t padding = layout.width[c] - width[c];
+    if (c > 0) owed += TABLE_SEPARATOR + padding;
     if (!bytes.empty()) put(bytes.data(), bytes.size());
     if (c == 0) owed += padding;
-    if (c > 0 && gutters) {
+    if (c > 0 && layout.gutters) {
       if (row[c].marked) {
         put("*", 1);
       } else {
@@ -160,49 +147,85 @@ void printBytesRow(const TableCell* row, const int64_t* width,
   printAssembledLine(std::string_view(start, static_cast<size_t>(at - start)));
 }
 
-bool bytesAlone(const TableCell* row, int32_t columns) {
-  for (int32_t c = 0; c < columns; ++c) {
-    if (row[c].part.kind != LinePart::Kind::bytes) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-void printTable(const std::vector<TableCell>& cells, int32_t columns,
+// Figures and most names are ASCII, a column a byte in either encoding,
+// which a glance over the bytes tells.
+int64_t cellWidth(const LinePart& part, bool utf8) {
+  if (part.kind == LinePart::Kind::bytes) {
+    const char* const bytes = part.bytes.data();
+    const size_t size = part.bytes.size();
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, bytes + i, 8);
+      any |= eight;
+    }
+    for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
+    if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
+  }
+  return displayWidth(cellBytes(part, utf8), utf8);
+}
+
+int64_t numberWidth(int64_t value) {
+  char digits[MOST_NUMBER_BYTES];
+  return writeNumber(digits, value) - digits;
+}
+
+void TableLine::begin(const TableLayout& layout) {
+  firstWidth_ = layout.width[0];
+  int64_t end = 0;
+  for (int32_t c = 1; c < layout.columns; ++c) {
+    end += TABLE_SEPARATOR + layout.width[c];
+    ends_[c] = end;
+    if (layout.gutters) ++end;
+  }
+  ends_[0] = end;  // the whole row's
+}
+
+void TableLine::grow(size_t size) {
+  bytes_.resize(std::max(size, 2 * bytes_.size()));
+}
+
+void printTableRow(const TableLayout& layout, const TableCell* row,
+                   const int64_t* width) {
+  if (bytesAlone(row, layout.columns)) {
+    printBytesRow(layout, row, width);
+    return;
+  }
+  static Row line;
+  line.start();
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    const int64_t padding = layout.width[c] - width[c];
+    if (c > 0) line.owed += TABLE_SEPARATOR + padding;
+    if (!isEmpty(row[c].part)) line.put(row[c].part);
+    if (c == 0) line.owed += padding;
+    if (c > 0 && layout.gutters) {
+      if (row[c].marked) {
+        line.put(LinePart("*"));
+      } else {
+        line.owed += 1;
+      }
+    }
+  }
+  printLineParts(line.finish());
+}
+
+void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters) {
   const bool utf8 = currentConsole().utf8Out;
   static std::vector<int64_t> width;
-  static std::vector<int64_t> columnWidth;
-  width.resize(cells.size());
-  columnWidth.assign(static_cast<size_t>(columns), 0);
-  for (size_t i = 0, c = 0; i < cells.size(); ++i) {
+  width.resize(count);
+  TableLayout layout;
+  layout.columns = columns;
+  layout.gutters = gutters;
+  for (size_t i = 0, c = 0; i < count; ++i) {
     width[i] = cellWidth(cells[i].part, utf8);
-    columnWidth[c] = std::max(columnWidth[c], width[i]);
+    layout.width[c] = std::max(layout.width[c], width[i]);
     c = c + 1 == static_cast<size_t>(columns) ? 0 : c + 1;
   }
-  static Row row;
-  for (size_t first = 0; first < cells.size(); first += columns) {
-    if (bytesAlone(&cells[first], columns)) {
-      printBytesRow(&cells[first], &width[first], columnWidth.data(), columns,
-                    gutters);
-      continue;
-    }
-    row.start();
-    for (int32_t c = 0; c < columns; ++c) {
-      const size_t i = first + static_cast<size_t>(c);
-      const int64_t padding = columnWidth[static_cast<size_t>(c)] - width[i];
-      if (c > 0) row.owed += SEPARATOR + padding;
-      if (!isEmpty(cells[i].part)) row.put(cells[i].part);
-      if (c == 0) row.owed += padding;
-      if (c > 0 && gutters) {
-        if (cells[i].marked) {
-          row.put(LinePart("*"));
-        } else {
-          row.owed += 1;
-        }
-      }
-    }
-    printLineParts(row.finish());
+  for (size_t first = 0; first < count; first += columns) {
+    printTableRow(layout, &cells[first], &width[first]);
   }
 }

@@ -756,3 +756,38 @@ TEST(Options, StatisticsAndComparisonTablesAlign) {
     EXPECT_EQ(run.exitStatus, 0) << c.name;
   }
 }
+
+// A column's width comes from its greatest and its least figure, and a
+// name's from its characters: a negative figure wider than every other, and
+// a name of more bytes than columns, longer than a glance takes in.
+TEST(Options, StatisticsColumnsFitNegativeFiguresAndLongWideNames) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string statistics;  // of the first section
+  } const cases[] = {
+      {"a negative arrival", "2\nA -100000 2\nB 5 3\n",
+       "统计：\n"
+       "进程     到达  服务     开始    完成  周转  带权周转  等待  响应\n"
+       "A     -100000     2  -100000  -99998     2      1.00     0     0\n"
+       "B           5     3        5       8     3      1.00     0     0\n"
+       "平均                                  2.50      1.00  0.00  0.00\n"},
+      {"a name of 27 bytes in 18 columns", "2\n甲乙丙丁戊己庚辛壬 0 1\nB 0 1\n",
+       "统计：\n"
+       "进程                到达  服务  开始  完成  周转  带权周转  等待  "
+       "响应\n"
+       "甲乙丙丁戊己庚辛壬     0     1     0     1     1      1.00     0     "
+       "0\n"
+       "B                      0     1     1     2     2      2.00     1     "
+       "1\n"
+       "平均                                        1.50      1.50  0.50  "
+       "0.50\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram({"-s", "-e", "utf-8"}, c.input);
+    EXPECT_EQ(blockAfter(run.out, FIXED_TEXTS[STATISTICS_HEADER].utf8),
+              c.statistics)
+        << c.name;
+    EXPECT_EQ(run.exitStatus, 0) << c.name;
+  }
+}
