@@ -28,6 +28,15 @@ constexpr std::array<char, 2 * PIECE> blanksThenDots() {
 }
 constexpr std::array<char, 2 * PIECE> BLANKS_THEN_DOTS = blanksThenDots();
 
+// The cells' bounds while they are counted, apart from the Timeline, which
+// the stores into the cells could change as far as the compiler knows.
+struct Grid {
+  int64_t first;
+  int64_t last;
+  int64_t unit;
+  int64_t cells;
+};
+
 // The cells of each slot's lane while a timeline is worked out; a slot that
 // has none gets the spare row after the lanes.
 LaneCells* laneOf[MAX_PROCESSES];
@@ -35,15 +44,15 @@ LaneCells* laneOf[MAX_PROCESSES];
 // A lane before its runs are counted: present ('.') from the cell of its
 // arrival to that of its last unit, with no units there yet, and blank
 // elsewhere; all blank for a process that left as it came.
-void presetLane(int64_t first, int64_t unit, int64_t cells, int64_t arrival,
-                int64_t finish, LaneCells& lane) {
-  if (finish <= arrival || cells == 0) {
+void presetLane(const Grid& g, int64_t arrival, int64_t finish,
+                LaneCells& lane) {
+  if (finish <= arrival || g.cells == 0) {
     lane.from = lane.to = 0;
     std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data(), PIECE);
     return;
   }
-  const int64_t from = (arrival - first) / unit;
-  const int64_t to = std::min(cells, (finish - 1 - first) / unit + 1);
+  const int64_t from = (arrival - g.first) / g.unit;
+  const int64_t to = std::min(g.cells, (finish - 1 - g.first) / g.unit + 1);
   std::memcpy(lane.glyphs, BLANKS_THEN_DOTS.data() + PIECE - from, PIECE);
   std::memcpy(lane.glyphs + to, BLANKS_THEN_DOTS.data(), PIECE);
   // In whole pieces of eight cells, which the row holds, rather than a call.
@@ -53,15 +62,6 @@ void presetLane(int64_t first, int64_t unit, int64_t cells, int64_t arrival,
   lane.from = from;
   lane.to = to;
 }
-
-// The cells' bounds while they are counted, apart from the Timeline, which
-// the stores into the cells could change as far as the compiler knows.
-struct Grid {
-  int64_t first;
-  int64_t last;
-  int64_t unit;
-  int64_t cells;
-};
 
 // Adds units (more than none) to a cell and gives it the glyph of what it
 // now holds, the cell taken as a whole unit long (see markCutCell).
@@ -74,23 +74,23 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
 // A train that goes on past the end of its first cell: what it runs before
 // each cell's end is counted in turn, and what is left in the cell where it
 // ends (the last at most).
-[[gnu::noinline]] void addAcrossCells(const Grid& t, const RunTrain& train,
+[[gnu::noinline]] void addAcrossCells(const Grid& g, const RunTrain& train,
                                       int64_t end, int64_t cell,
                                       LaneCells& lane) {
   const int64_t all = train.count * train.length;
   // Without gaps, what it runs before a time is all the time since its start.
   const bool solid = train.count == 1 || train.period == train.length;
   int64_t counted = 0;
-  int64_t stop = t.first + (cell + 1) * t.unit;  // not cut short
-  for (;; ++cell, stop += t.unit) {
-    const bool ends = stop >= end || cell == t.cells - 1;
+  int64_t stop = g.first + (cell + 1) * g.unit;  // not cut short
+  for (;; ++cell, stop += g.unit) {
+    const bool ends = stop >= end || cell == g.cells - 1;
     const int64_t upToStop = ends    ? all
                              : solid ? stop - train.start
                                      : unitsBefore(train, stop);
     // Something in the first cell, since the train starts there, and in the
     // last, since it ends there; maybe nothing in a gap between.
     if (upToStop > counted) {
-      addUnits(lane, cell, upToStop - counted, t.unit);
+      addUnits(lane, cell, upToStop - counted, g.unit);
     }
     if (ends) return;
     counted = upToStop;
@@ -99,10 +99,10 @@ inline void addUnits(LaneCells& lane, int64_t cell, int64_t units,
 
 // The same for a train that ends in the next cell, as most do, the one it
 // starts in ending at `stop`.
-inline void addAcross(const Grid& t, const RunTrain& train, int64_t end,
+inline void addAcross(const Grid& g, const RunTrain& train, int64_t end,
                       int64_t cell, int64_t stop, LaneCells& lane) {
-  if (end > stop + t.unit || cell + 1 == t.cells) {
-    addAcrossCells(t, train, end, cell, lane);
+  if (end > stop + g.unit || cell + 1 == g.cells) {
+    addAcrossCells(g, train, end, cell, lane);
     return;
   }
   // Runs that overlap (a period shorter than the length) are never logged.
@@ -115,18 +115,18 @@ inline void addAcross(const Grid& t, const RunTrain& train, int64_t end,
     before = started * train.length +
              std::min(train.length, offset - started * train.period);
   }
-  addUnits(lane, cell, before, t.unit);
-  addUnits(lane, cell + 1, train.count * train.length - before, t.unit);
+  addUnits(lane, cell, before, g.unit);
+  addUnits(lane, cell + 1, train.count * train.length - before, g.unit);
 }
 
 // Every train of the log into the cells of its lane, in one pass over the
 // log. The log goes in the order of the starts, so the cell where a train
 // starts is most often the last one's; most trains end in it.
-void addRuns(const Grid& t) {
-  if (t.cells == 0) return;
-  const int64_t unit = t.unit;
+void addRuns(const Grid& g) {
+  if (g.cells == 0) return;
+  const int64_t unit = g.unit;
   int64_t cell = 0;
-  int64_t cellFrom = t.first;
+  int64_t cellFrom = g.first;
   for (const LoggedRun& run : loggedRuns()) {
     const RunTrain& train = run.train;
     const int64_t units = train.count * train.length;
@@ -137,16 +137,16 @@ void addRuns(const Grid& t) {
         static_cast<uint64_t>(unit)) {
       // A run lies between the first arrival and the last finish: anything
       // else is left out rather than counted out of its lane.
-      if (start < t.first || start >= t.last) continue;
-      cell = (start - t.first) / unit;
-      cellFrom = t.first + cell * unit;
+      if (start < g.first || start >= g.last) continue;
+      cell = (start - g.first) / unit;
+      cellFrom = g.first + cell * unit;
     }
     LaneCells& lane = *laneOf[run.slot];
     const int64_t end = start + (train.count - 1) * train.period + train.length;
     if (end - cellFrom <= unit) {
       addUnits(lane, cell, units, unit);
     } else {
-      addAcross(t, train, end, cell, cellFrom + unit, lane);
+      addAcross(g, train, end, cell, cellFrom + unit, lane);
     }
   }
 }
@@ -205,8 +205,6 @@ int64_t cellEnd(const Timeline& t, int64_t cell) {
 
 void computeTimeline(Timeline& t) {
   const FinishOrder order = finishOrder();
-  // In locals: the stores into the cells could change `t` as far as the
-  // compiler knows.
   const int64_t first = inputTable[0].arrival;  // the table is sorted by it
   // Records finish in the order of time: the last one's finish is the latest.
   const int64_t last = order.size() == 0
@@ -221,6 +219,7 @@ void computeTimeline(Timeline& t) {
   t.unit = unit;
   t.cells = cells;
   t.slots.assign(order.begin(), order.end());
+  const Grid grid{first, last, unit, cells};
   const size_t lanes = order.size();
   t.ran.cells = cells;
   t.ran.rows.resize(lanes + 1);  // the lanes and the spare
@@ -230,10 +229,9 @@ void computeTimeline(Timeline& t) {
   for (size_t lane = 0; lane < lanes; ++lane) {
     const int32_t slot = order[lane];
     laneOf[slot] = &rows[lane];
-    presetLane(first, unit, cells, inputTable[slot].arrival, finishOf(slot),
-               rows[lane]);
+    presetLane(grid, inputTable[slot].arrival, finishOf(slot), rows[lane]);
   }
-  addRuns(Grid{first, last, unit, cells});
+  addRuns(grid);
   markCutCell(t, lanes);
 }
 

@@ -12,7 +12,9 @@ constexpr int64_t MOST_CELLS = 60;
 
 // Room for a lane's cells, MOST_CELLS rounded up.
 constexpr int64_t CELL_ROOM = 64;
-static_assert(MOST_CELLS <= CELL_ROOM, "a lane's cells fit in its row");
+static_assert(
+    MOST_CELLS <= CELL_ROOM && CELL_ROOM % 8 == 0,
+    "a lane's cells fit in its row, which is cleared eight at a time");
 
 // One lane's cells: the units it ran in each and their glyphs, from its
 // first cell on (the glyphs with room for a copy of CELL_ROOM bytes from any
