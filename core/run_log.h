@@ -90,8 +90,9 @@ extern int64_t loggedFinishes[MAX_PROCESSES];
 
 inline void recordFinish(const ProcessRecord& record) {
   loggedFinishes[record.slot] = record.finish;
-  if (finishedCount < MAX_PROCESSES)
+  if (finishedCount < MAX_PROCESSES) {
     finishedSlots[finishedCount++] = record.slot;
+  }
 }
 
 // What the simulations call; without a reader they cost one test.
