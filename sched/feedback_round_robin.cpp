@@ -46,11 +46,12 @@ void admitArrivals(int32_t& nextAdmit) {
 // Runs at once the plain slices that come next: slices that finish no record
 // and before which no admission test succeeds. They change nothing but the
 // clock and the remaining times, and the queue is then a plain round robin.
-// Returns false when the very next slice is not plain.
+// Returns how many there were, and sets `front` when the slice after them
+// finishes the front, before the admission test of which nothing arrives.
 // One-unit slices, the default, are compiled apart, so that the closed form
 // divides by a constant and a slice needs no comparison.
 template <bool unitSlices>
-bool skipPlainSlices(int32_t nextAdmit) {
+int64_t skipPlainSlices(int32_t nextAdmit, bool& front) {
   const int32_t q = unitSlices ? 1 : quantum;
   int64_t bound = INT64_MAX;
   if (nextAdmit < processCount) {
@@ -59,9 +60,9 @@ bool skipPlainSlices(int32_t nextAdmit) {
     bound = (gap - 1) / q + 1;
   }
   const int64_t plain = runPlainStepsUpTo(frrQueue, q, bound, frrClock);
-  if (plain <= 0) return false;
   frrClock += static_cast<int32_t>(plain * q);
-  return true;
+  front = plain < bound;
+  return plain;
 }
 
 // The quantum, or what the front has left when that is less, and one unit at
@@ -97,10 +98,14 @@ void runFeedbackRoundRobin() {
   while (frrDoneCount < processCount) {
     if (frrQueue.empty()) jumpToLaterArrival(nextAdmit);
     admitArrivals(nextAdmit);
-    if (unitSlices ? skipPlainSlices<true>(nextAdmit)
-                   : skipPlainSlices<false>(nextAdmit)) {
-      continue;
-    }
+    bool frontFinishes = false;
+    const int64_t plain =
+        unitSlices ? skipPlainSlices<true>(nextAdmit, frontFinishes)
+                   : skipPlainSlices<false>(nextAdmit, frontFinishes);
+    // After plain slices, when the next one finishes the front and nothing
+    // is admitted before it, it is run at once rather than by the next turn
+    // of the loop, which would find just that: the end of most runs.
+    if (plain > 0 && !frontFinishes) continue;
     if (unitSlices) {
       slice<true>();
     } else {

@@ -25,6 +25,11 @@ TEST(FeedbackRoundRobin, Cases) {
        "B (500000000,500000002), A (0,1000000001)"},
       {"long idle gap", "A 0 10, B 1999999900 10",
        "A (0,10), B (1999999900,1999999910)"},
+      // A's last slice follows its run of plain slices at once, without an
+      // admission test, which would have found nothing before it: B and C,
+      // due as it ends, join an empty queue in table order.
+      {"arrivals as the slice that ends a run finishes the front",
+       "A 0 5, B 5 1, C 5 1", "A (0,5), B (5,6), C (5,7)"},
   };
   for (const Case& c : cases) expectSection(Discipline::feedbackRoundRobin, c);
 }

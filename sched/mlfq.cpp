@@ -16,6 +16,9 @@ int32_t levelCount = 4;
 int32_t quanta[MAX_LEVELS] = {1, 2, 3, 4};
 bool defaultLevels = true;
 
+// The slots of the records in the order they finished.
+int32_t finished[MAX_PROCESSES];
+
 void takeLevels() {
   levelCount = schedParameters.levelCount;
   std::copy(schedParameters.levels, schedParameters.levels + levelCount,
@@ -44,7 +47,11 @@ void complete(RecordQueue& level, int32_t ran) {
   f.remaining = 0;
   f.finish = mlfqClock;
   logFinish(f);
-  mlfqFinished[mlfqDoneCount] = std::move(f);
+  // The section is printed from the input table, whose records the queued
+  // ones are copies of, in the order of `finished`: the finish time and the
+  // slot are all a finished record adds.
+  inputTable[f.slot].finish = mlfqClock;
+  finished[mlfqDoneCount] = f.slot;
   ++mlfqDoneCount;
   level.pop();
 }
@@ -124,10 +131,18 @@ bool skipPlainBottomDispatches(int32_t nextAdmit) {
     const int64_t gap = int64_t{inputTable[nextAdmit].arrival} - mlfqClock;
     bound = (gap - 1) / q + 1;
   }
-  const int64_t plain =
-      runPlainStepsUpTo(mlfqLevels[Levels::bottom()], q, bound, mlfqClock);
+  RecordQueue& level = mlfqLevels[Levels::bottom()];
+  const int64_t plain = runPlainStepsUpTo(level, q, bound, mlfqClock);
   if (plain <= 0) return false;
   mlfqClock += static_cast<int32_t>(plain * q);
+  if (plain < bound) {
+    // The dispatch after them finishes the front, and its admission test
+    // finds nothing: it is run at once rather than by the next turn of the
+    // loop, which would find just that, the end of most runs; with the idle
+    // tick that turn gives when it empties the levels.
+    complete(level, level.front().remaining);
+    if (nextAdmit == mlfqDoneCount) ++mlfqClock;
+  }
   return true;
 }
 
@@ -154,14 +169,22 @@ void step() {
 // the next one is to be run alone.
 template <typename Levels>
 bool skipAtOnce(int32_t nextAdmit) {
-  return skipLoneDescent<Levels>(nextAdmit) ||
-         (aboveBottom<Levels>(nextAdmit) == 0 &&
-          skipPlainBottomDispatches<Levels>(nextAdmit));
+  const bool descended = skipLoneDescent<Levels>(nextAdmit);
+  // A descent that reached the bottom with nothing due by now is followed by
+  // the bottom level's run, which the next turn of the loop would start.
+  if (aboveBottom<Levels>(nextAdmit) != 0 ||
+      (descended && nextAdmit < processCount &&
+       inputTable[nextAdmit].arrival <= mlfqClock)) {
+    return descended;
+  }
+  return skipPlainBottomDispatches<Levels>(nextAdmit) || descended;
 }
 
 void printSection() {
   printHeader(MLFQ_HEADER);
-  for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
+  for (int32_t i = 0; i < processCount; ++i) {
+    printResultLine(inputTable[finished[i]]);
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ extern int32_t mlfqClock;
 extern int32_t mlfqDoneCount;
 
 // Simulates the current cycle from inputTable (marking admitted records
-// there) and prints the section in completion order. Reads the levels from
+// there and giving them their finish times) and prints the section in
+// completion order. Reads the levels from
 // schedParameters: 1 to MAX_LEVELS of them, each quantum at least 1.
 void runMlfq();
 

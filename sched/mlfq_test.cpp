@@ -34,6 +34,12 @@ TEST(Mlfq, Cases) {
       {"arrival during a long bottom-level run",
        "A 0 1500000000, B 500000000 1",
        "B (500000000,500000003), A (0,1500000001)"},
+      // A reaches the bottom at 6 and its run there ends with the dispatch
+      // from 10 that finishes it at 12; no admission test was due before
+      // that dispatch, so the levels are empty after it and the clock ticks
+      // to 13 before B, due at 12, is admitted.
+      {"a bottom run ends the last record, then the idle tick",
+       "A 0 12, B 12 1", "A (0,12), B (12,14)"},
   };
   for (const Case& c : cases) expectSection(Discipline::mlfq, c);
 }

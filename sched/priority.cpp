@@ -18,14 +18,14 @@ int32_t prioDoneCount = 0;
 // earlier in table order, which is the earlier arrival and then the one
 // typed first. Arrivals are sorted: the records from `prioNextAdmit` on have
 // not arrived yet.
-ReadyHeap<LaterBy<prioTable, &ProcessRecord::priority>> prioReady;
+KeyedReadyHeap prioReady;
 int32_t prioNextAdmit = 0;
 
 void admitArrivals() {
   for (; prioNextAdmit < processCount &&
          prioTable[prioNextAdmit].arrival <= prioClock;
        ++prioNextAdmit) {
-    prioReady.push(prioNextAdmit);
+    prioReady.push(prioNextAdmit, prioTable[prioNextAdmit].priority);
   }
 }
 

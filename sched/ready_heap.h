@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "core/process_record.h"
 
@@ -37,4 +38,26 @@ struct LaterBy {
     const int32_t kb = TABLE[b].*FIELD;
     return ka != kb ? ka > kb : a > b;
   }
+};
+
+// The same order for a key that stays as it is while a record waits (the
+// non-preemptive disciplines'), kept with the index in one number, key times
+// 2^32 plus index, so that a comparison is one instruction rather than two
+// loads from the table and a tie test.
+class KeyedReadyHeap {
+ public:
+  void clear() { count_ = 0; }
+  bool empty() const { return count_ == 0; }
+  void push(int32_t index, int32_t key) {
+    at_[count_++] = int64_t{key} * (int64_t{1} << 32) + index;
+    std::push_heap(at_, at_ + count_, std::greater<int64_t>());
+  }
+  int32_t pop() {
+    std::pop_heap(at_, at_ + count_, std::greater<int64_t>());
+    return static_cast<int32_t>(at_[--count_] & 0xffffffff);
+  }
+
+ private:
+  int64_t at_[MAX_PROCESSES];
+  int32_t count_ = 0;
 };

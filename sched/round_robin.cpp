@@ -21,6 +21,15 @@ int32_t activeCount = 0;
 int32_t arrived = 0;
 int32_t quantum = 1;  // the slice of the run under way
 
+// What each active record has left, kept beside it rather than in the table
+// (whose remaining times stay as typed), plus `owed`: the units that every
+// active record has been served, by sweeps in which none finished and plain
+// sweeps run at once, and that are not yet taken off. 64-bit, as the units
+// owed over a long lone run and what a record joining then has left together
+// pass what 32 bits hold.
+int64_t activeLeft[MAX_PROCESSES];
+int64_t owed = 0;
+
 void finish(ProcessRecord& r) {
   r.finish = rrClock;
   logFinish(r);
@@ -29,51 +38,82 @@ void finish(ProcessRecord& r) {
   ++rrDoneCount;
 }
 
-// One slice for the record: the quantum, or what it has left when that is
-// less, and one unit at least, so that a zero service still costs a unit.
-// True when that was its last. `logging` is runLogOn, read once a sweep: this
-// is the step run most often, and one-unit slices, the default, are compiled
-// apart, without the comparisons.
+// One slice for a record that has `left` units: the quantum, or what it has
+// left when that is less, and one unit at least, so that a zero service
+// still costs a unit. Moves `clock` on and returns what the record has left
+// after it. `logging` is runLogOn, read once a sweep: this is the step run
+// most often, and one-unit slices, the default, are compiled apart, without
+// the comparisons.
 template <bool unitSlices>
-bool serve(ProcessRecord& r, bool logging) {
-  const int32_t ran =
-      unitSlices ? 1 : std::max(1, std::min(quantum, r.remaining));
-  if (logging) recordRun(r.slot, {rrClock, 0, ran, 1});
-  r.remaining -= ran;
-  rrClock += ran;
-  if (r.remaining > 0) return false;
-  finish(r);
-  return true;
+int64_t serve(int32_t index, int64_t left, int32_t& clock, bool logging) {
+  const int32_t ran = unitSlices ? 1
+                                 : static_cast<int32_t>(std::max<int64_t>(
+                                       1, std::min<int64_t>(quantum, left)));
+  if (logging) recordRun(rrTable[index].slot, {clock, 0, ran, 1});
+  clock += ran;
+  return left - ran;
 }
 
-// One sweep, after plain sweeps that were run at once: every record active
-// before it first gives up the `owed` units those sweeps served it, which
-// the clock already counts (see skipPlainSweeps). A record finishes only once
-// it has arrived, so a record with nothing left to run still waits for its
-// arrival and its unit. Records that arrive while the sweep is under way come
-// after every active one in table order; the sweep ends at the first that has
-// not arrived, since the clock stands still while nothing is served and
-// arrivals are sorted. Returns the least remaining time among the records
-// still active after it.
+// One sweep. A record finishes only once it has arrived, so a record with
+// nothing left to run still waits for its arrival and its unit. Records that
+// arrive while the sweep is under way come after every active one in table
+// order; the sweep ends at the first that has not arrived, since the clock
+// stands still while nothing is served and arrivals are sorted. `least` is
+// the least of activeLeft (the least remaining time plus `owed`), and so is
+// what it returns, for the records active after it.
 template <bool unitSlices>
-int32_t sweep(int32_t owed) {
+int64_t sweep(int64_t least) {
   const bool logging = runLogOn;
-  int32_t least = INT32_MAX;
-  int32_t kept = 0;
-  for (int32_t a = 0; a < activeCount; ++a) {
-    ProcessRecord& r = rrTable[active[a]];
-    r.remaining -= owed;
-    if (serve<unitSlices>(r, logging)) continue;
-    active[kept++] = active[a];
-    least = std::min(least, r.remaining);
+  const int32_t q = unitSlices ? 1 : quantum;
+  const int32_t count = activeCount;
+  int32_t clock = rrClock;
+  int32_t kept = count;
+  if (count > 0 && least - owed > q) {
+    // Every active record keeps more than a quantum, so each is served a
+    // whole one and none finishes: only the clock and what they owe change.
+    // The sweep that follows an arrival, most often; it visits no record.
+    if (logging) {
+      for (int32_t a = 0; a < count; ++a) {
+        recordRun(rrTable[active[a]].slot, {clock + a * q, 0, q, 1});
+      }
+    }
+    clock += static_cast<int32_t>(int64_t{count} * q);
+    owed += q;
+  } else {
+    least = INT64_MAX;
+    kept = 0;
+    for (int32_t a = 0; a < count; ++a) {
+      const int32_t index = active[a];
+      const int64_t left =
+          serve<unitSlices>(index, activeLeft[a] - owed, clock, logging);
+      if (left > 0) {
+        active[kept] = index;
+        activeLeft[kept] = left;
+        ++kept;
+        least = std::min(least, left);
+        continue;
+      }
+      rrClock = clock;  // the result line is printed from it
+      finish(rrTable[index]);
+    }
+    owed = 0;
   }
-  for (; arrived < processCount && rrTable[arrived].arrival <= rrClock;
-       ++arrived) {
-    ProcessRecord& r = rrTable[arrived];
-    if (serve<unitSlices>(r, logging)) continue;
-    active[kept++] = arrived;
-    least = std::min(least, r.remaining);
+  int32_t next = arrived;
+  for (; next < processCount && rrTable[next].arrival <= clock; ++next) {
+    const int64_t left =
+        serve<unitSlices>(next, rrTable[next].remaining, clock, logging);
+    if (left > 0) {
+      active[kept] = next;
+      activeLeft[kept] = left + owed;
+      ++kept;
+      least = std::min(least, left + owed);
+      continue;
+    }
+    rrClock = clock;
+    finish(rrTable[next]);
   }
+  rrClock = clock;
+  arrived = next;
   activeCount = kept;
   return least;
 }
@@ -82,23 +122,19 @@ int32_t sweep(int32_t owed) {
 // record gets a whole quantum q, none finishes (each keeps more than k q
 // units) and the clock, which ends sweep t at clock + activeCount q t, stays
 // short of the next arrival, so no later record is reached. Such sweeps change
-// nothing but the clock and the remaining times. The clock moves on here; the
-// units come off the records in the next sweep, which visits each of them
-// anyway, so until then their remaining times are k q too high. (Taking them
-// off here costs a pass over the active records: about a tenth more
-// instructions in the benchmark's cases (b) and (d).) Returns k q, less than
-// the least remaining time.
+// nothing but the clock and the remaining times, whose k q units go to what
+// the records owe. `least` is as sweep gives it.
 template <bool unitSlices>
-int32_t skipPlainSweeps(int32_t least) {
+void skipPlainSweeps(int64_t least) {
   const int32_t q = unitSlices ? 1 : quantum;
   const int64_t m = activeCount;
   const int64_t round = m * q;  // a hundred huge quanta overflow 32 bits
-  int64_t k = (int64_t{least} - 1) / q;
+  int64_t k = (least - owed - 1) / q;
   if (arrived < processCount) {
     const int64_t gap = int64_t{rrTable[arrived].arrival} - rrClock;
     k = std::min(k, (gap - 1) / round);
   }
-  if (k <= 0) return 0;
+  if (k <= 0) return;
   if (runLogOn) {
     for (int32_t a = 0; a < activeCount; ++a) {
       logTrain(rrTable[active[a]],
@@ -106,22 +142,21 @@ int32_t skipPlainSweeps(int32_t least) {
     }
   }
   rrClock += static_cast<int32_t>(k * round);
-  return static_cast<int32_t>(k * q);
+  owed += k * q;
 }
 
 template <bool unitSlices>
 void runSweeps() {
-  int32_t owed = 0;  // units of sweeps run at once, which the next one takes
+  int64_t least = INT64_MAX;
   while (rrDoneCount < processCount) {
-    const int32_t least = sweep<unitSlices>(owed);
-    owed = 0;
+    least = sweep<unitSlices>(least);
     if (rrDoneCount == processCount) break;
     if (activeCount == 0) {
       // Nothing is ready for the next sweep: the clock jumps to the next
       // arrival first.
       rrClock = rrTable[arrived].arrival;
     } else {
-      owed = skipPlainSweeps<unitSlices>(least);
+      skipPlainSweeps<unitSlices>(least);
     }
   }
 }
@@ -133,6 +168,7 @@ void runRoundRobin() {
   rrClock = rrTable[0].arrival;  // so the first record is ready
   activeCount = 0;
   arrived = 0;
+  owed = 0;
   quantum = schedParameters.quantum;
   if (quantum == 1) {
     runSweeps<true>();

@@ -27,6 +27,11 @@ TEST(RoundRobin, Cases) {
        "B (500000000,500000001), A (0,1000000001)"},
       {"long idle gap", "A 0 10, B 1999999900 10",
        "A (0,10), B (1999999900,1999999910)"},
+      // B joins after A has run alone for 1500000000 units, with more than
+      // 647483648 units of its own: what B owes and has left passes 32 bits.
+      {"units owed past 32 bits",
+       "A -2147483648 1501000000, B -647483648 700000000",
+       "A (-2147483648,-645483648), B (-647483648,53516352)"},
   };
   for (const Case& c : cases) expectSection(Discipline::roundRobin, c);
 }

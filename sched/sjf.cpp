@@ -15,12 +15,12 @@ namespace {
 // would choose. Arrivals are sorted, so the records not yet admitted are the
 // ones from `nextAdmit` on, and a record is admitted once the clock reaches
 // it.
-ReadyHeap<LaterBy<sjfTable, &ProcessRecord::remaining>> ready;
+KeyedReadyHeap ready;
 
 void admitArrivals(int32_t& nextAdmit) {
   for (; nextAdmit < processCount && sjfTable[nextAdmit].arrival <= sjfClock;
        ++nextAdmit) {
-    ready.push(nextAdmit);
+    ready.push(nextAdmit, sjfTable[nextAdmit].remaining);
   }
 }
 

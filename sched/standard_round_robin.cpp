@@ -30,9 +30,10 @@ void admitArrivals() {
 
 // Runs at once the plain slices that come next: whole slices that finish no
 // record and after which nothing arrives: over them the queue is a plain
-// round robin that nothing enters. Returns false when the very next slice is
-// not plain.
-bool skipPlainSlices(int32_t quantum) {
+// round robin that nothing enters. Returns how many there were, and sets
+// `front` when the slice after them finishes the front with nothing arriving
+// by its end.
+int64_t skipPlainSlices(int32_t quantum, bool& front) {
   int64_t bound = INT64_MAX;
   if (rrqNextArrival < processCount) {
     // Slice t (from 0) ends at clock + (t + 1) * quantum, where the arrival
@@ -41,9 +42,9 @@ bool skipPlainSlices(int32_t quantum) {
     bound = (rrqTable[rrqNextArrival].arrival - rrqClock - 1) / quantum;
   }
   const int64_t plain = runPlainStepsUpTo(rrqQueue, quantum, bound, rrqClock);
-  if (plain <= 0) return false;
   rrqClock += plain * quantum;
-  return true;
+  front = plain < bound;
+  return plain;
 }
 
 // One slice of the front record; what arrives by its end joins before it.
@@ -84,7 +85,13 @@ void runStandardRoundRobin() {
       rrqClock = rrqTable[rrqNextArrival].arrival;
       admitArrivals();
     }
-    if (skipPlainSlices(quantum)) continue;
+    bool frontFinishes = false;
+    // After plain slices, the slice that finishes the front, with nothing
+    // arriving by its end, is run at once rather than by the next turn of
+    // the loop, which would find just that: the end of most runs.
+    if (skipPlainSlices(quantum, frontFinishes) > 0 && !frontFinishes) {
+      continue;
+    }
     slice(quantum);
   }
 }
