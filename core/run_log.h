@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,35 +21,83 @@ struct RunTrain {
   int64_t count;
 };
 
+// A train as logged, with the slot of the record that ran it.
+struct LoggedRun {
+  RunTrain train;
+  int32_t slot;
+};
+
 extern bool runLogOn;
 
 // Forgets the last section: a new one begins for processCount records.
 void startRunLog();
 
-// The runs by slot, for the writers below and runsOf only.
-extern std::vector<RunTrain> loggedRuns[MAX_PROCESSES];
+// The whole section's trains in the order they were logged, [begin, end),
+// with room up to `limit`: one store each, the log being written far more
+// often than a record's runs are read back. The storage stays from section
+// to section.
+struct RunLogEntries {
+  LoggedRun* begin;
+  LoggedRun* end;
+  LoggedRun* limit;
+};
+extern RunLogEntries runLogEntries;
+void growRunLog();
+
+// What the readers walk: the entries of the section so far.
+struct LoggedRuns {
+  const LoggedRun* first;
+  const LoggedRun* stop;
+  const LoggedRun* begin() const { return first; }
+  const LoggedRun* end() const { return stop; }
+};
+inline LoggedRuns loggedRuns() {
+  return {runLogEntries.begin, runLogEntries.end};
+}
 
 // Inline for the closed forms, which log a train for every active record at
-// every skip; recordRun, the same out of line, for the loops that step one
-// slice at a time, where the inlined code would cost them even with the log
-// off.
+// every skip.
 inline void appendRun(int32_t slot, const RunTrain& train) {
-  std::vector<RunTrain>& r = loggedRuns[slot];
-  // A stretch that goes on where the last one ended is the same stretch.
-  if (train.count == 1 && !r.empty() && r.back().count == 1 &&
-      r.back().start + r.back().length == train.start && train.length > 0) {
-    r.back().length += train.length;
-    return;
-  }
-  r.push_back(train);
+  if (runLogEntries.end == runLogEntries.limit) growRunLog();
+  LoggedRun& entry = *runLogEntries.end++;
+  entry.train = train;
+  entry.slot = slot;
 }
-void recordRun(int32_t slot, const RunTrain& train);
 
-void recordFinish(const ProcessRecord& record);
+// Out of line, for the loops that step one slice at a time, where the
+// inlined code would cost them even with the log off. Each call is one
+// entry, as many as the loop's own steps; runsOf joins what goes on.
+void recordStretch(int32_t slot, int64_t start, int64_t length);
+void recordTrain(int32_t slot, const RunTrain& train);
+
+// Either, as the train is: a stretch written out at the call goes in
+// registers rather than through memory.
+inline void recordRun(int32_t slot, const RunTrain& train) {
+  if (train.count == 1 && train.period == 0) {
+    recordStretch(slot, train.start, train.length);
+  } else {
+    recordTrain(slot, train);
+  }
+}
+
+// The slots in the order they finished, and how many: a section finishes
+// each record once, and no more are kept.
+extern int32_t finishedSlots[MAX_PROCESSES];
+extern size_t finishedCount;
+
+// Each slot's finish, as its record told it.
+extern int64_t loggedFinishes[MAX_PROCESSES];
+
+inline void recordFinish(const ProcessRecord& record) {
+  loggedFinishes[record.slot] = record.finish;
+  if (finishedCount < MAX_PROCESSES) {
+    finishedSlots[finishedCount++] = record.slot;
+  }
+}
 
 // What the simulations call; without a reader they cost one test.
 inline void logRun(const ProcessRecord& r, int64_t start, int64_t length) {
-  if (runLogOn) recordRun(r.slot, {start, 0, length, 1});
+  if (runLogOn) recordStretch(r.slot, start, length);
 }
 inline void logTrain(const ProcessRecord& r, const RunTrain& train) {
   if (runLogOn) appendRun(r.slot, train);
@@ -57,14 +106,29 @@ inline void logFinish(const ProcessRecord& r) {
   if (runLogOn) recordFinish(r);
 }
 
-// The log of the section, by slot: runs in the order of time, and the finish.
-inline const std::vector<RunTrain>& runsOf(int32_t slot) {
-  return loggedRuns[slot];
-}
-int64_t finishOf(int32_t slot);
+// The runs of one slot in the order of time, a stretch that goes on where
+// the one before it ended joined to it. Sorted out of the log on the first
+// ask after it grew.
+const std::vector<RunTrain>& runsOf(int32_t slot);
+
+// The units the slot ran in the section, and where its first dispatch began
+// (every finished record was dispatched at least once): what runsOf would
+// give, without sorting the log by slot.
+int64_t unitsOf(int32_t slot);
+int64_t firstStartOf(int32_t slot);
+
+inline int64_t finishOf(int32_t slot) { return loggedFinishes[slot]; }
 
 // Slots in the order the section finished them (its result lines' order).
-const std::vector<int32_t>& finishOrder();
+struct FinishOrder {
+  const int32_t* first;
+  size_t count;
+  const int32_t* begin() const { return first; }
+  const int32_t* end() const { return first + count; }
+  size_t size() const { return count; }
+  int32_t operator[](size_t i) const { return first[i]; }
+};
+inline FinishOrder finishOrder() { return {finishedSlots, finishedCount}; }
 
 // How many units of the train start before `time`.
 inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
@@ -76,8 +140,7 @@ inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
   return (started - 1) * t.length + std::min(t.length, last);
 }
 
-// How many units of the train fall in [from, to). Inline, since the
-// timeline asks it for every cell a train reaches.
+// How many units of the train fall in [from, to).
 inline int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to) {
   return unitsBefore(train, to) - unitsBefore(train, from);
 }

@@ -19,16 +19,10 @@ namespace {
 
 std::vector<ProcessStatistics> stats;
 
-int64_t unitsRun(int32_t slot) {
-  int64_t units = 0;
-  for (const RunTrain& t : runsOf(slot)) units += t.length * t.count;
-  return units;
-}
-
 }  // namespace
 
 void computeStatistics(std::vector<ProcessStatistics>& out) {
-  const std::vector<int32_t>& order = finishOrder();
+  const FinishOrder order = finishOrder();
   out.resize(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     const int32_t slot = order[i];
@@ -40,10 +34,10 @@ void computeStatistics(std::vector<ProcessStatistics>& out) {
     s.weightedTurnaround = s.weighted ? static_cast<double>(s.turnaround) /
                                             static_cast<double>(r.remaining)
                                       : 0;
-    s.waiting = s.turnaround - unitsRun(slot);
+    s.waiting = s.turnaround - unitsOf(slot);
     // Every record is dispatched at least once, a zero service too, at the
     // moment it completes.
-    s.response = runsOf(slot).front().start - r.arrival;
+    s.response = firstStartOf(slot) - r.arrival;
   }
 }
 

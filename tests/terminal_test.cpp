@@ -78,11 +78,15 @@ bool readScreen(Terminal& t, int ms) {
   return true;
 }
 
+// How long the program may take to show what is awaited, or to end. Generous:
+// a wait ends as soon as the awaited thing happens, and a loaded machine
+// running sanitized builds side by side can take seconds to start one.
+constexpr auto PATIENCE = std::chrono::seconds(30);
+
 // Reads what the terminal shows until `text` has appeared `times` times or
-// five seconds have passed.
+// PATIENCE has passed.
 bool waitFor(Terminal& t, const std::string& text, size_t times = 1) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
     if (occurrences(t.screen, text) >= times) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -106,7 +110,8 @@ void type(Terminal& t, const std::string& keys) {
 // Waits for the program to end; its exit status, or -1.
 int finish(Terminal& t) {
   int status = 0;
-  for (int i = 0; i < 50; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(t.child, &status, WNOHANG) == t.child) {
       close(t.master);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
