@@ -16,9 +16,6 @@ int32_t levelCount = 4;
 int32_t quanta[MAX_LEVELS] = {1, 2, 3, 4};
 bool defaultLevels = true;
 
-// The slots of the records in the order they finished.
-int32_t finished[MAX_PROCESSES];
-
 void takeLevels() {
   levelCount = schedParameters.levelCount;
   std::copy(schedParameters.levels, schedParameters.levels + levelCount,
@@ -47,11 +44,7 @@ void complete(RecordQueue& level, int32_t ran) {
   f.remaining = 0;
   f.finish = mlfqClock;
   logFinish(f);
-  // The section is printed from the input table, whose records the queued
-  // ones are copies of, in the order of `finished`: the finish time and the
-  // slot are all a finished record adds.
-  inputTable[f.slot].finish = mlfqClock;
-  finished[mlfqDoneCount] = f.slot;
+  mlfqFinished[mlfqDoneCount] = std::move(f);
   ++mlfqDoneCount;
   level.pop();
 }
@@ -182,9 +175,7 @@ bool skipAtOnce(int32_t nextAdmit) {
 
 void printSection() {
   printHeader(MLFQ_HEADER);
-  for (int32_t i = 0; i < processCount; ++i) {
-    printResultLine(inputTable[finished[i]]);
-  }
+  for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
 }
 
 }  // namespace
