@@ -15,8 +15,12 @@ namespace {
 // The unfinished records that have arrived, as table indices in table order,
 // and how many records have arrived: records [0, arrived) of the sorted table.
 // A sweep visits records in table order and changes nothing for one that has
-// finished, so visiting just these is the same sweep.
-int32_t active[MAX_PROCESSES];
+// finished, so visiting just these is the same sweep. `active` and
+// `activeLeft` start where the storage does at the start of a run and move up
+// one when the first active record finishes, as it most often is in a
+// sweep: records are appended once each, so a run never passes the end.
+int32_t activeStore[MAX_PROCESSES];
+int32_t* active = activeStore;
 int32_t activeCount = 0;
 int32_t arrived = 0;
 int32_t quantum = 1;  // the slice of the run under way
@@ -27,7 +31,8 @@ int32_t quantum = 1;  // the slice of the run under way
 // sweeps run at once, and that are not yet taken off. 64-bit, as the units
 // owed over a long lone run and what a record joining then has left together
 // pass what 32 bits hold.
-int64_t activeLeft[MAX_PROCESSES];
+int64_t leftStore[MAX_PROCESSES];
+int64_t* activeLeft = leftStore;
 int64_t owed = 0;
 
 void finish(ProcessRecord& r) {
@@ -79,6 +84,46 @@ int64_t sweep(int64_t least) {
     }
     clock += static_cast<int32_t>(int64_t{count} * q);
     owed += q;
+  } else if (unitSlices && count > 0) {
+    // One-unit slices: every active record runs one unit, the one at a from
+    // clock + a, and the unit goes to what they owe; those that had one left
+    // finish. The others keep their figures.
+    if (logging) {
+      for (int32_t a = 0; a < count; ++a) {
+        recordRun(rrTable[active[a]].slot, {clock + a, 0, 1, 1});
+      }
+    }
+    const int64_t last = owed + 1;
+    int32_t* const records = active;
+    int64_t* const lefts = activeLeft;
+    int32_t a = 0;
+    for (; a < count && lefts[a] == last; ++a) {
+      rrClock = clock + a + 1;  // the result line is printed from it
+      finish(rrTable[records[a]]);
+    }
+    // Finishers at the front are left behind rather than moved over.
+    const int32_t lead = a;
+    least = INT64_MAX;
+    for (; a < count && lefts[a] != last; ++a)
+      least = std::min(least, lefts[a]);
+    // Those past the next finisher move down over the finishers.
+    kept = a - lead;
+    for (; a < count; ++a) {
+      const int64_t left = lefts[a];
+      if (left == last) {
+        rrClock = clock + a + 1;
+        finish(rrTable[records[a]]);
+        continue;
+      }
+      records[lead + kept] = records[a];
+      lefts[lead + kept] = left;
+      ++kept;
+      least = std::min(least, left);
+    }
+    active = records + lead;
+    activeLeft = lefts + lead;
+    clock += count;
+    owed = last;
   } else {
     least = INT64_MAX;
     kept = 0;
@@ -166,6 +211,8 @@ void runSweeps() {
 void runRoundRobin() {
   printHeader(RR_HEADER);
   rrClock = rrTable[0].arrival;  // so the first record is ready
+  active = activeStore;
+  activeLeft = leftStore;
   activeCount = 0;
   arrived = 0;
   owed = 0;
