@@ -113,21 +113,24 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   // (remaining - 1) / quantum (round 0 when it has nothing left), so the
   // first step that finishes a record is that of the first record with the
   // least last round. Records at or past the bound cannot end the run sooner.
+  // What is compared is the count of rounds the record needs, the last round
+  // plus one but 0 for nothing left, which needs no test for that case: the
+  // first record that needs at most one is the first in the last round.
   uint32_t least = UINT32_MAX;
   int64_t at = 0;
   const int64_t visited = std::min(m, bound);
   auto r = queued.begin();
+  const uint32_t q = static_cast<uint32_t>(quantum);
   for (int64_t j = 0; j < visited; ++j, ++r) {
-    const uint32_t lastRound =
-        static_cast<uint32_t>(std::max(r->remaining - 1, 0)) /
-        static_cast<uint32_t>(quantum);
-    if (lastRound < least) {
-      least = lastRound;
+    const uint32_t rounds = (static_cast<uint32_t>(r->remaining) + q - 1) / q;
+    if (rounds < least) {
+      least = rounds;
       at = j;
-      if (least == 0) break;
+      if (least <= 1) break;
     }
   }
-  return std::min(bound, least * m + at);
+  const uint32_t lastRound = least - (least != 0 ? 1 : 0);
+  return std::min(bound, lastRound * m + at);
 }
 
 // Carries out `steps` plain steps at once: whole rounds by subtraction in

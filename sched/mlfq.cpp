@@ -37,7 +37,9 @@ struct GivenLevels {
   static int32_t quantum(int32_t k) { return quanta[k]; }
 };
 
-void complete(RecordQueue& level, int32_t ran) {
+// Inline at each of its calls: out of line, the registers it saves and the
+// call cost as much again as its own work, once for every record.
+[[gnu::always_inline]] inline void complete(RecordQueue& level, int32_t ran) {
   ProcessRecord& f = level.front();
   logRun(f, mlfqClock, ran);
   mlfqClock += ran;
