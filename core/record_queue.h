@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <new>
-#include <queue>
 
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -49,40 +47,133 @@ class NodeStore {
   static inline Slot* free_ = nullptr;
 };
 
-template <typename T>
-struct NodeAllocator {
-  using value_type = T;
-  NodeAllocator() = default;
-  template <typename U>
-  NodeAllocator(const NodeAllocator<U>&) noexcept {}
-  T* allocate(size_t n) {
-    if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-    return static_cast<T*>(NodeStore<sizeof(T), alignof(T)>::take());
+// A queue's node: its record and the next node of the ring.
+struct Node {
+  Node* next;
+  ProcessRecord record;
+};
+using Store = NodeStore<sizeof(Node), alignof(Node)>;
+
+// Walks a queue front to back, by the count of nodes left.
+class Walk {
+ public:
+  Walk(Node* node, size_t left) : node_(node), left_(left) {}
+  ProcessRecord& operator*() const { return node_->record; }
+  ProcessRecord* operator->() const { return &node_->record; }
+  Walk& operator++() {
+    node_ = node_->next;
+    --left_;
+    return *this;
   }
-  void deallocate(T* node, size_t n) noexcept {
-    if (n != 1) {
-      ::operator delete(node);
-      return;
-    }
-    NodeStore<sizeof(T), alignof(T)>::give(node);
-  }
-  friend bool operator==(const NodeAllocator&, const NodeAllocator&) {
-    return true;
-  }
-  friend bool operator!=(const NodeAllocator&, const NodeAllocator&) {
-    return false;
-  }
+  bool operator!=(const Walk& other) const { return left_ != other.left_; }
+  Node* node() const { return node_; }
+
+ private:
+  Node* node_;
+  size_t left_;
 };
 
 }  // namespace recordQueueDetail
 
 // Holds copies, so a change to a queued record never reaches the table it
-// came from. A list, so that a record goes from the front of one queue to the
-// back of another, or of the same, by relinking rather than copying; its
-// nodes from the store above.
-using RecordList =
-    std::list<ProcessRecord, recordQueueDetail::NodeAllocator<ProcessRecord>>;
-using RecordQueue = std::queue<ProcessRecord, RecordList>;
+// came from. A ring of singly linked nodes from the store above, held by its
+// back, whose next is the front: a record goes from the front of one queue to
+// the back of another, or of the same, by relinking rather than copying, and
+// the ring turns by several places at once by taking another back, each a
+// few moves inline.
+class RecordQueue {
+ public:
+  using Node = recordQueueDetail::Node;
+
+  RecordQueue() = default;
+  RecordQueue(const RecordQueue& other) { append(other); }
+  RecordQueue(RecordQueue&& other) noexcept
+      : back_(other.back_), size_(other.size_) {
+    other.back_ = nullptr;
+    other.size_ = 0;
+  }
+  RecordQueue& operator=(const RecordQueue& other) {
+    if (this != &other) {
+      clear();
+      append(other);
+    }
+    return *this;
+  }
+  RecordQueue& operator=(RecordQueue&& other) noexcept {
+    if (this != &other) {
+      clear();
+      back_ = other.back_;
+      size_ = other.size_;
+      other.back_ = nullptr;
+      other.size_ = 0;
+    }
+    return *this;
+  }
+  ~RecordQueue() { clear(); }
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  ProcessRecord& front() { return back_->next->record; }
+  const ProcessRecord& front() const { return back_->next->record; }
+  ProcessRecord& back() { return back_->record; }
+
+  void push(const ProcessRecord& record) {
+    link(new (recordQueueDetail::Store::take()) Node{nullptr, record});
+  }
+  void pop() {
+    Node* node = unlinkFront();
+    node->~Node();
+    recordQueueDetail::Store::give(node);
+  }
+
+  // The front to the back of `to`, which may be this queue; not empty.
+  void moveFrontTo(RecordQueue& to) {
+    if (&to == this) {
+      back_ = back_->next;
+    } else {
+      to.link(unlinkFront());
+    }
+  }
+
+  // Front to back; `turnTo` makes `node`, one of this queue's, the back, so
+  // that the nodes up to it follow the others in the same order.
+  recordQueueDetail::Walk begin() const {
+    return {back_ == nullptr ? nullptr : back_->next, size_};
+  }
+  recordQueueDetail::Walk end() const { return {nullptr, 0}; }
+  void turnTo(Node* node) { back_ = node; }
+
+ private:
+  void link(Node* node) {
+    if (back_ == nullptr) {
+      node->next = node;
+    } else {
+      node->next = back_->next;
+      back_->next = node;
+    }
+    back_ = node;
+    ++size_;
+  }
+  Node* unlinkFront() {
+    Node* front = back_->next;
+    if (front == back_) {
+      back_ = nullptr;
+    } else {
+      back_->next = front->next;
+    }
+    --size_;
+    return front;
+  }
+  void clear() {
+    while (!empty()) pop();
+  }
+  void append(const RecordQueue& other) {
+    for (auto r = other.begin(); r != other.end(); ++r) push(*r);
+  }
+
+  Node* back_ = nullptr;
+  size_t size_ = 0;
+};
 
 // Round-robin steps over a queue that nothing else enters: step t (from 0)
 // gives `quantum` units to the record at position t mod m, which then goes to
@@ -92,23 +183,15 @@ using RecordQueue = std::queue<ProcessRecord, RecordList>;
 
 namespace recordQueueDetail {
 
-// std::queue keeps its container protected; a derived class may name it, and
-// this is the one place that does, to read, adjust and relink records in
-// place.
-inline RecordList& queuedRecords(RecordQueue& queue) {
-  struct Access : RecordQueue {
-    static RecordList& of(RecordQueue& q) { return q.*&Access::c; }
-  };
-  return Access::of(queue);
-}
+// The queue's records front to back, to read and adjust in place.
+inline RecordQueue& queuedRecords(RecordQueue& queue) { return queue; }
 
 }  // namespace recordQueueDetail
 
 // How many steps from now are plain in a row, at most `bound`. When the front
 // finishes in the very next step this is 0, found on the first record.
 inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
-  const RecordList& queued = recordQueueDetail::queuedRecords(queue);
-  const int64_t m = static_cast<int64_t>(queued.size());
+  const int64_t m = static_cast<int64_t>(queue.size());
   // Record j is served in steps j, j + m, ... and its last step is in round
   // (remaining - 1) / quantum (round 0 when it has nothing left), so the
   // first step that finishes a record is that of the first record with the
@@ -119,7 +202,7 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   uint32_t least = UINT32_MAX;
   int64_t at = 0;
   const int64_t visited = std::min(m, bound);
-  auto r = queued.begin();
+  auto r = queue.begin();
   const uint32_t q = static_cast<uint32_t>(quantum);
   for (int64_t j = 0; j < visited; ++j, ++r) {
     const uint32_t rounds = (static_cast<uint32_t>(r->remaining) + q - 1) / q;
@@ -137,17 +220,19 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
 // place, which leaves the order as it is, then the rest of one round, whose
 // records go to the back.
 inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
-  RecordList& queued = recordQueueDetail::queuedRecords(queue);
-  const int64_t m = static_cast<int64_t>(queued.size());
+  const int64_t m = static_cast<int64_t>(queue.size());
   const int32_t lost = static_cast<int32_t>(steps / m * quantum);
   const int64_t rest = steps % m;
-  auto it = queued.begin();
-  for (int64_t j = 0; j < rest; ++j, ++it) it->remaining -= lost + quantum;
-  const auto restEnd = it;
-  if (lost != 0) {
-    for (; it != queued.end(); ++it) it->remaining -= lost;
+  auto it = queue.begin();
+  RecordQueue::Node* restBack = nullptr;
+  for (int64_t j = 0; j < rest; ++j, ++it) {
+    it->remaining -= lost + quantum;
+    restBack = it.node();
   }
-  queued.splice(queued.end(), queued, queued.begin(), restEnd);
+  if (lost != 0) {
+    for (; it != queue.end(); ++it) it->remaining -= lost;
+  }
+  if (restBack != nullptr) queue.turnTo(restBack);
 }
 
 // Tells the run log what `steps` plain steps from `clock` run: the record at
@@ -155,10 +240,9 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
 inline void logPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps,
                           int64_t clock) {
   if (!runLogOn) return;
-  const RecordList& queued = recordQueueDetail::queuedRecords(queue);
-  const int64_t m = static_cast<int64_t>(queued.size());
+  const int64_t m = static_cast<int64_t>(queue.size());
   int64_t j = 0;
-  for (auto r = queued.begin(); r != queued.end() && j < steps; ++r, ++j) {
+  for (auto r = queue.begin(); r != queue.end() && j < steps; ++r, ++j) {
     const int64_t rounds = steps / m + (j < steps % m ? 1 : 0);
     logTrain(*r, {clock + j * quantum, m * quantum, quantum, rounds});
   }
@@ -179,7 +263,5 @@ inline int64_t runPlainStepsUpTo(RecordQueue& queue, int32_t quantum,
 // The same as pushing a copy of the front of `from` onto `to` and popping
 // `from`, without the copy.
 inline void requeueFront(RecordQueue& from, RecordQueue& to) {
-  RecordList& src = recordQueueDetail::queuedRecords(from);
-  RecordList& dst = recordQueueDetail::queuedRecords(to);
-  dst.splice(dst.end(), src, src.begin());
+  from.moveFrontTo(to);
 }
