@@ -66,7 +66,6 @@ class Walk {
     return *this;
   }
   bool operator!=(const Walk& other) const { return left_ != other.left_; }
-  Node* node() const { return node_; }
 
  private:
   Node* node_;
@@ -142,6 +141,9 @@ class RecordQueue {
   }
   recordQueueDetail::Walk end() const { return {nullptr, 0}; }
   void turnTo(Node* node) { back_ = node; }
+  // The back, whose next is the front; null when empty. The closed forms
+  // walk from it by the count of records, with no other test.
+  Node* backNode() const { return back_; }
 
  private:
   void link(Node* node) {
@@ -202,10 +204,12 @@ inline int64_t plainSteps(RecordQueue& queue, int32_t quantum, int64_t bound) {
   uint32_t least = UINT32_MAX;
   int64_t at = 0;
   const int64_t visited = std::min(m, bound);
-  auto r = queue.begin();
+  const RecordQueue::Node* node = queue.backNode();
   const uint32_t q = static_cast<uint32_t>(quantum);
-  for (int64_t j = 0; j < visited; ++j, ++r) {
-    const uint32_t rounds = (static_cast<uint32_t>(r->remaining) + q - 1) / q;
+  for (int64_t j = 0; j < visited; ++j) {
+    node = node->next;
+    const uint32_t rounds =
+        (static_cast<uint32_t>(node->record.remaining) + q - 1) / q;
     if (rounds < least) {
       least = rounds;
       at = j;
@@ -223,16 +227,19 @@ inline void runPlainSteps(RecordQueue& queue, int32_t quantum, int64_t steps) {
   const int64_t m = static_cast<int64_t>(queue.size());
   const int32_t lost = static_cast<int32_t>(steps / m * quantum);
   const int64_t rest = steps % m;
-  auto it = queue.begin();
-  RecordQueue::Node* restBack = nullptr;
-  for (int64_t j = 0; j < rest; ++j, ++it) {
-    it->remaining -= lost + quantum;
-    restBack = it.node();
+  RecordQueue::Node* node = queue.backNode();
+  for (int64_t j = 0; j < rest; ++j) {
+    node = node->next;
+    node->record.remaining -= lost + quantum;
   }
+  RecordQueue::Node* const restBack = node;
   if (lost != 0) {
-    for (; it != queue.end(); ++it) it->remaining -= lost;
+    for (int64_t j = rest; j < m; ++j) {
+      node = node->next;
+      node->record.remaining -= lost;
+    }
   }
-  if (restBack != nullptr) queue.turnTo(restBack);
+  if (rest > 0) queue.turnTo(restBack);
 }
 
 // Tells the run log what `steps` plain steps from `clock` run: the record at
