@@ -121,3 +121,62 @@ TEST(RecordQueue, PlainStepsAreLoggedAsTrainsOfWholeSlices) {
             (std::vector<int64_t>{13, 6, 3, 2}));
   EXPECT_EQ(contents(q), "R1:94 R0:91 ");
 }
+
+TEST(RecordQueue, KeptRunsWithArrivalsMatchSteppingOneByOne) {
+  // Each turn runs up to its bound, then a record joins the back (`joining`
+  // at least 0), or the front, which the run stopped short for, finishes
+  // (-1), or nothing happens (-2): what the disciplines do between runs.
+  struct Turn {
+    int64_t bound;
+    int32_t joining;
+  };
+  struct Case {
+    const char* name;
+    std::vector<int32_t> remaining;
+    int32_t quantum;
+    std::vector<Turn> turns;
+  } cases[] = {
+      {"an arrival that finishes before the kept first",
+       {100, 100},
+       4,
+       {{10, 5}, {1000, -1}, {1000, -2}}},
+      {"runs that end at arrivals, then finishes",
+       {30, 50, 70},
+       4,
+       {{5, 200}, {7, 9}, {100, -1}, {100, -1}, {1000, -2}}},
+      {"an arrival in the kept first's last round",
+       {9, 100},
+       4,
+       {{2, 1}, {100, -1}, {100, -2}}},
+      {"the kept count reached exactly",
+       {13, 40},
+       4,
+       {{3, 50}, {3, -2}, {1, -1}, {100, -2}}},
+      {"unit slices", {7, 3, 5}, 1, {{2, 4}, {3, 6}, {100, -1}, {100, -2}}},
+      {"a lone record and an arrival",
+       {50},
+       3,
+       {{4, 20}, {100, -1}, {100, -2}}},
+  };
+  for (const Case& c : cases) {
+    RecordQueue closed = queueOf(c.remaining);
+    RecordQueue stepped = queueOf(c.remaining);
+    int32_t joined = 0;
+    for (const Turn& t : c.turns) {
+      EXPECT_EQ(runKeptPlainStepsUpTo(closed, c.quantum, t.bound, 0),
+                stepOneByOne(stepped, c.quantum, t.bound))
+          << c.name;
+      ASSERT_EQ(contents(closed), contents(stepped)) << c.name;
+      if (t.joining >= 0) {
+        ProcessRecord r;
+        r.name = "J" + std::to_string(joined++);
+        r.remaining = t.joining;
+        closed.push(r);
+        stepped.push(r);
+      } else if (t.joining == -1 && !stepped.empty()) {
+        closed.pop();
+        stepped.pop();
+      }
+    }
+  }
+}

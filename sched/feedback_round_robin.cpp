@@ -59,7 +59,7 @@ int64_t skipPlainSlices(int32_t nextAdmit, bool& front) {
     const int64_t gap = int64_t{frrTable[nextAdmit].arrival} - frrClock;
     bound = (gap - 1) / q + 1;
   }
-  const int64_t plain = runPlainStepsUpTo(frrQueue, q, bound, frrClock);
+  const int64_t plain = runKeptPlainStepsUpTo(frrQueue, q, bound, frrClock);
   frrClock += static_cast<int32_t>(plain * q);
   front = plain < bound;
   return plain;

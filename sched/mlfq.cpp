@@ -127,7 +127,7 @@ bool skipPlainBottomDispatches(int32_t nextAdmit) {
     bound = (gap - 1) / q + 1;
   }
   RecordQueue& level = mlfqLevels[Levels::bottom()];
-  const int64_t plain = runPlainStepsUpTo(level, q, bound, mlfqClock);
+  const int64_t plain = runKeptPlainStepsUpTo(level, q, bound, mlfqClock);
   if (plain <= 0) return false;
   mlfqClock += static_cast<int32_t>(plain * q);
   if (plain < bound) {
@@ -141,8 +141,10 @@ bool skipPlainBottomDispatches(int32_t nextAdmit) {
   return true;
 }
 
+// Inline where it is called, the loop's own case: each dispatch of a queue
+// that is often long runs it.
 template <typename Levels>
-void step() {
+[[gnu::always_inline]] inline void step() {
   for (int32_t k = 0; k <= Levels::bottom(); ++k) {
     RecordQueue& level = mlfqLevels[k];
     if (level.empty()) continue;
@@ -207,7 +209,11 @@ void runMlfq() {
               : skipAtOnce<GivenLevels>(nextAdmit)) {
       continue;
     }
-    mlfqStep();
+    if (fixed) {
+      step<DefaultLevels>();
+    } else {
+      step<GivenLevels>();
+    }
     if (!admitted && nextAdmit == mlfqDoneCount) ++mlfqClock;
   }
   printSection();
