@@ -177,6 +177,7 @@ struct Extent {
   int64_t width() const {
     return std::max(numberWidth(most), numberWidth(least));
   }
+  bool narrow() const { return least >= 0 && most <= UINT32_MAX; }
 };
 
 // A record's arrival and service are the same in every section of a cycle:
@@ -206,6 +207,43 @@ struct KeptFigure {
 
 KeptFigure keptArrival[MAX_PROCESSES];
 KeptFigure keptService[MAX_PROCESSES];
+
+// A whole-number figure ending just before `end`. A section's figures are
+// most often all at least 0 and below 2^32 (`narrow`), which the digits
+// then take without the tests for a sign and for 64 bits.
+template <bool narrow>
+void writeFigure(char* end, int64_t value) {
+  if (narrow) {
+    writeDigitsBackward(end, static_cast<uint32_t>(value));
+  } else {
+    writeNumberBackward(end, value);
+  }
+}
+
+// The rows of the statistics, each in `line`, whose cell c ends at end[c].
+template <bool narrow>
+void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
+               const std::vector<int64_t>& nameWidth) {
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const ProcessStatistics& s = stats[i];
+    const ProcessRecord& r = inputTable[s.slot];
+    char* const row = line.start(r.name, nameWidth[i]);
+    keptArrival[s.slot].write(row + end[1], r.arrival);
+    keptService[s.slot].write(row + end[2], r.remaining);
+    writeFigure<narrow>(row + end[3], r.arrival + s.response);
+    writeFigure<narrow>(row + end[4], r.arrival + s.turnaround);
+    writeFigure<narrow>(row + end[5], s.turnaround);
+    writeFigure<narrow>(row + end[7], s.waiting);
+    writeFigure<narrow>(row + end[8], s.response);
+    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
+    if (s.weighted) {
+      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
+    } else {
+      ratioEnd[-1] = '-';
+    }
+    line.print(row + end[STATISTICS_COLUMNS - 1]);
+  }
+}
 
 }  // namespace
 
@@ -293,26 +331,15 @@ SectionMeans printStatistics() {
   printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
   static TableLine line;
   line.begin(layout);
-  int64_t end[STATISTICS_COLUMNS];
+  int64_t end[STATISTICS_COLUMNS] = {};
   for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) end[c] = line.end(c);
-  for (size_t i = 0; i < stats.size(); ++i) {
-    const ProcessStatistics& s = stats[i];
-    const ProcessRecord& r = inputTable[s.slot];
-    char* const row = line.start(r.name, nameWidth[i]);
-    keptArrival[s.slot].write(row + end[1], r.arrival);
-    keptService[s.slot].write(row + end[2], r.remaining);
-    writeNumberBackward(row + end[3], r.arrival + s.response);
-    writeNumberBackward(row + end[4], r.arrival + s.turnaround);
-    writeNumberBackward(row + end[5], s.turnaround);
-    writeNumberBackward(row + end[7], s.waiting);
-    writeNumberBackward(row + end[8], s.response);
-    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
-    if (s.weighted) {
-      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
-    } else {
-      ratioEnd[-1] = '-';
-    }
-    line.print(row + end[STATISTICS_COLUMNS - 1]);
+  const bool narrow = start.narrow() && finish.narrow() &&
+                      turnaround.narrow() && waiting.narrow() &&
+                      response.narrow();
+  if (narrow) {
+    printRows<true>(line, end, nameWidth);
+  } else {
+    printRows<false>(line, end, nameWidth);
   }
   printTableRow(layout, means, meansWidth);
   return m;
