@@ -128,6 +128,41 @@ char* writeTwoDecimalsBackward(char* end, double value) {
   return end - size;
 }
 
+// The hundredths of the figure of a weighted turnaround, the double nearest
+// turnaround / service, from the two integers, which cost less than the
+// double's bits. The double is within turnaround / service * 2^-53 of the
+// quotient, so 100 times it is within 200 * turnaround * 2^-53 / (2 service),
+// less than 1 / (2 service) for turnarounds below 2^32 (all), of 100 times the
+// quotient: which is a whole number of service-ths, and so either exactly
+// half-way between two hundredths (left to hundredthsOf) or at least
+// 1 / (2 service) from the half-way point, where both round alike. A
+// truncation of 100 times the double gives the whole hundredths to within one,
+// which the remainder confirms. False where the integers do not settle it.
+bool ratioHundredths(int64_t turnaround, int64_t service, double ratio,
+                     uint64_t& hundredths) {
+  if (turnaround < 0 || turnaround > UINT32_MAX) return false;
+  const auto whole = static_cast<int64_t>(ratio * 100);
+  const int64_t rest = 100 * turnaround - whole * service;
+  if (rest < 0 || rest >= service || 2 * rest == service) return false;
+  hundredths = static_cast<uint64_t>(whole + (2 * rest > service ? 1 : 0));
+  return true;
+}
+
+// The figure of a weighted turnaround ending just before `end`.
+void writeRatioBackward(char* end, int64_t turnaround, int64_t service,
+                        double ratio) {
+  uint64_t hundredths = 0;
+  if (!ratioHundredths(turnaround, service, ratio, hundredths)) {
+    writeTwoDecimalsBackward(end, ratio);
+    return;
+  }
+  end -= 3;
+  end[0] = '.';
+  std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
+  // At most the turnaround.
+  writeDigitsBackward(end, static_cast<uint32_t>(hundredths / 100));
+}
+
 int64_t twoDecimalsWidth(double value) {
   char digits[MOST_FIGURE_BYTES];
   return writeTwoDecimals(value, digits) - digits;
@@ -237,7 +272,8 @@ void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
     writeFigure<narrow>(row + end[8], s.response);
     char* const ratioEnd = row + end[WEIGHTED_COLUMN];
     if (s.weighted) {
-      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
+      writeRatioBackward(ratioEnd, s.turnaround, r.remaining,
+                         s.weightedTurnaround);
     } else {
       ratioEnd[-1] = '-';
     }
