@@ -165,14 +165,18 @@ void writeRatioBackward(char* end, int64_t turnaround, int64_t service,
 
 int64_t twoDecimalsWidth(double value) {
   char digits[MOST_FIGURE_BYTES];
-  return writeTwoDecimals(value, digits) - digits;
+  char* const end = digits + MOST_FIGURE_BYTES;
+  return end - writeTwoDecimalsBackward(end, value);
 }
 
 }  // namespace
 
+// Backward, as the tables' cells: the pairs cost less than the forward
+// writer's digits.
 std::string twoDecimals(double value) {
   char digits[MOST_FIGURE_BYTES];
-  return std::string(digits, writeTwoDecimals(value, digits));
+  char* const end = digits + MOST_FIGURE_BYTES;
+  return std::string(writeTwoDecimalsBackward(end, value), end);
 }
 
 // A weighted turnaround, or "-" where there is none.
