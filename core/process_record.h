@@ -14,6 +14,19 @@ constexpr int32_t MAX_PROCESSES = 100;
 // stays bounded whatever the input.
 constexpr size_t MAX_NAME_BYTES = 65536;
 
+// The first and the last W bytes of n, W <= n <= 2 W, which between them
+// cover all n: both read before either is written, so the two ranges may
+// overlap.
+template <size_t W>
+inline void moveEnds(char* to, const char* from, size_t n) {
+  char head[W];
+  char tail[W];
+  std::memcpy(head, from, W);
+  std::memcpy(tail, from + n - W, W);
+  std::memcpy(to, head, W);
+  std::memcpy(to + n - W, tail, W);
+}
+
 // `n` bytes from `from` to `to`, which may overlap. Most names are short: up
 // to 16 bytes they are loaded whole before any is stored, in moves of a fixed
 // size, without a call.
@@ -27,19 +40,9 @@ inline void moveNameBytes(char* to, const char* from, size_t n) {
     to[n / 2] = middle;
     to[n - 1] = last;
   } else if (n < 8) {
-    char head[4];
-    char tail[4];
-    std::memcpy(head, from, 4);
-    std::memcpy(tail, from + n - 4, 4);
-    std::memcpy(to, head, 4);
-    std::memcpy(to + n - 4, tail, 4);
+    moveEnds<4>(to, from, n);
   } else if (n <= 16) {
-    char head[8];
-    char tail[8];
-    std::memcpy(head, from, 8);
-    std::memcpy(tail, from + n - 8, 8);
-    std::memcpy(to, head, 8);
-    std::memcpy(to + n - 8, tail, 8);
+    moveEnds<8>(to, from, n);
   } else {
     std::memmove(to, from, n);
   }

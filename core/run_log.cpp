@@ -4,6 +4,10 @@
 #include <cstddef>
 
 bool runLogOn = false;
+bool runLogKeepsTrains = true;
+
+int64_t slotUnits[MAX_PROCESSES];
+int64_t slotFirstStart[MAX_PROCESSES];
 
 int64_t loggedFinishes[MAX_PROCESSES];
 int32_t finishedSlots[MAX_PROCESSES];
@@ -20,9 +24,7 @@ std::vector<LoggedRun> logStorage;  // as large as the entries' room
 std::vector<RunTrain> slotRuns[MAX_PROCESSES];
 int64_t sortedOut = -1;
 
-// The sums by slot, and the size of the log they were taken over (-1: none).
-int64_t slotUnits[MAX_PROCESSES];
-int64_t slotFirstStart[MAX_PROCESSES];
+// The size of the log the sums were taken over (-1: none).
 int64_t summedOver = -1;
 
 int64_t logSize() { return runLogEntries.end - runLogEntries.begin; }
@@ -46,10 +48,16 @@ void sortOutBySlot() {
   }
 }
 
-void sumBySlot() {
-  if (summedOver == logSize()) return;
+void clearSums() {
   std::fill(slotUnits, slotUnits + MAX_PROCESSES, int64_t{0});
-  std::fill(slotFirstStart, slotFirstStart + MAX_PROCESSES, int64_t{0});
+  std::fill(slotFirstStart, slotFirstStart + MAX_PROCESSES, NOT_STARTED);
+}
+
+}  // namespace
+
+void sumTrainsBySlot() {
+  if (summedOver == logSize()) return;
+  clearSums();
   // Backwards, so that the start left for a slot is its earliest.
   for (const LoggedRun* at = runLogEntries.end; at-- != runLogEntries.begin;) {
     const LoggedRun& run = *at;
@@ -58,8 +66,6 @@ void sumBySlot() {
   }
   summedOver = logSize();
 }
-
-}  // namespace
 
 void growRunLog() {
   const ptrdiff_t held = runLogEntries.end - runLogEntries.begin;
@@ -71,16 +77,24 @@ void growRunLog() {
 
 void startRunLog() {
   runLogEntries.end = runLogEntries.begin;
+  // No room without the trains: every run goes to the sums.
+  runLogEntries.limit =
+      runLogEntries.begin + (runLogKeepsTrains ? logStorage.size() : 0);
   finishedCount = 0;
   sortedOut = -1;
   summedOver = -1;
+  if (!runLogKeepsTrains) clearSums();
 }
 
 namespace {
 
-// The end of recordStretch when the entries are out of room, apart so that
-// the usual way saves nothing across a call.
+// The end of recordStretch when the entries are out of room, or keep none,
+// apart so that the usual way saves nothing across a call.
 void appendStretchAfterGrowing(int32_t slot, int64_t start, int64_t length) {
+  if (!runLogKeepsTrains) {
+    addToSums(slot, start, length);
+    return;
+  }
   growRunLog();
   appendRun(slot, {start, 0, length, 1});
 }
@@ -105,14 +119,4 @@ void recordTrain(int32_t slot, const RunTrain& train) {
 const std::vector<RunTrain>& runsOf(int32_t slot) {
   if (sortedOut != logSize()) sortOutBySlot();
   return slotRuns[slot];
-}
-
-int64_t unitsOf(int32_t slot) {
-  sumBySlot();
-  return slotUnits[slot];
-}
-
-int64_t firstStartOf(int32_t slot) {
-  sumBySlot();
-  return slotFirstStart[slot];
 }

@@ -2,7 +2,8 @@
 // runs: each record's stretches of processor time (some as trains of equal
 // stretches, which the closed-form skips run at once) and the order in which
 // the records finished. Kept only while runLogOn is set; the blocks that
-// explain a section read it.
+// explain a section read it. While the statistics alone read it, the log
+// keeps only what they ask: each slot's units run and first start.
 #pragma once
 
 #include <algorithm>
@@ -29,13 +30,21 @@ struct LoggedRun {
 
 extern bool runLogOn;
 
+// Set (the default) while a reader walks the trains (the timeline, the JSON
+// face), which then sums them by slot when asked; clear while the statistics
+// alone read the log, which then adds each run to its slot's sums as it is
+// told and keeps no entry. Changed only before startRunLog.
+extern bool runLogKeepsTrains;
+
 // Forgets the last section: a new one begins for processCount records.
 void startRunLog();
 
 // The whole section's trains in the order they were logged, [begin, end),
 // with room up to `limit`: one store each, the log being written far more
 // often than a record's runs are read back. The storage stays from section
-// to section.
+// to section. Without the trains there is never room, so that the test for
+// room, which the keeping of trains makes anyway, is the only one on the way
+// to the sums.
 struct RunLogEntries {
   LoggedRun* begin;
   LoggedRun* end;
@@ -43,6 +52,18 @@ struct RunLogEntries {
 };
 extern RunLogEntries runLogEntries;
 void growRunLog();
+
+// Each slot's units run and where its first run began, NOT_STARTED before
+// it: added to as the runs are told without the trains, summed from the
+// trains when asked with them.
+constexpr int64_t NOT_STARTED = INT64_MIN;
+extern int64_t slotUnits[MAX_PROCESSES];
+extern int64_t slotFirstStart[MAX_PROCESSES];
+
+inline void addToSums(int32_t slot, int64_t start, int64_t units) {
+  slotUnits[slot] += units;
+  if (slotFirstStart[slot] == NOT_STARTED) slotFirstStart[slot] = start;
+}
 
 // What the readers walk: the entries of the section so far.
 struct LoggedRuns {
@@ -58,7 +79,13 @@ inline LoggedRuns loggedRuns() {
 // Inline for the closed forms, which log a train for every active record at
 // every skip.
 inline void appendRun(int32_t slot, const RunTrain& train) {
-  if (runLogEntries.end == runLogEntries.limit) growRunLog();
+  if (runLogEntries.end == runLogEntries.limit) {
+    if (!runLogKeepsTrains) {
+      addToSums(slot, train.start, train.length * train.count);
+      return;
+    }
+    growRunLog();
+  }
   LoggedRun& entry = *runLogEntries.end++;
   entry.train = train;
   entry.slot = slot;
@@ -108,14 +135,24 @@ inline void logFinish(const ProcessRecord& r) {
 
 // The runs of one slot in the order of time, a stretch that goes on where
 // the one before it ended joined to it. Sorted out of the log on the first
-// ask after it grew.
+// ask after it grew; empty without the trains.
 const std::vector<RunTrain>& runsOf(int32_t slot);
 
+// Sums the trains by slot, if they are kept and have grown since.
+void sumTrainsBySlot();
+
 // The units the slot ran in the section, and where its first dispatch began
-// (every finished record was dispatched at least once): what runsOf would
-// give, without sorting the log by slot.
-int64_t unitsOf(int32_t slot);
-int64_t firstStartOf(int32_t slot);
+// (every finished record was dispatched at least once; 0 for a slot never
+// run): what runsOf would give, without sorting the log by slot.
+inline int64_t unitsOf(int32_t slot) {
+  if (runLogKeepsTrains) sumTrainsBySlot();
+  return slotUnits[slot];
+}
+inline int64_t firstStartOf(int32_t slot) {
+  if (runLogKeepsTrains) sumTrainsBySlot();
+  const int64_t start = slotFirstStart[slot];
+  return start == NOT_STARTED ? 0 : start;
+}
 
 inline int64_t finishOf(int32_t slot) { return loggedFinishes[slot]; }
 

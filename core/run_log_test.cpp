@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/process_record.h"
+#include "tests/rng.h"
 
 namespace {
 
@@ -129,4 +130,63 @@ TEST(RunLog, FinishesKeepTheirOrder) {
   EXPECT_EQ(finishOf(0), 1);
   startRunLog();
   EXPECT_EQ(finishOrder().size(), 0u);
+}
+
+TEST(RunLog, SumsAloneAgreeWithTheSumsOfTheTrains) {
+  // Random sections, each logged with its trains and again without, in
+  // turns, so that each way follows the other; a slot's runs go on in time,
+  // some of no length, some through the out-of-line recorders.
+  Rng rng{20};
+  for (int section = 0; section < 40; ++section) {
+    std::vector<Logged> trains;
+    int64_t next[MAX_PROCESSES] = {};
+    const int32_t slots = rng.in(1, MAX_PROCESSES);
+    const int32_t entries = rng.in(0, 3000);
+    for (int32_t i = 0; i < entries; ++i) {
+      const int32_t slot = rng.in(0, slots - 1);
+      RunTrain t{next[slot] + rng.in(0, 3), 0, rng.in(0, 9), 1};
+      if (rng.chance(30)) {
+        t.count = rng.in(1, 5);
+        t.period = t.length + rng.in(0, 4);
+      }
+      trains.push_back({slot, t});
+      next[slot] = t.start + t.period * (t.count - 1) + t.length;
+    }
+    int64_t units[2][MAX_PROCESSES];
+    int64_t starts[2][MAX_PROCESSES];
+    for (int keep = 0; keep < 2; ++keep) {
+      runLogKeepsTrains = (keep == 0) == (section % 2 == 0);
+      runLogOn = true;
+      startRunLog();
+      for (size_t i = 0; i < trains.size(); ++i) {
+        const Logged& l = trains[i];
+        ProcessRecord r;
+        r.slot = l.slot;
+        if (i % 3 == 0) {
+          recordRun(l.slot, l.train);
+        } else if (l.train.count == 1 && l.train.period == 0) {
+          logRun(r, l.train.start, l.train.length);
+        } else {
+          logTrain(r, l.train);
+        }
+      }
+      runLogOn = false;
+      const int way = runLogKeepsTrains ? 0 : 1;
+      for (int32_t slot = 0; slot < MAX_PROCESSES; ++slot) {
+        units[way][slot] = unitsOf(slot);
+        starts[way][slot] = firstStartOf(slot);
+      }
+      if (!runLogKeepsTrains) {
+        // Nothing kept but the sums.
+        EXPECT_EQ(loggedRuns().end() - loggedRuns().begin(), 0);
+      }
+      runLogKeepsTrains = true;
+    }
+    for (int32_t slot = 0; slot < MAX_PROCESSES; ++slot) {
+      EXPECT_EQ(units[0][slot], units[1][slot])
+          << "section " << section << ", slot " << slot;
+      EXPECT_EQ(starts[0][slot], starts[1][slot])
+          << "section " << section << ", slot " << slot;
+    }
+  }
 }

@@ -18,6 +18,8 @@ bool printedBelow(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+bool isDash(const std::string& f) { return f.size() == 1 && f[0] == '-'; }
+
 }  // namespace
 
 void markSmallest(std::string* figures, int32_t count) {
@@ -25,7 +27,7 @@ void markSmallest(std::string* figures, int32_t count) {
   const std::string* least = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     const std::string& f = figures[i];
-    if (f == "-") continue;
+    if (isDash(f)) continue;
     if (least == nullptr || printedBelow(f, *least)) least = &f;
   }
   if (least == nullptr) return;

@@ -128,16 +128,55 @@ char* writeTwoDecimalsBackward(char* end, double value) {
   return end - size;
 }
 
+// The hundredths of the figure of a weighted turnaround, the double nearest
+// turnaround / service, from the two integers, which cost less than the
+// double's bits. The double is within turnaround / service * 2^-53 of the
+// quotient, so 100 times it is within 200 * turnaround * 2^-53 / (2 service),
+// less than 1 / (2 service) for turnarounds below 2^32 (all), of 100 times the
+// quotient: which is a whole number of service-ths, and so either exactly
+// half-way between two hundredths (left to hundredthsOf) or at least
+// 1 / (2 service) from the half-way point, where both round alike. A
+// truncation of 100 times the double gives the whole hundredths to within one,
+// which the remainder confirms. False where the integers do not settle it.
+bool ratioHundredths(int64_t turnaround, int64_t service, double ratio,
+                     uint64_t& hundredths) {
+  if (turnaround < 0 || turnaround > UINT32_MAX) return false;
+  const auto whole = static_cast<int64_t>(ratio * 100);
+  const int64_t rest = 100 * turnaround - whole * service;
+  if (rest < 0 || rest >= service || 2 * rest == service) return false;
+  hundredths = static_cast<uint64_t>(whole + (2 * rest > service ? 1 : 0));
+  return true;
+}
+
+// The figure of a weighted turnaround ending just before `end`.
+void writeRatioBackward(char* end, int64_t turnaround, int64_t service,
+                        double ratio) {
+  uint64_t hundredths = 0;
+  if (!ratioHundredths(turnaround, service, ratio, hundredths)) {
+    writeTwoDecimalsBackward(end, ratio);
+    return;
+  }
+  end -= 3;
+  end[0] = '.';
+  std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
+  // At most the turnaround.
+  writeDigitsBackward(end, static_cast<uint32_t>(hundredths / 100));
+}
+
 int64_t twoDecimalsWidth(double value) {
   char digits[MOST_FIGURE_BYTES];
-  return writeTwoDecimals(value, digits) - digits;
+  char* const end = digits + MOST_FIGURE_BYTES;
+  return end - writeTwoDecimalsBackward(end, value);
 }
 
 }  // namespace
 
+// Backward, as the tables' cells: the pairs cost less than the forward
+// writer's digits.
 std::string twoDecimals(double value) {
   char digits[MOST_FIGURE_BYTES];
-  return std::string(digits, writeTwoDecimals(value, digits));
+  char* const end = digits + MOST_FIGURE_BYTES;
+  return std::string(writeTwoDecimalsBackward(end, value), end);
 }
 
 // A weighted turnaround, or "-" where there is none.
@@ -177,6 +216,7 @@ struct Extent {
   int64_t width() const {
     return std::max(numberWidth(most), numberWidth(least));
   }
+  bool narrow() const { return least >= 0 && most <= UINT32_MAX; }
 };
 
 // A record's arrival and service are the same in every section of a cycle:
@@ -206,6 +246,44 @@ struct KeptFigure {
 
 KeptFigure keptArrival[MAX_PROCESSES];
 KeptFigure keptService[MAX_PROCESSES];
+
+// A whole-number figure ending just before `end`. A section's figures are
+// most often all at least 0 and below 2^32 (`narrow`), which the digits
+// then take without the tests for a sign and for 64 bits.
+template <bool narrow>
+void writeFigure(char* end, int64_t value) {
+  if (narrow) {
+    writeDigitsBackward(end, static_cast<uint32_t>(value));
+  } else {
+    writeNumberBackward(end, value);
+  }
+}
+
+// The rows of the statistics, each in `line`, whose cell c ends at end[c].
+template <bool narrow>
+void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
+               const std::vector<int64_t>& nameWidth) {
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const ProcessStatistics& s = stats[i];
+    const ProcessRecord& r = inputTable[s.slot];
+    char* const row = line.start(r.name, nameWidth[i]);
+    keptArrival[s.slot].write(row + end[1], r.arrival);
+    keptService[s.slot].write(row + end[2], r.remaining);
+    writeFigure<narrow>(row + end[3], r.arrival + s.response);
+    writeFigure<narrow>(row + end[4], r.arrival + s.turnaround);
+    writeFigure<narrow>(row + end[5], s.turnaround);
+    writeFigure<narrow>(row + end[7], s.waiting);
+    writeFigure<narrow>(row + end[8], s.response);
+    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
+    if (s.weighted) {
+      writeRatioBackward(ratioEnd, s.turnaround, r.remaining,
+                         s.weightedTurnaround);
+    } else {
+      ratioEnd[-1] = '-';
+    }
+    line.print(row + end[STATISTICS_COLUMNS - 1]);
+  }
+}
 
 }  // namespace
 
@@ -293,26 +371,15 @@ SectionMeans printStatistics() {
   printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
   static TableLine line;
   line.begin(layout);
-  int64_t end[STATISTICS_COLUMNS];
+  int64_t end[STATISTICS_COLUMNS] = {};
   for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) end[c] = line.end(c);
-  for (size_t i = 0; i < stats.size(); ++i) {
-    const ProcessStatistics& s = stats[i];
-    const ProcessRecord& r = inputTable[s.slot];
-    char* const row = line.start(r.name, nameWidth[i]);
-    keptArrival[s.slot].write(row + end[1], r.arrival);
-    keptService[s.slot].write(row + end[2], r.remaining);
-    writeNumberBackward(row + end[3], r.arrival + s.response);
-    writeNumberBackward(row + end[4], r.arrival + s.turnaround);
-    writeNumberBackward(row + end[5], s.turnaround);
-    writeNumberBackward(row + end[7], s.waiting);
-    writeNumberBackward(row + end[8], s.response);
-    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
-    if (s.weighted) {
-      writeTwoDecimalsBackward(ratioEnd, s.weightedTurnaround);
-    } else {
-      ratioEnd[-1] = '-';
-    }
-    line.print(row + end[STATISTICS_COLUMNS - 1]);
+  const bool narrow = start.narrow() && finish.narrow() &&
+                      turnaround.narrow() && waiting.narrow() &&
+                      response.narrow();
+  if (narrow) {
+    printRows<true>(line, end, nameWidth);
+  } else {
+    printRows<false>(line, end, nameWidth);
   }
   printTableRow(layout, means, meansWidth);
   return m;

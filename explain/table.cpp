@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/characters.h"
+#include "core/decimal.h"
 #include "core/fixed_texts.h"
 
 namespace {
@@ -31,68 +32,51 @@ bool isEmpty(const LinePart& part) {
 // of their own: runs of bytes (figures, names, blanks) are joined into one
 // piece each. Blanks are owed until something follows them, so that no line
 // ends in white space. The runs are written one after another into one
-// buffer that keeps its storage from row to row and table to table, and the
-// row's parts view them once the row is whole and they no longer move.
+// buffer that keeps its storage from row to row and table to table, with
+// room for the whole row made first, so that the parts can view it as they
+// are put.
 struct Row {
-  struct Piece {
-    size_t from;  // a run of the buffer's bytes [from, to) ...
-    size_t to;
-    bool run;
-    LinePart part;  // ... or a part of its own
-  };
   std::string bytes;  // its size only grows; the row's are its first `size`
   size_t size = 0;
   size_t runStart = 0;
-  std::vector<Piece> pieces;
   std::vector<LinePart> parts;
   int64_t owed = 0;
 
-  void start() {
+  // A row of at most `most` bytes of its own.
+  void start(size_t most) {
+    if (most > bytes.size()) bytes.resize(std::max(most, 2 * bytes.size()));
     size = 0;
     runStart = 0;
-    pieces.clear();
+    parts.clear();
     owed = 0;
-  }
-  char* room(size_t n) {
-    if (size + n > bytes.size()) {
-      bytes.resize(std::max(size + n, 2 * bytes.size()));
-    }
-    return &bytes[size];
   }
   void payOwed() {
     if (owed > 0) {
-      std::memset(room(static_cast<size_t>(owed)), ' ',
-                  static_cast<size_t>(owed));
+      std::memset(&bytes[size], ' ', static_cast<size_t>(owed));
       size += static_cast<size_t>(owed);
     }
     owed = 0;
   }
   void endRun() {
     if (size == runStart) return;
-    pieces.push_back({runStart, size, true, LinePart("")});
+    parts.emplace_back(
+        std::string_view(bytes.data() + runStart, size - runStart));
     runStart = size;
   }
   void put(const LinePart& part) {
     payOwed();
     if (part.kind == LinePart::Kind::bytes) {
       if (!part.bytes.empty()) {
-        std::memcpy(room(part.bytes.size()), part.bytes.data(),
-                    part.bytes.size());
+        std::memcpy(&bytes[size], part.bytes.data(), part.bytes.size());
         size += part.bytes.size();
       }
       return;
     }
     endRun();
-    pieces.push_back({0, 0, false, part});
+    parts.push_back(part);
   }
   const std::vector<LinePart>& finish() {
     endRun();
-    parts.clear();
-    for (const Piece& p : pieces) {
-      parts.push_back(p.run ? LinePart(std::string_view(bytes.data() + p.from,
-                                                        p.to - p.from))
-                            : p.part);
-    }
     return parts;
   }
 };
@@ -164,13 +148,24 @@ int64_t cellWidth(const LinePart& part, bool utf8) {
     }
     for (; i < size; ++i) any |= static_cast<unsigned char>(bytes[i]);
     if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
+    return displayWidth(part.bytes, utf8);
   }
-  return displayWidth(cellBytes(part, utf8), utf8);
+  if (part.kind != LinePart::Kind::text && part.kind != LinePart::Kind::stem) {
+    return displayWidth(cellBytes(part, utf8), utf8);
+  }
+  // A fixed text's width is worked out once for each form: every table has
+  // its headings. Kept plus one, 0 until worked out.
+  static int64_t kept[2][2][FIXED_TEXT_COUNT] = {};
+  int64_t& width =
+      kept[utf8 ? 1 : 0][part.kind == LinePart::Kind::stem ? 1 : 0][part.text];
+  if (width == 0) width = displayWidth(cellBytes(part, utf8), utf8) + 1;
+  return width - 1;
 }
 
 int64_t numberWidth(int64_t value) {
-  char digits[MOST_NUMBER_BYTES];
-  return writeNumber(digits, value) - digits;
+  const uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value)
+                                       : static_cast<uint64_t>(value);
+  return digitCount(magnitude) + (value < 0 ? 1 : 0);
 }
 
 void TableLine::begin(const TableLayout& layout) {
@@ -195,7 +190,15 @@ void printTableRow(const TableLayout& layout, const TableCell* row,
     return;
   }
   static Row line;
-  line.start();
+  // Each cell's bytes, its padding, the separator and the gutter.
+  size_t most = 0;
+  for (int32_t c = 0; c < layout.columns; ++c) {
+    if (row[c].part.kind == LinePart::Kind::bytes) {
+      most += row[c].part.bytes.size();
+    }
+    most += static_cast<size_t>(layout.width[c]) + TABLE_SEPARATOR + 1;
+  }
+  line.start(most);
   for (int32_t c = 0; c < layout.columns; ++c) {
     const int64_t padding = layout.width[c] - width[c];
     if (c > 0) line.owed += TABLE_SEPARATOR + padding;

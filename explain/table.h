@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/line_writers.h"
+#include "core/process_record.h"
 
 struct TableCell {
   LinePart part;  // a fixed text, a stem or bytes; empty bytes for nothing
@@ -63,25 +64,28 @@ class TableLine {
  public:
   // The rows to come are of `layout`.
   void begin(const TableLayout& layout);
-  // A new row whose first cell is `first`, `width` columns wide; returns
-  // where the first column ends, from which end() counts.
-  char* start(std::string_view first, int64_t width) {
+  // A new row whose first cell is the name `first`, `width` columns wide;
+  // returns where the first column ends, from which end() counts.
+  char* start(const ProcessName& first, int64_t width) {
     // The row's bytes, its line feed, and the 31 that the last blanks may
-    // run past them.
+    // run past them, which leave room for a short name moved whole, too.
+    const size_t name = first.size();
     const size_t size =
-        first.size() + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
+        name + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
     if (bytes_.size() < size + 31) grow(size + 31);
     char* const begin = &bytes_[0];
-    // 32 blanks a step, and a short name byte by byte: a row is short, and
-    // a call costs as much.
-    static constexpr char BLANKS[] = "                                ";
-    for (size_t k = 0; k < size; k += 32) std::memcpy(begin + k, BLANKS, 32);
-    if (first.size() <= 16) {
-      for (size_t k = 0; k < first.size(); ++k) begin[k] = first[k];
+    // A short name in one move of a fixed size, the blanks after it 32 a
+    // step: a row is short, and a call costs as much.
+    if (name <= ProcessName::MOVE_BYTES) {
+      if (name > 0) {
+        std::memcpy(begin, first.storage(), ProcessName::MOVE_BYTES);
+      }
     } else {
-      std::memcpy(begin, first.data(), first.size());
+      std::memcpy(begin, first.storage(), name);
     }
-    return begin + first.size() + (firstWidth_ - width);
+    static constexpr char BLANKS[] = "                                ";
+    for (size_t k = name; k < size; k += 32) std::memcpy(begin + k, BLANKS, 32);
+    return begin + name + (firstWidth_ - width);
   }
   // Where the bytes of cell `c` (from 1), ASCII and no wider than their
   // column, end; its gutter, where there is one, is the byte there.
