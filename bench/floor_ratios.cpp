@@ -2,12 +2,12 @@
 // processes, in each mode, the program's report is written once to a file;
 // then the program (reading the cycles) and the floor (writing that file one
 // write(2) per line) run in turn on the same inputs, to /dev/null and through
-// a pipe that this process reads, and the ratio of each pair of runs is
-// kept. Pairs alternate which side runs first, so that a slow spell of the
-// machine falls on both. Prints the median ratio with its spread (the
-// quartiles, and the least and greatest), and the program's peak memory on
-// the worst input found for memory, in each mode.
-// Usage: sched_floor_ratios PROGRAM FLOOR [PAIRS]
+// a pipe that this process reads, by blocking reads and again by reads that
+// never wait, and the ratio of each pair of runs is kept. Pairs alternate which
+// side runs first, so that a slow spell of the machine falls on both. Prints
+// the median ratio with its spread (the quartiles, and the least and greatest),
+// and the program's peak memory on the worst input found for memory, in each
+// mode. Usage: sched_floor_ratios PROGRAM FLOOR [PAIRS]
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -105,34 +106,46 @@ struct Timed {
   long peakKiB;
 };
 
+// Where a run's standard output goes: a file (/dev/null), or a pipe read
+// here to its end, either by blocking reads, as a reader usually does, or by
+// reads that never wait. A reader that sleeps has to be woken for each line
+// written while it waits, and how soon the kernel wakes it on another
+// processor swings a run's time by more than the program's own work; a
+// reader that never sleeps leaves the pipe's own cost alone to compare.
+enum class Sink { file, pipe, polledPipe };
+
 // Runs argv with standard input from `input` and standard output to `output`
-// (or, when empty, a pipe read here to its end).
+// when `sink` is a file, else to a pipe read as `sink` says.
 Timed run(const std::vector<std::string>& args, const std::string& input,
-          const std::string& output) {
+          const std::string& output, Sink sink = Sink::file) {
   std::vector<char*> argv;
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(&a[0]);
   argv.push_back(nullptr);
   int pipeFds[2] = {-1, -1};
-  if (output.empty() && pipe(pipeFds) != 0) std::exit(1);
+  const bool piped = sink != Sink::file;
+  if (piped && pipe(pipeFds) != 0) std::exit(1);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     pinTo(runCpu);
     const int in = open(input.c_str(), O_RDONLY);
-    const int out = output.empty() ? pipeFds[1]
-                                   : open(output.c_str(),
-                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out =
+        piped ? pipeFds[1]
+              : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     execv(argv[0], argv.data());
     _exit(127);
   }
-  if (output.empty()) {
+  if (piped) {
     close(pipeFds[1]);
-    static char sink[1 << 16];
-    while (read(pipeFds[0], sink, sizeof sink) > 0) {
+    static char buffer[1 << 16];
+    if (sink == Sink::polledPipe) fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    for (;;) {
+      const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+      if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) break;
     }
     close(pipeFds[0]);
   }
@@ -183,8 +196,8 @@ int main(int argc, char** argv) {
       " median [quartiles] (least-greatest); runs on processor %d, the pipe"
       " read on %d\n",
       pairs, runCpu, readerCpu);
-  std::printf("  %-4s %-8s %-38s %-38s\n", "case", "mode", "to /dev/null",
-              "through a pipe");
+  std::printf("  %-4s %-8s %-38s %-38s %-38s\n", "case", "mode", "to /dev/null",
+              "through a pipe", "through a pipe, polled");
   for (const auto& c : cases) {
     const std::string input = tempFile(std::string(c.name) + ".in", c.input);
     for (const auto& m : modes) {
@@ -196,22 +209,22 @@ int main(int argc, char** argv) {
       run(args, input, report);
       const std::vector<std::string> floorArgs = {floorProgram, report};
       std::printf("  %-4s %-8s", c.name, m.name);
-      for (int sink = 0; sink < 2; ++sink) {
-        const std::string output = sink == 0 ? "/dev/null" : "";
+      for (const Sink sink : {Sink::file, Sink::pipe, Sink::polledPipe}) {
+        const std::string output = sink == Sink::file ? "/dev/null" : "";
         std::vector<double> ratios;
         for (int p = 0; p < pairs; ++p) {
           double programTime = 0;
           double floorTime = 0;
           if (p % 2 == 0) {
-            programTime = run(args, input, output).seconds;
-            floorTime = run(floorArgs, input, output).seconds;
+            programTime = run(args, input, output, sink).seconds;
+            floorTime = run(floorArgs, input, output, sink).seconds;
           } else {
-            floorTime = run(floorArgs, input, output).seconds;
-            programTime = run(args, input, output).seconds;
+            floorTime = run(floorArgs, input, output, sink).seconds;
+            programTime = run(args, input, output, sink).seconds;
           }
           ratios.push_back(programTime / floorTime);
         }
-        const double goal = sink == 0 ? m.devNullGoal : m.pipeGoal;
+        const double goal = sink == Sink::file ? m.devNullGoal : m.pipeGoal;
         const double median = at(ratios, 0.5);
         std::printf(" %.2f [%.2f %.2f] (%.2f-%.2f) %s%.2f", median,
                     at(ratios, 0.25), at(ratios, 0.75), at(ratios, 0),
