@@ -75,7 +75,8 @@ void growRunLog() {
   runLogEntries.limit = runLogEntries.begin + logStorage.size();
 }
 
-void startRunLog() {
+void startRunLog(bool keepTrains) {
+  runLogKeepsTrains = keepTrains;
   runLogEntries.end = runLogEntries.begin;
   // No room without the trains: every run goes to the sums.
   runLogEntries.limit =

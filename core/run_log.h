@@ -30,14 +30,17 @@ struct LoggedRun {
 
 extern bool runLogOn;
 
-// Set (the default) while a reader walks the trains (the timeline, the JSON
-// face), which then sums them by slot when asked; clear while the statistics
-// alone read the log, which then adds each run to its slot's sums as it is
-// told and keeps no entry. Changed only before startRunLog.
+// Set while a reader walks the trains (the timeline, the JSON face), which
+// then sums them by slot when asked; clear while the statistics alone read
+// the log, which then adds each run to its slot's sums as it is told and
+// keeps no entry. Set by startRunLog only.
 extern bool runLogKeepsTrains;
 
-// Forgets the last section: a new one begins for processCount records.
-void startRunLog();
+// Forgets the last section: a new one begins for processCount records, its
+// trains kept unless `keepTrains` is false. Each section says which it
+// wants, so that nothing is left over from one that stopped part way (a
+// failed write throws out of a cycle).
+void startRunLog(bool keepTrains = true);
 
 // The whole section's trains in the order they were logged, [begin, end),
 // with room up to `limit`: one store each, the log being written far more

@@ -155,9 +155,8 @@ TEST(RunLog, SumsAloneAgreeWithTheSumsOfTheTrains) {
     int64_t units[2][MAX_PROCESSES];
     int64_t starts[2][MAX_PROCESSES];
     for (int keep = 0; keep < 2; ++keep) {
-      runLogKeepsTrains = (keep == 0) == (section % 2 == 0);
       runLogOn = true;
-      startRunLog();
+      startRunLog((keep == 0) == (section % 2 == 0));
       for (size_t i = 0; i < trains.size(); ++i) {
         const Logged& l = trains[i];
         ProcessRecord r;
@@ -180,7 +179,6 @@ TEST(RunLog, SumsAloneAgreeWithTheSumsOfTheTrains) {
         // Nothing kept but the sums.
         EXPECT_EQ(loggedRuns().end() - loggedRuns().begin(), 0);
       }
-      runLogKeepsTrains = true;
     }
     for (int32_t slot = 0; slot < MAX_PROCESSES; ++slot) {
       EXPECT_EQ(units[0][slot], units[1][slot])
@@ -189,4 +187,20 @@ TEST(RunLog, SumsAloneAgreeWithTheSumsOfTheTrains) {
           << "section " << section << ", slot " << slot;
     }
   }
+}
+
+// A section that stopped part way with the sums alone (a failed write throws
+// out of a cycle) leaves nothing behind: the next section that keeps its
+// trains has them.
+TEST(RunLog, ASectionAfterOneCutShortWithTheSumsAloneKeepsItsTrains) {
+  ProcessRecord r;
+  r.slot = 0;
+  runLogOn = true;
+  startRunLog(false);
+  logRun(r, 0, 3);
+  runLogOn = false;
+
+  logSection({{0, {5, 0, 2, 1}}});
+  EXPECT_EQ(text(runsOf(0)), "(5,0,2,1)");
+  EXPECT_EQ(unitsOf(0), 2);
 }

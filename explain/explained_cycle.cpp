@@ -9,16 +9,14 @@ void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
   runLogOn = true;
-  runLogKeepsTrains = options.timeline;  // the statistics need only the sums
   for (int32_t s = 0; s < sections.count; ++s) {
     const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
-    startRunLog();
+    startRunLog(options.timeline);  // the statistics need only the sums
     d.run();
     summaries[s].header = d.header;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
   }
   runLogOn = false;
-  runLogKeepsTrains = true;
   if (options.statistics) printComparison(summaries, sections.count);
 }
