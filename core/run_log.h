@@ -180,7 +180,3 @@ inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
   return (started - 1) * t.length + std::min(t.length, last);
 }
 
-// How many units of the train fall in [from, to).
-inline int64_t unitsWithin(const RunTrain& train, int64_t from, int64_t to) {
-  return unitsBefore(train, to) - unitsBefore(train, from);
-}
