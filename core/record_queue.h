@@ -250,40 +250,11 @@ inline RecordQueue& queuedRecords(RecordQueue& queue) { return queue; }
 
 }  // namespace recordQueueDetail
 
-// How many steps from now are plain in a row, at most `bound`. When the front
-// finishes in the very next step this is 0, found on the first record.
-inline int64_t plainSteps(const RecordQueue& queue, int32_t quantum,
-                          int64_t bound) {
-  const int64_t m = static_cast<int64_t>(queue.size());
-  // Record j is served in steps j, j + m, ... and its last step is in round
-  // (remaining - 1) / quantum (round 0 when it has nothing left), so the
-  // first step that finishes a record is that of the first record with the
-  // least last round. Records at or past the bound cannot end the run sooner.
-  // What is compared is the count of rounds the record needs, the last round
-  // plus one but 0 for nothing left, which needs no test for that case: the
-  // first record that needs at most one is the first in the last round.
-  uint32_t least = UINT32_MAX;
-  int64_t at = 0;
-  const int64_t visited = std::min(m, bound);
-  const RecordQueue::Node* node = queue.backNode();
-  const uint32_t q = static_cast<uint32_t>(quantum);
-  for (int64_t j = 0; j < visited; ++j) {
-    node = node->next;
-    const uint32_t rounds =
-        (static_cast<uint32_t>(node->record.remaining) + q - 1) / q;
-    if (rounds < least) {
-      least = rounds;
-      at = j;
-      if (least <= 1) break;
-    }
-  }
-  const uint32_t lastRound = least - (least != 0 ? 1 : 0);
-  return std::min(bound, lastRound * m + at);
-}
-
-// The same, for a run that keeps what it found: `known` is set when the
-// count found is that of an unbounded run, which may pass the bound, every
-// record having been looked at.
+// How many steps from now are plain in a row, at most `bound`, for a run
+// that keeps what it found: `known` is set when the count found is that of
+// an unbounded run, which may pass the bound, every record having been
+// looked at. When the front finishes in the very next step this is 0, found
+// on the first record.
 inline int64_t plainSteps(const RecordQueue& queue, int32_t quantum,
                           int64_t bound, bool& known) {
   const int64_t m = static_cast<int64_t>(queue.size());
@@ -314,6 +285,13 @@ inline int64_t plainSteps(const RecordQueue& queue, int32_t quantum,
   const uint32_t lastRound = least - 1;
   known = m > 0 && visited == m;
   return known ? lastRound * m + at : std::min(bound, lastRound * m + at);
+}
+
+// The same without keeping it: at most `bound` whatever was found.
+inline int64_t plainSteps(const RecordQueue& queue, int32_t quantum,
+                          int64_t bound) {
+  bool known = false;
+  return std::min(bound, plainSteps(queue, quantum, bound, known));
 }
 
 // Carries out `steps` plain steps at once: whole rounds by subtraction in

@@ -179,4 +179,3 @@ inline int64_t unitsBefore(const RunTrain& t, int64_t time) {
   const int64_t last = offset - (started - 1) * t.period;
   return (started - 1) * t.length + std::min(t.length, last);
 }
-
