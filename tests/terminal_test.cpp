@@ -16,6 +16,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/fixed_texts.h"
@@ -100,6 +102,19 @@ void settle(Terminal& t, int ms) {
       std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < deadline && readScreen(t, 50)) {
   }
+}
+
+// Waits until the file at `path` holds `text`; false if it never does.
+bool fileBecomes(const std::string& path, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream f(path, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(f)),
+                          std::istreambuf_iterator<char>());
+    if (now == text) return true;
+    usleep(20 * 1000);
+  }
+  return false;
 }
 
 void type(Terminal& t, const std::string& keys) {
@@ -288,10 +303,13 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
     Terminal t = startAtTerminal(UTF8, STDOUT_FILENO, path.c_str());
     type(t, "0\n");
     ASSERT_TRUE(waitFor(t, zeroCountError(true))) << t.screen;
+    // The prompt goes to the file; until it is there, what is typed would
+    // be dropped with the rest of the refused line's typed-ahead input.
+    const std::string prompts = gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT);
+    ASSERT_TRUE(fileBecomes(path, prompts)) << "output to file";
     type(t, std::string(1, CTRL_D));
     EXPECT_EQ(finish(t), 1);
-    EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT) + gbk(COUNT_PROMPT))
-        << "output to file";
+    EXPECT_EQ(slurpAndRemove(path), prompts) << "output to file";
   }
 }
 
@@ -339,6 +357,7 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
   ASSERT_TRUE(waitFor(t, gbk(COUNT_PROMPT))) << t.screen;
   type(t, "0\n");
   EXPECT_TRUE(waitFor(t, zeroCountError(false))) << t.screen;
+  ASSERT_TRUE(waitFor(t, gbk(COUNT_PROMPT), 2)) << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 1);
 }
