@@ -261,7 +261,9 @@ void prepareCycle() {
   resetDoneCounts();
 }
 
-void runSimulations(const ExplainOptions& explain) {
+namespace {
+
+void runSections(const ExplainOptions& explain) {
   if (explain.statistics || explain.timeline) {
     runExplainedSimulations(explain);
     return;
@@ -270,6 +272,24 @@ void runSimulations(const ExplainOptions& explain) {
   for (int32_t s = 0; s < sections.count; ++s) {
     DISCIPLINES[sections.rows[s]].run();
   }
+}
+
+}  // namespace
+
+void runSimulations(const ExplainOptions& explain) {
+  openReportBatch();
+  try {
+    runSections(explain);
+  } catch (...) {
+    // A failure other than the report's own (which leaves nothing held)
+    // still lets out the lines before it, as line by line they would be.
+    try {
+      closeReportBatch();
+    } catch (const StreamFailure&) {
+    }
+    throw;
+  }
+  closeReportBatch();
 }
 
 namespace {

@@ -131,16 +131,6 @@ std::string_view withoutColon(const char* text, bool utf8) {
 
 LineBuffer line;
 
-// The result line's own buffer, apart from the other lines': always filled
-// from its start, its size only grows.
-std::string resultLine;
-
-char* resultRoom(size_t n) {
-  if (n > resultLine.size())
-    resultLine.resize(std::max(n, 2 * resultLine.size()));
-  return &resultLine[0];
-}
-
 // A name's bytes at `at`, which has room for them and for at least
 // ProcessName::MOVE_BYTES; returns the end. A short name, the usual, goes in
 // one move of a fixed size.
@@ -161,25 +151,102 @@ char* copyName(char* at, const ProcessName& name) {
 }
 
 // Hands the whole line to the stream's buffer in one call and flushes it:
-// one write of the whole line at the console (see app/console.cpp).
-void emitLine(std::ostream& out, std::string_view bytes) {
+// one write of the whole line at the console (see app/console.cpp). False
+// when that failed.
+bool putLine(std::ostream& out, std::string_view bytes) {
   std::streambuf& buffer = *out.rdbuf();
   const auto size = static_cast<std::streamsize>(bytes.size());
-  if (!out || buffer.sputn(bytes.data(), size) != size ||
-      buffer.pubsync() != 0) {
-    lineFailed(out);
+  return out && buffer.sputn(bytes.data(), size) == size &&
+         buffer.pubsync() == 0;
+}
+
+void emitLine(std::ostream& out, std::string_view bytes) {
+  if (!putLine(out, bytes)) lineFailed(out);
+}
+
+// The report's lines on their way out. While a batch is open they are
+// assembled one after another in `held` and written from there, one write
+// each, back to back: when the next would take them past BATCH_BYTES, before
+// a line to another stream, and as the batch closes. A reader at the other
+// end of a pipe then finds a run of lines each time it is woken, instead of
+// being woken for every line the simulations took a while to reach. Outside
+// a batch, a line is written as soon as it is held.
+constexpr size_t BATCH_BYTES = size_t{1} << 15;
+struct HeldLines {
+  // Never less than BATCH_BYTES, so that a line that keeps the lines held
+  // within it has room; only a longer line makes it grow.
+  std::string bytes = std::string(BATCH_BYTES, '\0');
+  size_t size = 0;  // the bytes of the lines held
+  // Where each line held ends: a line is at least its line feed, and lines
+  // are held together only within BATCH_BYTES.
+  size_t ends[BATCH_BYTES];
+  size_t count = 0;
+};
+HeldLines held;
+bool batchOpen = false;
+
+// A report that cannot be written takes no more lines: the batch closes with
+// nothing held, so that no line of it goes out after the failure.
+[[noreturn]] void heldFailed() {
+  batchOpen = false;
+  lineFailed(*reportOut);
+}
+
+void writeHeld() {
+  const size_t count = held.count;
+  // Let go of them first, so that a failure part way leaves nothing held.
+  held.count = 0;
+  held.size = 0;
+  const char* const bytes = held.bytes.data();
+  size_t from = 0;
+  // To the report's sink in one call a line when it has one, which is the
+  // console's usual way.
+  if (reportSink != nullptr && reportOut->rdbuf() == reportSink &&
+      reportOut->good()) {
+    for (size_t i = 0; i < count; ++i) {
+      const size_t end = held.ends[i];
+      if (!reportSink->writeLine(std::string_view(bytes + from, end - from))) {
+        heldFailed();
+      }
+      from = end;
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const size_t end = held.ends[i];
+    if (!putLine(*reportOut, std::string_view(bytes + from, end - from))) {
+      heldFailed();
+    }
+    from = end;
   }
 }
 
-// A report line: to the report's sink in one call when it has one, which
-// is the console's usual way.
+// Writes the lines held, and makes room for a line of `n` bytes.
+[[gnu::noinline]] void makeRoom(size_t n) {
+  if (held.count > 0) writeHeld();
+  if (n > held.bytes.size())
+    held.bytes.resize(std::max(n, 2 * held.bytes.size()));
+}
+
+// Room for a report line of at most `n` bytes, after the lines held. Both
+// this and the next are inline in the result line's writer, which runs them
+// for most lines.
+[[gnu::always_inline]] inline char* reportRoom(size_t n) {
+  if (held.size + n > BATCH_BYTES) makeRoom(n);
+  return &held.bytes[held.size];
+}
+
+// The line of `n` bytes put at reportRoom's pointer is held.
+[[gnu::always_inline]] inline void holdReportLine(size_t n) {
+  held.size += n;
+  held.ends[held.count++] = held.size;
+  if (!batchOpen) writeHeld();
+}
+
 void emitReportLine(std::string_view bytes) {
-  if (reportSink != nullptr && reportOut->rdbuf() == reportSink &&
-      reportOut->good()) {
-    if (!reportSink->writeLine(bytes)) lineFailed(*reportOut);
-    return;
-  }
-  emitLine(*reportOut, bytes);
+  if (bytes.empty()) return;  // a line is at least its line feed
+  std::memcpy(reportRoom(bytes.size()), bytes.data(), bytes.size());
+  holdReportLine(bytes.size());
 }
 
 // The bytes an error line shows of its input: when longer than
@@ -249,6 +316,8 @@ void writeToConsole(std::ostream& out, const LinePart* begin,
 
 void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
                bool utf8, ConsoleTextWriter writer) {
+  // What the report holds goes before a line anywhere else.
+  if (&out != reportOut && held.count > 0) writeHeld();
   if (writer != nullptr) {
     writeToConsole(out, begin, end, utf8, writer);
     return;
@@ -258,7 +327,11 @@ void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
     appendPart(line, *part, utf8);
   }
   line.push_back('\n');
-  emitLine(out, line.view());
+  if (&out == reportOut) {
+    emitReportLine(line.view());
+  } else {
+    emitLine(out, line.view());
+  }
 }
 
 }  // namespace
@@ -318,13 +391,13 @@ void printLineParts(const std::vector<LinePart>& parts) {
 
 char* writeNumber(char* at, int64_t value) { return appendNumber(at, value); }
 
-void printAssembledLine(std::string_view line) { emitLine(*reportOut, line); }
+void printAssembledLine(std::string_view line) { emitReportLine(line); }
 
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
   // The room counted leaves room for a short name moved whole, too.
   static_assert(2 * MAX_DIGITS + 8 >= ProcessName::MOVE_BYTES, "room");
-  char* const start = resultRoom(record.name.size() + 2 * MAX_DIGITS + 8);
+  char* const start = reportRoom(record.name.size() + 2 * MAX_DIGITS + 8);
   char* at = copyName(start, record.name);
   *at++ = ' ';
   *at++ = '(';
@@ -333,5 +406,12 @@ void printResultLine(const ProcessRecord& record) {
   at = appendNumber(at, record.finish);
   *at++ = ')';
   *at++ = '\n';
-  emitReportLine(std::string_view(start, static_cast<size_t>(at - start)));
+  holdReportLine(static_cast<size_t>(at - start));
+}
+
+void openReportBatch() { batchOpen = reportText == nullptr; }
+
+void closeReportBatch() {
+  batchOpen = false;
+  writeHeld();
 }

@@ -98,3 +98,11 @@ char* writeNumber(char* at, int64_t value);
 // A report line of bytes only (no fixed text), already assembled with its
 // line feed: handed to the output whole, then a flush.
 void printAssembledLine(std::string_view line);
+
+// Between these two, the report's lines are held and written in runs, each
+// still in one write of its own and in order, all of them by the close and
+// before any error line: a cycle's sections, whose lines a reader then gets
+// back to back. A write that fails, at the close or on the way, throws as a
+// writer does and closes the batch with nothing held.
+void openReportBatch();
+void closeReportBatch();

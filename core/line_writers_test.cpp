@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_sink.h"
 #include "tests/console_guard.h"
 
 TEST(LineWriters, ResultLines) {
@@ -251,5 +252,103 @@ TEST(LineWriters, WriteNumberAroundEveryPowerOfTwoAndTen) {
     EXPECT_EQ(std::string(digits, static_cast<size_t>(end - digits)),
               std::to_string(v))
         << v;
+  }
+}
+
+namespace {
+
+// What reached the report's sink and the error stream, in the order it came:
+// each of the sink's calls as one entry, and each flushed error line.
+std::vector<std::string> arrived;
+
+struct RecordingSink : LineSink {
+  size_t failAt = SIZE_MAX;  // the call that fails, counting from 0
+  size_t calls = 0;
+  bool writeLine(std::string_view line) override {
+    if (calls++ == failAt) return false;
+    arrived.emplace_back("out " + std::string(line));
+    return true;
+  }
+};
+
+struct RecordingErrors : std::streambuf {
+  std::string pending;
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    pending.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    arrived.emplace_back("err " + pending);
+    pending.clear();
+    return 0;
+  }
+};
+
+ProcessRecord numbered(int32_t i) {
+  ProcessRecord r;
+  r.name = "P" + std::to_string(i);
+  r.arrival = i;
+  r.finish = 2 * i;
+  return r;
+}
+
+std::string numberedLine(int32_t i) {
+  return "out P" + std::to_string(i) + " (" + std::to_string(i) + "," +
+         std::to_string(2 * i) + ")\n";
+}
+
+}  // namespace
+
+// Lines held in a batch reach the sink in order, one call each, before any
+// error line and all of them by the close, however many there are; a
+// failure part way stops them and leaves nothing held for later lines.
+TEST(LineWriters, ABatchKeepsTheOrderAndOneCallALine) {
+  const ConsoleGuard restore;
+  RecordingErrors errors;
+  std::ostream err(&errors);
+  {
+    RecordingSink sink;
+    std::ostream out(&sink);
+    setConsole(out, err, false, false);
+    arrived.clear();
+    openReportBatch();
+    printResultLine(numbered(0));
+    printError({NAME_TOO_LONG, 3, NAME_TOO_LONG_TAIL});
+    printHeader(FCFS_HEADER);
+    // Far more than one run of lines.
+    for (int32_t i = 1; i <= 5000; ++i) printResultLine(numbered(i));
+    printAssembledLine("table row\n");
+    closeReportBatch();
+    std::vector<std::string> expected = {
+        numberedLine(0),
+        "err " + std::string(FIXED_TEXTS[NAME_TOO_LONG].gbk) + "3" +
+            FIXED_TEXTS[NAME_TOO_LONG_TAIL].gbk + "\n",
+        "out " + std::string(FIXED_TEXTS[FCFS_HEADER].gbk) + "\n"};
+    for (int32_t i = 1; i <= 5000; ++i) expected.push_back(numberedLine(i));
+    expected.push_back("out table row\n");
+    EXPECT_EQ(arrived, expected);
+  }
+  for (const size_t failAt : {size_t{0}, size_t{700}, size_t{2999}}) {
+    RecordingSink failing;
+    failing.failAt = failAt;
+    std::ostream out(&failing);
+    setConsole(out, err, false, false);
+    arrived.clear();
+    openReportBatch();
+    EXPECT_THROW(
+        {
+          for (int32_t i = 0; i < 3000; ++i) printResultLine(numbered(i));
+          closeReportBatch();
+        },
+        StreamFailure)
+        << "failing at " << failAt;
+    EXPECT_EQ(arrived.size(), failAt) << "failing at " << failAt;
+    RecordingSink next;
+    std::ostream nextOut(&next);
+    setConsole(nextOut, err, false, false);
+    arrived.clear();
+    printResultLine(numbered(7));
+    EXPECT_EQ(arrived, std::vector<std::string>{numberedLine(7)})
+        << "after failing at " << failAt;
   }
 }

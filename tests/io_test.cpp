@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -124,6 +125,57 @@ TEST(InputOutput, AFullNonBlockingOutputLosesNoLine) {
   // Per cycle two prompts and five sections of a header and 100 lines; then
   // the last count prompt.
   EXPECT_EQ(lines, 50u * (2 + 5 * 101) + 1);
+}
+
+// A reader that goes away part way through a cycle's report: the program
+// stops there with the message and status 1, and what the reader got is the
+// start of the report it would have had.
+TEST(InputOutput, AReaderThatGoesAwayPartWayStopsTheReport) {
+  std::signal(SIGPIPE, SIG_IGN);  // inherited: the write fails instead
+  std::string input;
+  std::string cycle = "100\n";
+  for (int i = 0; i < 100; ++i) {
+    cycle += "P" + std::to_string(i) + " " + std::to_string(i % 7) + " 3\n";
+  }
+  // Far more than a pipe holds after the most read here.
+  for (int i = 0; i < 100; ++i) input += cycle;
+  const std::string inPath = tempPath("in");
+  const std::string fullPath = tempPath("full");
+  const std::string errPath = tempPath("err");
+  {
+    const int fd = open(inPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(write(fd, input.data(), input.size()),
+              static_cast<ssize_t>(input.size()));
+    close(fd);
+  }
+  ASSERT_EQ(waitForProgram(startProgram(
+                {}, open(inPath.c_str(), O_RDONLY),
+                open(fullPath.c_str(), O_WRONLY | O_CREAT, 0600), 2)),
+            0);
+  const std::string full = slurp(fullPath);
+  for (const size_t wanted : {size_t{100}, size_t{30000}, size_t{200000}}) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    const pid_t child =
+        startProgram({}, open(inPath.c_str(), O_RDONLY), report[1],
+                     open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    std::string got;
+    char buffer[4096];
+    while (got.size() < wanted) {
+      const ssize_t n =
+          read(report[0], buffer, std::min(sizeof buffer, wanted - got.size()));
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    close(report[0]);
+    EXPECT_EQ(waitForProgram(child), 1) << "after " << wanted << " bytes";
+    EXPECT_EQ(slurp(errPath), text(WRITE_FAILED)) << "after " << wanted;
+    EXPECT_EQ(got, full.substr(0, wanted)) << "after " << wanted;
+  }
+  std::remove(inPath.c_str());
+  std::remove(fullPath.c_str());
+  std::remove(errPath.c_str());
 }
 
 namespace {
