@@ -162,6 +162,18 @@ class OutputBuffer : public LineSink {
     return writeAll(fd_, line.data(), line.size());
   }
 
+  // The same for each line, with the test for bytes held made once.
+  bool writeLines(const char* bytes, const size_t* ends,
+                  size_t count) override {
+    if (pptr() != pbase()) return LineSink::writeLines(bytes, ends, count);
+    size_t from = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (!writeAll(fd_, bytes + from, ends[i] - from)) return false;
+      from = ends[i];
+    }
+    return true;
+  }
+
  private:
   // The rare paths, kept apart so that the usual ones above save no
   // registers for them.

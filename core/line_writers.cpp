@@ -199,17 +199,11 @@ void writeHeld() {
   held.size = 0;
   const char* const bytes = held.bytes.data();
   size_t from = 0;
-  // To the report's sink in one call a line when it has one, which is the
+  // To the report's sink in one call when it has one, which is the
   // console's usual way.
   if (reportSink != nullptr && reportOut->rdbuf() == reportSink &&
       reportOut->good()) {
-    for (size_t i = 0; i < count; ++i) {
-      const size_t end = held.ends[i];
-      if (!reportSink->writeLine(std::string_view(bytes + from, end - from))) {
-        heldFailed();
-      }
-      from = end;
-    }
+    if (!reportSink->writeLines(bytes, held.ends, count)) heldFailed();
     return;
   }
   for (size_t i = 0; i < count; ++i) {
