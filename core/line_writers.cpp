@@ -387,6 +387,10 @@ char* writeNumber(char* at, int64_t value) { return appendNumber(at, value); }
 
 void printAssembledLine(std::string_view line) { emitReportLine(line); }
 
+char* reportLineRoom(size_t most) { return reportRoom(most); }
+
+void printLineInRoom(size_t size) { holdReportLine(size); }
+
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
   // The room counted leaves room for a short name moved whole, too.

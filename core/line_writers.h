@@ -99,6 +99,13 @@ char* writeNumber(char* at, int64_t value);
 // line feed: handed to the output whole, then a flush.
 void printAssembledLine(std::string_view line);
 
+// The same for a line put together in place, where the report keeps its
+// lines, rather than copied there: room for `most` bytes, of which the
+// first `size`, line feed included, are then the line. Nothing else is
+// written to the report between the two.
+char* reportLineRoom(size_t most);
+void printLineInRoom(size_t size);
+
 // Between these two, the report's lines are held and written in runs, each
 // still in one write of its own and in order, all of them by the close and
 // before any error line: a cycle's sections, whose lines a reader then gets

@@ -179,10 +179,6 @@ void TableLine::begin(const TableLayout& layout) {
   ends_[0] = end;  // the whole row's
 }
 
-void TableLine::grow(size_t size) {
-  bytes_.resize(std::max(size, 2 * bytes_.size()));
-}
-
 void printTableRow(const TableLayout& layout, const TableCell* row,
                    const int64_t* width) {
   if (bytesAlone(row, layout.columns)) {

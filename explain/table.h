@@ -56,10 +56,10 @@ void printTableRow(const TableLayout& layout, const TableCell* row,
 void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters);
 
-// A row of a name and figures, the most of a table's, put together in one
-// buffer that keeps its storage: blanks over the whole row first, then each
-// figure backward from where its cell ends, which the layout fixes for every
-// row, so that a figure costs only its digits.
+// A row of a name and figures, the most of a table's, put together where the
+// report keeps its lines: blanks over the whole row first, then each figure
+// backward from where its cell ends, which the layout fixes for every row,
+// so that a figure costs only its digits.
 class TableLine {
  public:
   // The rows to come are of `layout`.
@@ -72,8 +72,8 @@ class TableLine {
     const size_t name = first.size();
     const size_t size =
         name + static_cast<size_t>(firstWidth_ - width + ends_[0]) + 1;
-    if (bytes_.size() < size + 31) grow(size + 31);
-    char* const begin = &bytes_[0];
+    char* const begin = reportLineRoom(size + 31);
+    begin_ = begin;
     // A short name in one move of a fixed size, the blanks after it 32 a
     // step: a row is short, and a call costs as much.
     if (name <= ProcessName::MOVE_BYTES) {
@@ -91,18 +91,15 @@ class TableLine {
   // column, end; its gutter, where there is one, is the byte there.
   int64_t end(int32_t c) const { return ends_[c]; }
   // The row up to `lineEnd`, the end of its last cell that is not empty,
-  // with a line feed, on the report stream, then a flush.
+  // with a line feed, on the report stream, then a flush. Nothing else is
+  // written to the report between a row's start and this.
   void print(char* lineEnd) {
     *lineEnd++ = '\n';
-    const char* const begin = bytes_.data();
-    printAssembledLine(
-        std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
+    printLineInRoom(static_cast<size_t>(lineEnd - begin_));
   }
 
  private:
-  void grow(size_t size);
-
   int64_t ends_[MOST_TABLE_COLUMNS] = {};
   int64_t firstWidth_ = 0;
-  std::string bytes_;  // its size only grows
+  char* begin_ = nullptr;  // the row under way
 };

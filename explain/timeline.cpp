@@ -13,7 +13,6 @@
 namespace {
 
 Timeline timeline;
-std::string laneText;  // keeps its capacity from lane to lane
 
 // Glyph bytes go in pieces of CELL_ROOM, a size the compiler copies in a few
 // moves instead of a call.
@@ -242,10 +241,10 @@ char glyph(const Timeline& t, int64_t lane, int64_t cell) {
 void printTimeline() {
   computeTimeline(timeline);
   printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
-  // "|CELLS| ", then the name and the line feed: bytes alone, assembled
-  // here. The cells go in one piece, which the bytes after them overwrite.
-  // What the writer could change as far as the compiler knows, in locals.
-  std::string& text = laneText;
+  // "|CELLS| ", then the name and the line feed: bytes alone, put together
+  // where the report keeps its lines. The cells go in one piece, which the
+  // bytes after them overwrite. What the writer could change as far as the
+  // compiler knows, in locals.
   const size_t cells = static_cast<size_t>(timeline.cells);
   const int32_t* const slots = timeline.slots.data();
   const size_t lanes = timeline.slots.size();
@@ -253,15 +252,14 @@ void printTimeline() {
   for (size_t lane = 0; lane < lanes; ++lane) {
     const std::string_view name = inputTable[slots[lane]].name;
     const size_t size = cells + 4 + name.size();
-    if (text.size() < size + PIECE) text.resize(size + PIECE);
-    char* const at = &text[0];
+    char* const at = reportLineRoom(size + PIECE);
     at[0] = '|';
     std::memcpy(at + 1, rows[lane].glyphs, PIECE);
     at[cells + 1] = '|';
     at[cells + 2] = ' ';
     copyBytes(at + cells + 3, name.data(), name.size());
     at[size - 1] = '\n';
-    printAssembledLine(std::string_view(at, size));
+    printLineInRoom(size);
   }
   printLine({axis(timeline)});
 }
