@@ -385,8 +385,6 @@ void printLineParts(const std::vector<LinePart>& parts) {
 
 char* writeNumber(char* at, int64_t value) { return appendNumber(at, value); }
 
-void printAssembledLine(std::string_view line) { emitReportLine(line); }
-
 char* reportLineRoom(size_t most) { return reportRoom(most); }
 
 void printLineInRoom(size_t size) { holdReportLine(size); }

@@ -95,14 +95,11 @@ constexpr size_t MOST_NUMBER_BYTES = 20;
 // room for MOST_NUMBER_BYTES; returns the end.
 char* writeNumber(char* at, int64_t value);
 
-// A report line of bytes only (no fixed text), already assembled with its
-// line feed: handed to the output whole, then a flush.
-void printAssembledLine(std::string_view line);
-
-// The same for a line put together in place, where the report keeps its
-// lines, rather than copied there: room for `most` bytes, of which the
-// first `size`, line feed included, are then the line. Nothing else is
-// written to the report between the two.
+// A report line of bytes only (no fixed text), put together in place where
+// the report keeps its lines rather than copied there: room for `most`
+// bytes, of which the first `size`, line feed included, are then the line,
+// handed to the output whole, then a flush. Nothing else is written to the
+// report between the two.
 char* reportLineRoom(size_t most);
 void printLineInRoom(size_t size);
 

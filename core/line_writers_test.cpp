@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,7 +318,8 @@ TEST(LineWriters, ABatchKeepsTheOrderAndOneCallALine) {
     printHeader(FCFS_HEADER);
     // Far more than one run of lines.
     for (int32_t i = 1; i <= 5000; ++i) printResultLine(numbered(i));
-    printAssembledLine("table row\n");
+    std::memcpy(reportLineRoom(10), "table row\n", 10);
+    printLineInRoom(10);
     closeReportBatch();
     std::vector<std::string> expected = {
         numberedLine(0),

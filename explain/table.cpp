@@ -88,12 +88,10 @@ bool bytesAlone(const TableCell* row, int32_t columns) {
   return true;
 }
 
-// A row of bytes alone (names, figures) straight into one buffer that keeps
-// its storage, in the same layout as Row gives, and handed over whole with
-// its line feed.
+// A row of bytes alone (names, figures) put together where the report keeps
+// its lines, in the same layout as Row gives, with its line feed.
 void printBytesRow(const TableLayout& layout, const TableCell* row,
                    const int64_t* width) {
-  static std::string line;
   // Each cell's bytes, its padding, the separator and the gutter, the line
   // feed, and the sixteen bytes that the last blanks may run past the end.
   size_t most = 1 + 16;
@@ -101,8 +99,7 @@ void printBytesRow(const TableLayout& layout, const TableCell* row,
     most += row[c].part.bytes.size() + static_cast<size_t>(layout.width[c]) +
             TABLE_SEPARATOR + 1;
   }
-  if (line.size() < most) line.resize(std::max(most, 2 * line.size()));
-  char* const start = &line[0];
+  char* const start = reportLineRoom(most);
   char* at = start;
   int64_t owed = 0;  // blanks written only when something follows them
   const auto put = [&](const char* bytes, size_t size) {
@@ -128,7 +125,7 @@ void printBytesRow(const TableLayout& layout, const TableCell* row,
     }
   }
   *at++ = '\n';
-  printAssembledLine(std::string_view(start, static_cast<size_t>(at - start)));
+  printLineInRoom(static_cast<size_t>(at - start));
 }
 
 }  // namespace
