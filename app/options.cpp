@@ -27,6 +27,13 @@ enum class Opt {
   quantum,
   quanta,
   json,
+  random,
+  processes,
+  maxArrival,
+  maxService,
+  maxPriority,
+  cycles,
+  problem,
   none
 };
 
@@ -38,11 +45,14 @@ struct OptionName {
 
 // In the order of Opt.
 constexpr OptionName OPTION_NAMES[] = {
-    {"stats", 's', false},   {"timeline", 't', false},
-    {"encoding", 'e', true}, {"help", 'h', false},
-    {"version", 'V', false}, {"disciplines", 'd', true},
-    {"quantum", 'q', true},  {"quanta", 'Q', true},
-    {"json", 'j', false},
+    {"stats", 's', false},    {"timeline", 't', false},
+    {"encoding", 'e', true},  {"help", 'h', false},
+    {"version", 'V', false},  {"disciplines", 'd', true},
+    {"quantum", 'q', true},   {"quanta", 'Q', true},
+    {"json", 'j', false},     {"random", 'r', true},
+    {"processes", 'n', true}, {"max-arrival", 0, true},
+    {"max-service", 0, true}, {"max-priority", 0, true},
+    {"cycles", 0, true},      {"problem", 0, false},
 };
 
 constexpr int OPTION_COUNT = static_cast<int>(std::size(OPTION_NAMES));
@@ -66,6 +76,7 @@ Opt longOption(std::string_view name) {
 }
 
 Opt shortOption(char c) {
+  if (c == 0) return Opt::none;
   for (int i = 0; i < OPTION_COUNT; ++i) {
     if (OPTION_NAMES[i].shortName == c) return static_cast<Opt>(i);
   }
@@ -110,6 +121,33 @@ bool positiveNumber(std::string_view text, int32_t& value) {
     if (number > INT32_MAX) return false;
   }
   if (number < 1) return false;
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
+// A whole number from lo to hi in decimal digits and nothing else.
+bool numberBetween(std::string_view text, uint64_t lo, uint64_t hi,
+                   uint64_t& value) {
+  if (text.empty()) return false;
+  uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (number > (hi - digit) / 10) return false;
+    number = number * 10 + digit;
+  }
+  if (number < lo) return false;
+  value = number;
+  return true;
+}
+
+bool numberBetween(std::string_view text, int32_t lo, int32_t hi,
+                   int32_t& value) {
+  uint64_t number = 0;
+  if (!numberBetween(text, static_cast<uint64_t>(lo), static_cast<uint64_t>(hi),
+                     number)) {
+    return false;
+  }
   value = static_cast<int32_t>(number);
   return true;
 }
@@ -166,6 +204,27 @@ bool takeValue(Opt which, std::string_view value, Options& options) {
     case Opt::quanta:
       return levelsNamed(value, options.parameters) ||
              refuse(options, Refusal::badLevels, value);
+    case Opt::random:
+      options.exercise.on = true;
+      return numberBetween(value, 0, UINT64_MAX, options.exercise.seed) ||
+             refuse(options, Refusal::badSeed, value);
+    case Opt::processes:
+      return numberBetween(value, 1, MAX_PROCESSES,
+                           options.exercise.processes) ||
+             refuse(options, Refusal::badProcesses, value);
+    case Opt::maxArrival:
+      return numberBetween(value, 0, INT32_MAX, options.exercise.maxArrival) ||
+             refuse(options, Refusal::badMaxArrival, value);
+    case Opt::maxService:
+      return numberBetween(value, 1, INT32_MAX, options.exercise.maxService) ||
+             refuse(options, Refusal::badMaxService, value);
+    case Opt::maxPriority:
+      return numberBetween(value, 1, INT32_MAX, options.exercise.maxPriority) ||
+             refuse(options, Refusal::badMaxPriority, value);
+    case Opt::cycles:
+      return numberBetween(value, 1, MOST_EXERCISE_CYCLES,
+                           options.exercise.cycles) ||
+             refuse(options, Refusal::badCycles, value);
     default:
       return false;
   }
@@ -177,6 +236,7 @@ void setFlag(Opt which, Options& options) {
   options.help |= which == Opt::help;
   options.version |= which == Opt::version;
   options.json |= which == Opt::json;
+  options.exercise.problemOnly |= which == Opt::problem;
 }
 
 // The arguments and the one being read.
@@ -260,16 +320,46 @@ std::string escaped(std::string_view given, bool quoteEmpty) {
   return shown;
 }
 
+// The refusals that show the value between quotes, with the message's
+// start, which VALUE_TAIL ends.
+struct QuotedValue {
+  Refusal why;
+  TextId start;
+};
+constexpr QuotedValue QUOTED_VALUES[] = {
+    {Refusal::badQuantum, BAD_QUANTUM},
+    {Refusal::badLevels, BAD_LEVELS},
+    {Refusal::badSeed, BAD_SEED},
+    {Refusal::badProcesses, BAD_PROCESSES},
+    {Refusal::badMaxArrival, BAD_MAX_ARRIVAL},
+    {Refusal::badMaxService, BAD_MAX_SERVICE},
+    {Refusal::badMaxPriority, BAD_MAX_PRIORITY},
+    {Refusal::badCycles, BAD_CYCLES},
+};
+
+const QuotedValue* quotedValue(Refusal why) {
+  for (const QuotedValue& q : QUOTED_VALUES) {
+    if (q.why == why) return &q;
+  }
+  return nullptr;
+}
+
 void printRefusal(const Options& options) {
   const Refusal why = options.refusal;
-  const bool quoted = why == Refusal::badQuantum || why == Refusal::badLevels;
-  const std::string shown = escaped(options.refused, !quoted);
+  const QuotedValue* const quoted = quotedValue(why);
+  const std::string shown = escaped(options.refused, quoted == nullptr);
   std::vector<LinePart> parts;
   const auto showAfter = [&](TextId before) {
     parts.push_back(before);
     parts.push_back(LinePart(shown));
     if (options.refused.size() > SHOWN_TOKEN_BYTES) parts.push_back(ELLIPSIS);
   };
+  if (quoted != nullptr) {
+    showAfter(quoted->start);
+    parts.push_back(VALUE_TAIL);
+    printErrorParts(parts);
+    return;
+  }
   switch (why) {
     case Refusal::unknownArgument:
       showAfter(UNKNOWN_ARGUMENT);
@@ -288,14 +378,6 @@ void printRefusal(const Options& options) {
       showAfter(DUPLICATE_DISCIPLINE);
       parts.push_back(FULL_STOP);
       break;
-    case Refusal::badQuantum:
-      showAfter(BAD_QUANTUM);
-      parts.push_back(VALUE_TAIL);
-      break;
-    case Refusal::badLevels:
-      showAfter(BAD_LEVELS);
-      parts.push_back(VALUE_TAIL);
-      break;
     case Refusal::needsValue:
       showAfter(OPTION_NEEDS_VALUE);
       parts.push_back(OPTION_NEEDS_VALUE_TAIL);
@@ -304,7 +386,13 @@ void printRefusal(const Options& options) {
       showAfter(UNKNOWN_ENCODING);
       parts.push_back(UNKNOWN_ENCODING_TAIL);
       break;
-    case Refusal::none:
+    case Refusal::exerciseTooLong:
+      parts.push_back(EXERCISE_TOO_LONG);
+      break;
+    case Refusal::randomWithFile:
+      parts.push_back(RANDOM_WITH_FILE);
+      break;
+    default:
       return;
   }
   printErrorParts(parts);
@@ -358,7 +446,13 @@ Options parseOptions(int argc, const char* const* argv) {
     } else {
       understood = shortArguments(args, options);
     }
-    if (!understood) break;
+    if (!understood) return options;
+  }
+  // What only the whole command line tells.
+  if (options.exercise.on && !options.files.empty()) {
+    refuse(options, Refusal::randomWithFile, {});
+  } else if (options.exercise.on && exerciseTooLong(options.exercise)) {
+    refuse(options, Refusal::exerciseTooLong, {});
   }
   return options;
 }
@@ -381,5 +475,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  if (options.exercise.on) {
+    return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
+  }
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exercise.h"
 #include "core/line_writers.h"
 #include "sched/disciplines.h"
 
@@ -24,7 +25,15 @@ enum class Refusal {
   badQuantum,
   badLevels,
   needsValue,
-  unknownEncoding
+  unknownEncoding,
+  badSeed,
+  badProcesses,
+  badMaxArrival,
+  badMaxService,
+  badMaxPriority,
+  badCycles,
+  exerciseTooLong,
+  randomWithFile
 };
 
 struct Options {
@@ -36,6 +45,7 @@ struct Options {
   Encoding encoding = Encoding::automatic;
   SectionList sections;
   SchedParameters parameters;
+  ExerciseOptions exercise;  // -r and the settings of its generator
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;

@@ -37,16 +37,35 @@ std::string message(std::initializer_list<Piece> pieces) {
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
-                                            "`-q N`",    "`--quantum=N`",
-                                            "`-Q LIST`", "`--quanta=LIST`",
-                                            "`-s`",      "`--stats`",
-                                            "`-t`",      "`--timeline`",
-                                            "`-e ENC`",  "`--encoding=ENC`",
-                                            "`-h`",      "`--help`",
-                                            "`-V`",      "`--version`",
-                                            "`-j`",      "`--json`",
-                                            "`-`",       "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`",
+                                            "`--disciplines=LIST`",
+                                            "`-q N`",
+                                            "`--quantum=N`",
+                                            "`-Q LIST`",
+                                            "`--quanta=LIST`",
+                                            "`-s`",
+                                            "`--stats`",
+                                            "`-t`",
+                                            "`--timeline`",
+                                            "`-e ENC`",
+                                            "`--encoding=ENC`",
+                                            "`-h`",
+                                            "`--help`",
+                                            "`-V`",
+                                            "`--version`",
+                                            "`-j`",
+                                            "`--json`",
+                                            "`-`",
+                                            "`--`",
+                                            "`-r SEED`",
+                                            "`--random=SEED`",
+                                            "`-n N`",
+                                            "`--processes=N`",
+                                            "`--max-arrival=A`",
+                                            "`--max-service=S`",
+                                            "`--max-priority=P`",
+                                            "`--cycles=K`",
+                                            "`--problem`"};
   std::string names;
   for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
                            "hrrn", "prio", "pprio"}) {
@@ -81,6 +100,15 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({BAD_LEVELS, "VALUE", VALUE_TAIL}),
       message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
       message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
+      message({BAD_SEED, "VALUE", VALUE_TAIL}),
+      message({BAD_PROCESSES, "VALUE", VALUE_TAIL}),
+      message({BAD_MAX_ARRIVAL, "VALUE", VALUE_TAIL}),
+      message({BAD_MAX_SERVICE, "VALUE", VALUE_TAIL}),
+      message({BAD_MAX_PRIORITY, "VALUE", VALUE_TAIL}),
+      message({BAD_CYCLES, "VALUE", VALUE_TAIL}),
+      message({EXERCISE_TOO_LONG}),
+      message({RANDOM_WITH_FILE}),
+      message({PROBLEM_TITLE, "SEED", PROBLEM_INDEX, "K", PROBLEM_TITLE_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
