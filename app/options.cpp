@@ -239,36 +239,18 @@ bool wantsUtf8(Encoding encoding, bool automatic) {
                                          : encoding == Encoding::utf8;
 }
 
-// Bytes of the command line as an error line shows them: cut as a token is,
-// with every control byte written as \xHH, so that the message is one line
-// and nothing reaches a terminal as an escape. Where the message does not
-// quote the value, an empty one is written "", so that it can be seen.
-std::string escaped(std::string_view given, bool quoteEmpty) {
-  if (given.empty() && quoteEmpty) return "\"\"";
-  constexpr char HEX[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char ch : given.substr(0, SHOWN_TOKEN_BYTES)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      shown += "\\x";
-      shown.push_back(HEX[c >> 4]);
-      shown.push_back(HEX[c & 0xF]);
-    } else {
-      shown.push_back(ch);
-    }
-  }
-  return shown;
-}
-
 void printRefusal(const Options& options) {
   const Refusal why = options.refusal;
+  // Shown as input is (see shown), so that the message is one line and
+  // nothing reaches a terminal as an escape; where the message does not
+  // quote the value, an empty one is written "", so that it can be seen.
   const bool quoted = why == Refusal::badQuantum || why == Refusal::badLevels;
-  const std::string shown = escaped(options.refused, !quoted);
   std::vector<LinePart> parts;
   const auto showAfter = [&](TextId before) {
     parts.push_back(before);
-    parts.push_back(LinePart(shown));
-    if (options.refused.size() > SHOWN_TOKEN_BYTES) parts.push_back(ELLIPSIS);
+    parts.push_back(options.refused.empty() && !quoted
+                        ? LinePart("\"\"")
+                        : shown(options.refused));
   };
   switch (why) {
     case Refusal::unknownArgument:

@@ -11,6 +11,7 @@
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -133,8 +134,8 @@ std::string refused(const std::string& argument) {
 }
 
 std::string unreadable(const std::string& file, const std::string& reason) {
-  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) + reason +
-         "\n";
+  return gbk(INPUT_FILE_UNREADABLE) + shownInput(file) +
+         gbk(INPUT_FILE_REASON) + reason + "\n";
 }
 
 std::string unknownEncoding(const std::string& value) {
@@ -408,6 +409,34 @@ TEST(Options, RefusedValuesAndArguments) {
   EXPECT_EQ(utf8.err,
             "无法识别的调度算法：x。可用的有：mlfq、sjf、fcfs、rr、frr、rrq、"
             "srtf、hrrn、prio、pprio。\n");
+}
+
+// A value is cut on a character of the error stream's encoding, as a token
+// is, before its control bytes are written out.
+TEST(Options, ARefusedValueIsCutOnACharacter) {
+  const std::string digits11 = "１２３４５６７８９０１";  // 33 bytes in UTF-8
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } const cases[] = {
+      {"full-width digits, UTF-8",
+       {"-e", "utf-8", "-q", digits11},
+       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
+       "\n"},
+      {"a GBK pair across the cut",
+       {"-q", std::string(31, '9') + "\xa3\xb1"},
+       badQuantum(std::string(31, '9') + CUT)},
+      {"control bytes before the cut, UTF-8",
+       {"-e", "utf-8", "-d", "\x1b\x1b" + digits11},
+       "无法识别的调度算法：\\x1B\\x1B１２３４５６７８９０…。可用的有：mlfq、"
+       "sjf、fcfs、rr、frr、rrq、srtf、hrrn、prio、pprio。\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, TYPICAL);
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+  }
 }
 
 TEST(Options, SpellingsOfTheNewOptions) {
