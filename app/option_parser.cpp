@@ -55,18 +55,54 @@ bool takeEncoding(std::string_view value, Options& options) {
   return true;
 }
 
-// Each name at most once, so the list never has more sections than the
-// table has rows.
+// An item of a list as people type it after a comma: the blanks and tabs
+// around it do not count.
+std::string_view withoutBlanks(std::string_view item) {
+  const size_t first = item.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return item.substr(first, item.find_last_not_of(" \t") - first + 1);
+}
+
+std::string inSmallLetters(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Names every discipline, in the table's order; only as the whole list.
+constexpr std::string_view ALL_DISCIPLINES = "all";
+
+// Each discipline at most once, so the list never has more sections than the
+// table has rows. Names are matched whatever their case, and a refused one
+// is shown in the case it was typed.
 bool takeSections(std::string_view list, Options& options) {
   SectionList sections;
   sections.count = 0;
-  for (std::string_view name : listItems(list)) {
-    const int32_t row = disciplineNamed(name);
-    if (row < 0) return refuse(options, Refusal::unknownDiscipline, name);
+  const auto chosen = [&sections](int32_t row) {
     for (int32_t s = 0; s < sections.count; ++s) {
-      if (sections.rows[s] == row) {
+      if (sections.rows[s] == row) return true;
+    }
+    return false;
+  };
+  for (std::string_view item : listItems(list)) {
+    const std::string_view name = withoutBlanks(item);
+    const std::string lower = inSmallLetters(name);
+    if (lower == ALL_DISCIPLINES) {
+      // After a name, "all" would name that one again.
+      if (sections.count > 0) {
         return refuse(options, Refusal::duplicateDiscipline, name);
       }
+      for (int32_t row = 0; row < DISCIPLINE_COUNT; ++row) {
+        sections.rows[sections.count++] = row;
+      }
+      continue;
+    }
+    const int32_t row = disciplineNamed(lower);
+    if (row < 0) return refuse(options, Refusal::unknownDiscipline, name);
+    if (chosen(row)) {
+      return refuse(options, Refusal::duplicateDiscipline, name);
     }
     sections.rows[sections.count++] = row;
   }
