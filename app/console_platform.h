@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 // The standard descriptors, numbered alike on POSIX and by the Windows C
@@ -20,8 +24,19 @@ constexpr int STANDARD_ERROR = 2;
 long readSome(int fd, char* data, size_t size);
 
 // Writes all `size` bytes, waiting on a full non-blocking descriptor; false
-// when writing failed.
+// when writing failed. On POSIX the usual case, a write that takes the whole
+// line, is inline here, since the buffers write every line through it and a
+// call more a line shows in the instructions a line costs.
+#ifdef _WIN32
 bool writeAll(int fd, const char* data, size_t size);
+#else
+// After a write that took `n` bytes, fewer than all, or failed (n < 0).
+bool writeRest(int fd, const char* data, size_t size, ssize_t n);
+inline bool writeAll(int fd, const char* data, size_t size) {
+  const ssize_t n = ::write(fd, data, size);
+  return n == static_cast<ssize_t>(size) || writeRest(fd, data, size, n);
+}
+#endif
 
 // Whether a descriptor is a terminal, and dropping what was typed there and
 // not yet read.

@@ -27,25 +27,6 @@ void waitFor(int fd, short event) {
   }
 }
 
-// After a write that took `n` bytes, fewer than all, or failed (n < 0): the
-// rest, waiting on a full non-blocking descriptor and again after a signal.
-// Kept apart, so that the usual path saves no registers for it.
-[[gnu::noinline]] bool writeRest(int fd, const char* data, size_t size,
-                                 ssize_t n) {
-  for (;;) {
-    if (n > 0) {
-      data += n;
-      size -= static_cast<size_t>(n);
-      if (size == 0) return true;
-    } else if (n < 0 && notReadyYet(errno)) {
-      waitFor(fd, POLLOUT);
-    } else if (n == 0 || errno != EINTR) {
-      return false;
-    }
-    n = write(fd, data, size);
-  }
-}
-
 // What the user's locale says. The C library's LC_CTYPE is put back as it
 // was at once, so nothing the program reads or prints afterwards depends on
 // the locale.
@@ -81,10 +62,22 @@ long readSome(int fd, char* data, size_t size) {
   }
 }
 
-// The usual case in one call: a line's write takes all of it.
-bool writeAll(int fd, const char* data, size_t size) {
-  const ssize_t n = write(fd, data, size);
-  return n == static_cast<ssize_t>(size) || writeRest(fd, data, size, n);
+// The rest, waiting on a full non-blocking descriptor and again after a
+// signal. Kept out of line, so that the usual path saves no registers for it.
+[[gnu::noinline]] bool writeRest(int fd, const char* data, size_t size,
+                                 ssize_t n) {
+  for (;;) {
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      if (size == 0) return true;
+    } else if (n < 0 && notReadyYet(errno)) {
+      waitFor(fd, POLLOUT);
+    } else if (n == 0 || errno != EINTR) {
+      return false;
+    }
+    n = write(fd, data, size);
+  }
 }
 
 bool isTerminal(int fd) { return isatty(fd) == 1; }
