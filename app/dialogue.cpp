@@ -397,8 +397,8 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
     reportFailure({failure.message});
     return 1;
   } catch (const InputFileFailure& failure) {
-    reportFailure({INPUT_FILE_UNREADABLE, failure.file, INPUT_FILE_REASON,
-                   failure.reason});
+    reportFailure({INPUT_FILE_UNREADABLE, shown(failure.file),
+                   INPUT_FILE_REASON, failure.reason});
     return 1;
   } catch (const std::ios_base::failure&) {
     // What a standard file buffer throws when a read fails.

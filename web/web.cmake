@@ -19,7 +19,7 @@ add_custom_command(
 add_custom_target(web_shell DEPENDS ${WEB_SHELL})
 
 add_executable(sched-compare-web web/engine.cpp web/engine_main.cpp)
-target_link_libraries(sched-compare-web PRIVATE sched_core)
+target_link_libraries(sched-compare-web PRIVATE app explain sched core)
 add_dependencies(sched-compare-web web_shell)
 set_target_properties(sched-compare-web PROPERTIES
   OUTPUT_NAME sched-compare SUFFIX ".html" LINK_DEPENDS ${WEB_SHELL})
