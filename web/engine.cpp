@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "app/dialogue.h"
+#include "app/option_parser.h"
 #include "app/options.h"
-#include "core/characters.h"
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -78,21 +78,7 @@ std::string filled(std::string_view text,
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
 // ellipsis after a cut, each control byte as \xHH.
 std::string shownText(std::string_view bytes) {
-  const size_t keep = cutLength(bytes, SHOWN_TOKEN_BYTES, true);
-  std::string out;
-  for (const char c : bytes.substr(0, keep)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      constexpr char HEX[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += HEX[byte >> 4];
-      out += HEX[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  if (keep < bytes.size()) out += FIXED_TEXTS[ELLIPSIS].utf8;
-  return out;
+  return shownInputText(bytes, true);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
