@@ -1,7 +1,8 @@
 // The console as the platform has it: standard input, output and error as
 // byte streams that wait rather than fail when a descriptor is not ready, and
 // which encoding the terminal behind standard output or standard error wants
-// for the fixed texts. The program's one platform-specific unit.
+// for the fixed texts. The buffers are portable (app/console.cpp); what they
+// ask of the platform is app/console_posix.cpp or app/console_win32.cpp.
 #pragma once
 
 #include <streambuf>
@@ -45,6 +46,9 @@ struct InputFileFailure {
 // opened once the one before has ended; one that cannot be opened or read
 // throws InputFileFailure.
 std::streambuf& readInputFiles(const std::vector<std::string>& files);
+
+// True when `in` is that input and the source being read is a terminal.
+bool readingTerminal(std::streambuf& in);
 
 // When `in` is that input and the source being read is a terminal, drops
 // whatever was typed or pasted there and not yet read, so that a mistake

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/fixed_texts.h"
 
@@ -98,6 +99,17 @@ bool fullWidth(const std::string& s) {
 
 int retry(bool hint) { return hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY; }
 
+// A name such as 3 or -12, which is most likely a priority typed without a
+// priority discipline.
+bool looksLikeANumber(const std::string& name) {
+  const size_t first = name[0] == '+' || name[0] == '-' ? 1 : 0;
+  if (first == name.size()) return false;
+  for (size_t j = first; j < name.size(); ++j) {
+    if (!digit(name[j])) return false;
+  }
+  return true;
+}
+
 enum class Step { report, rejected, end, cutShort };
 
 struct Cycle {
@@ -121,7 +133,11 @@ struct Cycle {
   // Process k's field `which` (its message, its name) was not read.
   Step wrongField(size_t k, Got got, int message, int field,
                   const std::string& token, const std::string& name) {
-    const std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    if (!withPriority && looksLikeANumber(name)) {
+      end += gbkText(NAME_IS_A_NUMBER) + shownInput(name) +
+             gbkText(NAME_IS_A_NUMBER_TAIL);
+    }
     if (got == Got::wrong) {
       return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
                           gbkText(message), shownInput(token), end}));
@@ -211,14 +227,28 @@ Step Cycle::read() {
 std::string gbkText(int id) { return FIXED_TEXTS[id].gbk; }
 
 std::string shownInput(const std::string& bytes) {
-  if (bytes.size() <= 32) return bytes;
   // GBK pairs from the left: a pair that would be split goes whole.
-  size_t cut = 0;
-  for (size_t width; cut < 32; cut += width) {
-    width = static_cast<unsigned char>(bytes[cut]) >= 0x81 ? 2 : 1;
-    if (cut + width > 32) break;
+  size_t cut = bytes.size();
+  if (cut > 32) {
+    for (size_t width, at = 0;; at += width) {
+      width = static_cast<unsigned char>(bytes[at]) >= 0x81 ? 2 : 1;
+      cut = at;
+      if (at + width > 32) break;
+    }
   }
-  return bytes.substr(0, cut) + gbkText(ELLIPSIS);
+  // Then what would act on a terminal, written out instead.
+  std::string shown;
+  for (size_t i = 0; i < cut; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < ' ' || c == 127) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += bytes[i];
+    }
+  }
+  return bytes.size() > 32 ? shown + gbkText(ELLIPSIS) : shown;
 }
 
 Transcript expectedTranscript(
