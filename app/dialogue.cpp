@@ -264,7 +264,7 @@ void prepareCycle() {
 namespace {
 
 void runSections(const ExplainOptions& explain) {
-  if (explain.statistics || explain.timeline) {
+  if (explain.statistics || explain.timeline || explain.trace) {
     runExplainedSimulations(explain);
     return;
   }

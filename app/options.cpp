@@ -27,6 +27,7 @@ enum class Opt {
   quantum,
   quanta,
   json,
+  trace,
   none
 };
 
@@ -42,7 +43,7 @@ constexpr OptionName OPTION_NAMES[] = {
     {"encoding", 'e', true}, {"help", 'h', false},
     {"version", 'V', false}, {"disciplines", 'd', true},
     {"quantum", 'q', true},  {"quanta", 'Q', true},
-    {"json", 'j', false},
+    {"json", 'j', false},    {"trace", 'x', false},
 };
 
 constexpr int OPTION_COUNT = static_cast<int>(std::size(OPTION_NAMES));
@@ -177,6 +178,7 @@ void setFlag(Opt which, Options& options) {
   options.help |= which == Opt::help;
   options.version |= which == Opt::version;
   options.json |= which == Opt::json;
+  options.trace |= which == Opt::trace;
 }
 
 // The arguments and the one being read.
@@ -381,5 +383,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  explain.trace = options.trace;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -30,6 +30,7 @@ enum class Refusal {
 struct Options {
   bool statistics = false;
   bool timeline = false;
+  bool trace = false;
   bool help = false;
   bool version = false;
   bool json = false;

@@ -4,6 +4,7 @@
 #include "explain/comparison.h"
 #include "explain/statistics.h"
 #include "explain/timeline.h"
+#include "explain/trace.h"
 
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
@@ -11,11 +12,13 @@ void runExplainedSimulations(const ExplainOptions& options) {
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
-    startRunLog(options.timeline);  // the statistics need only the sums
+    // The statistics need only the sums.
+    startRunLog(options.timeline || options.trace);
     d.run();
     summaries[s].header = d.header;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
+    if (options.trace) printTrace(sections.rows[s]);
   }
   runLogOn = false;
   if (options.statistics) printComparison(summaries, sections.count);
