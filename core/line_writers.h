@@ -53,9 +53,10 @@ void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text (`stem` leaves out its closing full-width
 // colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
-// to at most that many without splitting a character of the stream's
-// encoding, then an ellipsis); or a number in plain decimal.
+// that an error line shows (`shown`: cut to at most SHOWN_TOKEN_BYTES without
+// splitting a character of the stream's encoding, each control byte then
+// written as \xHH, and an ellipsis when there were more); or a number in plain
+// decimal.
 struct LinePart {
   enum class Kind { text, stem, bytes, shown, number };
 
@@ -74,6 +75,10 @@ struct LinePart {
 };
 
 LinePart shown(std::string_view input);
+
+// What a `shown` piece writes for `input` on a stream of that encoding, the
+// ellipsis included.
+std::string shownInputText(std::string_view input, bool utf8);
 LinePart stem(TextId text);
 
 // One line of these pieces on the report stream, then a flush.
