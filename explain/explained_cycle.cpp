@@ -11,11 +11,10 @@ void runExplainedSimulations(const ExplainOptions& options) {
   const SectionList& sections = options.sections;
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     // The statistics need only the sums.
     startRunLog(options.timeline || options.trace);
-    d.run();
-    summaries[s].header = d.header;
+    runSection(sections.rows[s]);
+    summaries[s].header = DISCIPLINES[sections.rows[s]].header;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
     if (options.trace) printTrace(sections.rows[s]);

@@ -462,9 +462,8 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
-    d.run();
+    runSection(sections.rows[s]);
     if (s > 0) out.put(',');
     putSection(out, sections.rows[s], options.trace, stats);
   }
