@@ -19,11 +19,6 @@
 #include "core/token_reader.h"
 #include "explain/json_report.h"
 #include "sched/disciplines.h"
-#include "sched/fcfs.h"
-#include "sched/feedback_round_robin.h"
-#include "sched/mlfq.h"
-#include "sched/round_robin.h"
-#include "sched/sjf.h"
 
 namespace {
 
@@ -31,21 +26,6 @@ namespace {
 // count prompt to come again, or at the end of the input, at the count (quiet)
 // or inside the list (said, and the program's status is 1).
 enum class Outcome { cycleRead, rejected, endOfInput, listCutShort };
-
-void resetClocks() {
-  mlfqClock = 0;
-  sjfClock = 0;
-  fcfsClock = 0;
-  rrClock = 0;
-  frrClock = 0;
-}
-
-void resetDoneCounts() {
-  mlfqDoneCount = 0;
-  sjfDoneCount = 0;
-  rrDoneCount = 0;
-  frrDoneCount = 0;
-}
 
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed: each record is sorted by one key, its arrival then its position,
@@ -69,17 +49,6 @@ void sortByArrival() {
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
     inputTable[i].slot = i;
-  }
-}
-
-// The four working tables, filled in one pass over the input.
-void fillWorkingTables() {
-  for (int32_t i = 0; i < processCount; ++i) {
-    const ProcessRecord& r = inputTable[i];
-    copyForWork(r, sjfTable[i]);
-    copyForWork(r, fcfsTable[i]);
-    copyForWork(r, rrTable[i]);
-    copyForWork(r, frrTable[i]);
   }
 }
 
@@ -343,24 +312,17 @@ std::vector<int32_t> judgeList() {
   return refused;
 }
 
-void prepareCycle() {
-  resetClocks();
-  sortByArrival();
-  fillWorkingTables();
-  resetDoneCounts();
-}
+void prepareCycle() { sortByArrival(); }
 
 namespace {
 
 void runSections(const ExplainOptions& explain) {
-  if (explain.statistics || explain.timeline) {
+  if (explain.statistics || explain.timeline || explain.trace) {
     runExplainedSimulations(explain);
     return;
   }
   const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    DISCIPLINES[sections.rows[s]].run();
-  }
+  for (int32_t s = 0; s < sections.count; ++s) runSection(sections.rows[s]);
 }
 
 }  // namespace
@@ -383,17 +345,10 @@ void runSimulations(const ExplainOptions& explain) {
 
 namespace {
 
-// A failure can stop a simulation part way, with records still queued; the
-// queues are emptied so that the dialogue can run again in this process.
-void emptyQueues() {
-  for (RecordQueue& q : mlfqLevels) q = RecordQueue();
-  frrQueue = RecordQueue();
-}
-
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
 void reportFailure(std::initializer_list<LinePart> message) {
-  emptyQueues();
+  abandonRuns();
   runLogOn = false;
   try {
     printError(message);
@@ -414,7 +369,6 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
-    resetClocks();
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
@@ -435,7 +389,6 @@ int runDrawnCycles(const ExerciseOptions& exercise,
   const bool withPriority = usesPriority(explain.sections);
   uint64_t state = exercise.seed;
   for (int32_t index = 1; index <= exercise.cycles; ++index) {
-    resetClocks();
     drawCycle(state, exercise, withPriority);
     if (exercise.problemOnly) {
       printProblem(withPriority);

@@ -8,6 +8,7 @@
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "explain/table.h"
+#include "sched/disciplines.h"
 
 uint64_t nextDraw(uint64_t& state) {
   state += 0x9E3779B97F4A7C15u;

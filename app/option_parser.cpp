@@ -222,6 +222,7 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"max-priority", 0, nullptr, takeMaxPriority},
     {"cycles", 0, nullptr, takeCycles},
     {"problem", 0, &Options::problem, nullptr},
+    {"trace", 'x', &Options::trace, nullptr},
 };
 
 // The row of the long option that `name` is, or a unique prefix of; null

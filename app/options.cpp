@@ -149,6 +149,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  explain.trace = options.trace;
   if (options.exercise.on) {
     return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
   }

@@ -17,16 +17,22 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, runMlfq, false},
-    {"sjf", SJF_HEADER, runSjf, false},
-    {"fcfs", FCFS_HEADER, runFcfs, false},
-    {"rr", RR_HEADER, runRoundRobin, false},
-    {"frr", FRR_HEADER, runFeedbackRoundRobin, false},
-    {"rrq", STANDARD_RR_HEADER, runStandardRoundRobin, false},
-    {"srtf", SRTF_HEADER, runSrtf, false},
-    {"hrrn", HRRN_HEADER, runHrrn, false},
-    {"prio", PRIORITY_HEADER, runPriority, true},
-    {"pprio", PREEMPTIVE_PRIORITY_HEADER, runPreemptivePriority, true},
+    {"mlfq", MLFQ_HEADER, prepareMlfq, runMlfq, false, mlfqFinished,
+     abandonMlfq},
+    {"sjf", SJF_HEADER, prepareSjf, runSjf, false, sjfTable, nullptr},
+    {"fcfs", FCFS_HEADER, prepareFcfs, runFcfs, false, fcfsTable, nullptr},
+    {"rr", RR_HEADER, prepareRoundRobin, runRoundRobin, false, rrTable,
+     nullptr},
+    {"frr", FRR_HEADER, prepareFeedbackRoundRobin, runFeedbackRoundRobin, false,
+     frrTable, abandonFeedbackRoundRobin},
+    {"rrq", STANDARD_RR_HEADER, prepareStandardRoundRobin,
+     runStandardRoundRobin, false, rrqTable, abandonStandardRoundRobin},
+    {"srtf", SRTF_HEADER, prepareSrtf, runSrtf, false, srtfTable, nullptr},
+    {"hrrn", HRRN_HEADER, prepareHrrn, runHrrn, false, hrrnTable, nullptr},
+    {"prio", PRIORITY_HEADER, preparePriority, runPriority, true, prioTable,
+     nullptr},
+    {"pprio", PREEMPTIVE_PRIORITY_HEADER, preparePreemptivePriority,
+     runPreemptivePriority, true, pprioTable, nullptr},
 };
 
 int32_t disciplineNamed(std::string_view name) {
@@ -41,4 +47,14 @@ bool usesPriority(const SectionList& sections) {
     if (DISCIPLINES[sections.rows[s]].usesPriority) return true;
   }
   return false;
+}
+
+void releaseWorkingNames() {
+  for (const DisciplineEntry& d : DISCIPLINES) releaseNames(d.table);
+}
+
+void abandonRuns() {
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    if (d.abandon != nullptr) d.abandon();
+  }
 }
