@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <istream>
@@ -27,6 +28,7 @@ enum class Opt {
   quantum,
   quanta,
   json,
+  order,
   none
 };
 
@@ -42,7 +44,7 @@ constexpr OptionName OPTION_NAMES[] = {
     {"encoding", 'e', true}, {"help", 'h', false},
     {"version", 'V', false}, {"disciplines", 'd', true},
     {"quantum", 'q', true},  {"quanta", 'Q', true},
-    {"json", 'j', false},
+    {"json", 'j', false},    {"order", '\0', true},
 };
 
 constexpr int OPTION_COUNT = static_cast<int>(std::size(OPTION_NAMES));
@@ -66,6 +68,7 @@ Opt longOption(std::string_view name) {
 }
 
 Opt shortOption(char c) {
+  if (c == '\0') return Opt::none;
   for (int i = 0; i < OPTION_COUNT; ++i) {
     if (OPTION_NAMES[i].shortName == c) return static_cast<Opt>(i);
   }
@@ -111,6 +114,24 @@ bool positiveNumber(std::string_view text, int32_t& value) {
   }
   if (number < 1) return false;
   value = static_cast<int32_t>(number);
+  return true;
+}
+
+// Each quantum of the list, at most MAX_QUANTA of them, none twice.
+bool quantaNamed(std::string_view list, Options& options) {
+  const std::vector<std::string_view> items = listItems(list);
+  if (items.size() > static_cast<size_t>(MAX_QUANTA)) return false;
+  std::vector<int32_t> quanta;
+  for (std::string_view item : items) {
+    int32_t quantum = 0;
+    if (!positiveNumber(item, quantum)) return false;
+    for (int32_t q : quanta) {
+      if (q == quantum) return false;
+    }
+    quanta.push_back(quantum);
+  }
+  options.quanta = quanta;
+  options.parameters.quantum = quanta.front();
   return true;
 }
 
@@ -161,8 +182,14 @@ bool takeValue(Opt which, std::string_view value, Options& options) {
     case Opt::disciplines:
       return sectionsNamed(value, options);
     case Opt::quantum:
-      return positiveNumber(value, options.parameters.quantum) ||
+      return quantaNamed(value, options) ||
              refuse(options, Refusal::badQuantum, value);
+    case Opt::order:
+      if (value == "input" || value == "finish") {
+        options.inputOrder = value == "input";
+        return true;
+      }
+      return refuse(options, Refusal::unknownOrder, value);
     case Opt::quanta:
       return levelsNamed(value, options.parameters) ||
              refuse(options, Refusal::badLevels, value);
@@ -304,6 +331,10 @@ void printRefusal(const Options& options) {
       showAfter(UNKNOWN_ENCODING);
       parts.push_back(UNKNOWN_ENCODING_TAIL);
       break;
+    case Refusal::unknownOrder:
+      showAfter(UNKNOWN_ORDER);
+      parts.push_back(UNKNOWN_ORDER_TAIL);
+      break;
     case Refusal::none:
       return;
   }
@@ -336,6 +367,32 @@ int printOnly(const Options& options) {
   return 0;
 }
 
+// Each slice discipline once per quantum, and whether the titles carry the
+// parameters: when they are not the defaults.
+void expandSections(Options& options) {
+  const SectionList named = options.sections;
+  SectionList& sections = options.sections;
+  sections.count = 0;
+  for (int32_t s = 0; s < named.count; ++s) {
+    const int32_t row = named.rows[s];
+    if (DISCIPLINES[row].parameter != TitleParameter::quantum) {
+      sections.quanta[sections.count] = 0;
+      sections.rows[sections.count++] = row;
+      continue;
+    }
+    for (int32_t q : options.quanta) {
+      sections.quanta[sections.count] = q;
+      sections.rows[sections.count++] = row;
+    }
+  }
+  SchedParameters& p = options.parameters;
+  p.titledQuantum = options.quanta.size() != 1 || options.quanta[0] != 1;
+  const SchedParameters defaults;
+  p.titledLevels =
+      !std::equal(p.levels, p.levels + p.levelCount, defaults.levels,
+                  defaults.levels + defaults.levelCount);
+}
+
 }  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
@@ -360,6 +417,7 @@ Options parseOptions(int argc, const char* const* argv) {
     }
     if (!understood) break;
   }
+  if (options.refusal == Refusal::none) expandSections(options);
   return options;
 }
 
@@ -381,5 +439,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  explain.inputOrder = options.inputOrder;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -24,7 +24,8 @@ enum class Refusal {
   badQuantum,
   badLevels,
   needsValue,
-  unknownEncoding
+  unknownEncoding,
+  unknownOrder
 };
 
 struct Options {
@@ -33,9 +34,11 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
+  bool inputOrder = false;  // --order=input
   Encoding encoding = Encoding::automatic;
   SectionList sections;
   SchedParameters parameters;
+  std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;
@@ -44,6 +47,8 @@ struct Options {
   std::vector<std::string> files;
 };
 
+// The sections come out with each slice discipline once per quantum of -q,
+// in the list's order, at its place in -d's order.
 Options parseOptions(int argc, const char* const* argv);
 
 // What the platform found for standard output and standard error: whether

@@ -55,9 +55,10 @@ void printResultLine(const ProcessRecord& record);
 // colon); bytes written as they are (names, figures); bytes from the input
 // that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
 // to at most that many without splitting a character of the stream's
-// encoding, then an ellipsis); or a number in plain decimal.
+// encoding, then an ellipsis); a number in plain decimal; or a title
+// (`titled`: a stem, then its ASCII parameters in full-width parentheses).
 struct LinePart {
-  enum class Kind { text, stem, bytes, shown, number };
+  enum class Kind { text, stem, bytes, shown, number, titled };
 
   LinePart(TextId text) : kind(Kind::text), text(text) {}
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
@@ -75,6 +76,9 @@ struct LinePart {
 
 LinePart shown(std::string_view input);
 LinePart stem(TextId text);
+// The stem of `header`, then "（", `parameters` and "）"; the stem alone when
+// there are none. The parameters' bytes must outlive the part.
+LinePart titled(TextId header, std::string_view parameters);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);

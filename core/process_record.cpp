@@ -11,6 +11,7 @@ ProcessRecord sjfTable[MAX_PROCESSES];
 ProcessRecord fcfsTable[MAX_PROCESSES];
 ProcessRecord rrTable[MAX_PROCESSES];
 ProcessRecord frrTable[MAX_PROCESSES];
+int32_t typedSlots[MAX_PROCESSES];
 
 void ProcessName::assignElsewhere(std::string_view bytes) {
   if (bytes.empty()) {

@@ -169,6 +169,9 @@ extern ProcessRecord sjfTable[MAX_PROCESSES];
 extern ProcessRecord fcfsTable[MAX_PROCESSES];
 extern ProcessRecord rrTable[MAX_PROCESSES];
 extern ProcessRecord frrTable[MAX_PROCESSES];
+// The slots in the order the processes were typed, set with the slots: the
+// k-th process typed (from 0) sits at typedSlots[k].
+extern int32_t typedSlots[MAX_PROCESSES];
 
 // Copies what a working table takes from the input: everything but `finish`,
 // which every simulation writes before it prints a record. Inline: four

@@ -8,13 +8,16 @@
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
+  const RowChoice rows{options.inputOrder, usesPriority(sections)};
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog(options.timeline);  // the statistics need only the sums
-    d.run();
-    summaries[s].header = d.header;
-    if (options.statistics) summaries[s].means = printStatistics();
+    runSection(sections, s);
+    summaries[s].header = DISCIPLINES[sections.rows[s]].header;
+    if (options.statistics) {
+      summaries[s].parameters = sectionParameters(sections, s);
+      summaries[s].means = printStatistics(rows);
+    }
     if (options.timeline) printTimeline();
   }
   runLogOn = false;

@@ -182,21 +182,20 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service.
-void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+// name, arrival and service, and its priority when the cycle asks for them.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
   out.put("{\"name\":");
   putJsonString(out, nameAsUtf8(r.name));
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
   putField(out, "service", r.remaining);
+  if (withPriority) {
+    out.put(',');
+    putField(out, "priority", r.priority);
+  }
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -204,14 +203,39 @@ void putProcesses(JsonSink& out, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
-    if (withPriority) {
-      out.put(',');
-      putField(out, "priority", r.priority);
-    }
+    putProcessFields(out, r, withPriority);
     out.put('}');
   }
   out.put(']');
+}
+
+// The parameters a section ran with: its quantum, or mlfq's levels, each
+// null where the discipline has none.
+void putParameters(JsonSink& out, const SectionList& sections, int32_t s) {
+  const TitleParameter which = DISCIPLINES[sections.rows[s]].parameter;
+  out.put(',');
+  if (which == TitleParameter::quantum) {
+    putField(
+        out, "quantum",
+        sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum);
+  } else {
+    out.put("\"quantum\":null");
+  }
+  out.put(",\"levels\":");
+  if (which == TitleParameter::levels) {
+    out.put('[');
+    for (int32_t i = 0; i < schedParameters.levelCount; ++i) {
+      if (i > 0) out.put(',');
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits,
+                                      schedParameters.levels[i])
+                            .ptr;
+      out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.put(']');
+  } else {
+    out.put("null");
+  }
 }
 
 struct SlotRun {
@@ -272,19 +296,21 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, const DisciplineEntry& d,
+void putSection(JsonSink& out, const SectionList& sections, int32_t section,
                 std::vector<ProcessStatistics>& stats) {
+  const bool withPriority = usesPriority(sections);
   computeStatistics(stats);
   out.put("{\"discipline\":");
-  putJsonString(out, d.name);
+  putJsonString(out, DISCIPLINES[sections.rows[section]].name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, sectionTitleUtf8(sections, section));
+  putParameters(out, sections, section);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
+    putProcessFields(out, r, withPriority);
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
     out.put(',');
@@ -325,11 +351,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
-    d.run();
+    runSection(sections, s);
     if (s > 0) out.put(',');
-    putSection(out, d, stats);
+    putSection(out, sections, s, stats);
   }
   runLogOn = false;
   if (cycleFigures != nullptr) markBest(cycleFigures->back());

@@ -1,5 +1,8 @@
 #include "sched/disciplines.h"
 
+#include <string>
+
+#include "core/line_writers.h"
 #include "sched/fcfs.h"
 #include "sched/feedback_round_robin.h"
 #include "sched/hrrn.h"
@@ -17,16 +20,19 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, runMlfq, false},
-    {"sjf", SJF_HEADER, runSjf, false},
-    {"fcfs", FCFS_HEADER, runFcfs, false},
-    {"rr", RR_HEADER, runRoundRobin, false},
-    {"frr", FRR_HEADER, runFeedbackRoundRobin, false},
-    {"rrq", STANDARD_RR_HEADER, runStandardRoundRobin, false},
-    {"srtf", SRTF_HEADER, runSrtf, false},
-    {"hrrn", HRRN_HEADER, runHrrn, false},
-    {"prio", PRIORITY_HEADER, runPriority, true},
-    {"pprio", PREEMPTIVE_PRIORITY_HEADER, runPreemptivePriority, true},
+    {"mlfq", MLFQ_HEADER, TitleParameter::levels, runMlfq, false, nullptr},
+    {"sjf", SJF_HEADER, TitleParameter::none, runSjf, false, nullptr},
+    {"fcfs", FCFS_HEADER, TitleParameter::none, runFcfs, false, nullptr},
+    {"rr", RR_HEADER, TitleParameter::quantum, runRoundRobin, false, rrTable},
+    {"frr", FRR_HEADER, TitleParameter::quantum, runFeedbackRoundRobin, false,
+     frrTable},
+    {"rrq", STANDARD_RR_HEADER, TitleParameter::quantum, runStandardRoundRobin,
+     false, nullptr},
+    {"srtf", SRTF_HEADER, TitleParameter::none, runSrtf, false, nullptr},
+    {"hrrn", HRRN_HEADER, TitleParameter::none, runHrrn, false, nullptr},
+    {"prio", PRIORITY_HEADER, TitleParameter::none, runPriority, true, nullptr},
+    {"pprio", PREEMPTIVE_PRIORITY_HEADER, TitleParameter::none,
+     runPreemptivePriority, true, nullptr},
 };
 
 int32_t disciplineNamed(std::string_view name) {
@@ -41,4 +47,72 @@ bool usesPriority(const SectionList& sections) {
     if (DISCIPLINES[sections.rows[s]].usesPriority) return true;
   }
   return false;
+}
+
+void runSection(const SectionList& sections, int32_t s) {
+  const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
+  bool again = false;
+  for (int32_t t = 0; t < s; ++t) again |= sections.rows[t] == sections.rows[s];
+  if (again && d.workingTable != nullptr) {
+    for (int32_t i = 0; i < processCount; ++i) {
+      copyForWork(inputTable[i], d.workingTable[i]);
+      d.workingTable[i].taken = false;  // which the feedback queue may have set
+    }
+  }
+  const int32_t quantum = schedParameters.quantum;
+  if (sections.quanta[s] > 0) schedParameters.quantum = sections.quanta[s];
+  d.run();
+  schedParameters.quantum = quantum;
+}
+
+namespace {
+
+std::string titleParameters(TitleParameter parameter, int32_t quantum) {
+  const SchedParameters& p = schedParameters;
+  std::string text;
+  if (parameter == TitleParameter::quantum && p.titledQuantum) {
+    text = "q=" + std::to_string(quantum);
+  } else if (parameter == TitleParameter::levels && p.titledLevels) {
+    for (int32_t i = 0; i < p.levelCount; ++i) {
+      if (i > 0) text += ',';
+      text += std::to_string(p.levels[i]);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void printSectionHeader(TextId header, TitleParameter parameter) {
+  if (parameter == TitleParameter::none ||
+      !(schedParameters.titledQuantum || schedParameters.titledLevels)) {
+    printHeader(header);
+    return;
+  }
+  const std::string parameters =
+      titleParameters(parameter, schedParameters.quantum);
+  if (parameters.empty()) {
+    printHeader(header);
+  } else {
+    printLine({titled(header, parameters), HEADER_COLON});
+  }
+}
+
+std::string sectionParameters(const SectionList& sections, int32_t s) {
+  const int32_t quantum =
+      sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum;
+  return titleParameters(DISCIPLINES[sections.rows[s]].parameter, quantum);
+}
+
+std::string sectionTitleUtf8(const SectionList& sections, int32_t s) {
+  const std::string_view t =
+      FIXED_TEXTS[DISCIPLINES[sections.rows[s]].header].utf8;
+  std::string title(t.substr(0, t.size() - 3));  // the full-width colon
+  const std::string parameters = sectionParameters(sections, s);
+  if (!parameters.empty()) {
+    title += FIXED_TEXTS[PARAMETERS_OPEN].utf8;
+    title += parameters;
+    title += FIXED_TEXTS[PARAMETERS_CLOSE].utf8;
+  }
+  return title;
 }

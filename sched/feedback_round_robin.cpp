@@ -89,9 +89,10 @@ void slice() {
 }  // namespace
 
 void runFeedbackRoundRobin() {
-  printHeader(FRR_HEADER);
+  printSectionHeader(FRR_HEADER, TitleParameter::quantum);
   quantum = schedParameters.quantum;
   frrClock = frrTable[0].arrival;
+  frrDoneCount = 0;  // a cycle may run it more than once, at other quanta
   enqueue(frrTable[0]);
   const bool unitSlices = quantum == 1;
   int32_t nextAdmit = 1;

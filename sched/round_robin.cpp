@@ -209,8 +209,9 @@ void runSweeps() {
 }  // namespace
 
 void runRoundRobin() {
-  printHeader(RR_HEADER);
+  printSectionHeader(RR_HEADER, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
+  rrDoneCount = 0;  // a cycle may run it more than once, at other quanta
   active = activeStore;
   activeLeft = leftStore;
   activeCount = 0;

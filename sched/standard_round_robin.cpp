@@ -69,7 +69,7 @@ void slice(int32_t quantum) {
 }  // namespace
 
 void runStandardRoundRobin() {
-  printHeader(STANDARD_RR_HEADER);
+  printSectionHeader(STANDARD_RR_HEADER, TitleParameter::quantum);
   const int32_t quantum = schedParameters.quantum;
   for (int32_t i = 0; i < processCount; ++i) {
     copyForWork(inputTable[i], rrqTable[i]);

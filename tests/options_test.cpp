@@ -501,6 +501,7 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     std::string listPrompt;
     Discipline d;
     std::string results;
+    std::string parameters = "";  // what the title carries
   } const cases[] = {
       {{"-d", "mlfq"},
        TYPICAL,
@@ -541,7 +542,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::standardRoundRobin,
-       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)",
+       "q=4"},
       {{"-d", "srtf"},
        TYPICAL,
        list,
@@ -556,12 +558,14 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::roundRobin,
-       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)",
+       "q=2"},
       {{"-d", "mlfq", "-Q", "2"},
        TYPICAL,
        list,
        Discipline::mlfq,
-       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)",
+       "2"},
       {{"-d", "srtf"},
        srtfCycle,
        list,
@@ -583,7 +587,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     for (const std::string& a : c.args) label += a + " ";
     const ProgramRun run = runProgram(c.args, c.input);
     EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
-                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+                           titledSection(c.d, c.parameters, c.results) +
+                           gbk(COUNT_PROMPT) + "\n")
         << label;
     EXPECT_EQ(run.err, "") << label;
     EXPECT_EQ(run.exitStatus, 0) << label;
