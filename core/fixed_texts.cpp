@@ -196,7 +196,8 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     // 选项：
     //   -d, --disciplines=LIST
     //                       要运行的算法，按 LIST 的顺序，用逗号分隔，
-    //                       每个至多一次；默认 mlfq,sjf,fcfs,rr,frr
+    //                       每个至多一次，不分大小写，名字前后的空格不算；
+    //                       all 表示全部十种；默认 mlfq,sjf,fcfs,rr,frr
     //   -q, --quantum=N     rr、frr 和 rrq 的时间片，1到2147483647，默认 1
     //   -Q, --quanta=LIST   mlfq 各级的时间片，1到16个，用逗号分隔，
     //                       每个在1到2147483647之间，默认 1,2,3,4
@@ -263,9 +264,9 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     // 那样接成一份输入，\n其中的 -
     // 表示标准输入；不给文件时读标准输入。\n\n选项：\n  -d,
     // --disciplines=LIST\n                      要运行的算法，按 LIST
-    // 的顺序，用逗号分隔，\n                      每个至多一次；默认
-    // mlfq,sjf,fcfs,rr,frr\n  -q, --quantum=LIST  rr、frr 和 rrq
-    // 的时间片，1到16个，用逗号分隔，\n
+    // 的顺序，用逗号分隔，\n 每个至多一次，不分大小写，名字前后的空格不算；\n
+    // all 表示全部十种；默认 mlfq,sjf,fcfs,rr,frr\n  -q, --quantum=LIST rr、frr
+    // 和 rrq 的时间片，1到16个，用逗号分隔，\n
     // 每个在1到2147483647之间；每个时间片各运行一次，\n 默认 1\n  -Q,
     // --quanta=LIST   mlfq 各级的时间片，1到16个，用逗号分隔，\n
     // 每个在1到2147483647之间，默认 1,2,3,4\n  -s, --stats
@@ -356,8 +357,11 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
      "\xb5\xc4\xcb\xe3\xb7\xa8\xa3\xac\xb0\xb4 LIST \xb5\xc4\xcb\xb3\xd0"
      "\xf2\xa3\xac\xd3\xc3\xb6\xba\xba\xc5\xb7\xd6\xb8\xf4\xa3\xac\x0a    "
      "                  \xc3\xbf\xb8\xf6\xd6\xc1\xb6\xe0\xd2\xbb\xb4\xce"
-     "\xa3\xbb\xc4\xac\xc8\xcf mlfq,sjf,fcfs,rr,frr\x0a  -q, --quantum=LIS"
-     "T  rr\xa1\xa2"
+     "\xa3\xac\xb2\xbb\xb7\xd6\xb4\xf3\xd0\xa1\xd0\xb4\xa3\xac\xc3\xfb\xd7"
+     "\xd6\xc7\xb0\xba\xf3\xb5\xc4\xbf\xd5\xb8\xf1\xb2\xbb\xcb\xe3\xa3\xbb"
+     "\x0a                      all \xb1\xed\xca\xbe\xc8\xab\xb2\xbf\xca"
+     "\xae\xd6\xd6\xa3\xbb\xc4\xac\xc8\xcf mlfq,sjf,fcfs,rr,frr\x0a  -q, -"
+     "-quantum=LIST  rr\xa1\xa2"
      "frr \xba\xcd rrq \xb5\xc4\xca\xb1\xbc\xe4\xc6\xac\xa3\xac"
      "1\xb5\xbd"
      "16\xb8\xf6\xa3\xac\xd3\xc3\xb6\xba\xba\xc5\xb7\xd6\xb8\xf4\xa3\xac"
@@ -552,8 +556,12 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
      "\xba\xe5\xba\x8f\xef\xbc\x8c\xe7\x94\xa8\xe9\x80\x97\xe5\x8f\xb7\xe5"
      "\x88\x86\xe9\x9a\x94\xef\xbc\x8c\x0a                      \xe6\xaf"
      "\x8f\xe4\xb8\xaa\xe8\x87\xb3\xe5\xa4\x9a\xe4\xb8\x80\xe6\xac\xa1\xef"
-     "\xbc\x9b\xe9\xbb\x98\xe8\xae\xa4 mlfq,sjf,fcfs,rr,frr\x0a  -q, --qua"
-     "ntum=LIST  rr\xe3\x80\x81"
+     "\xbc\x8c\xe4\xb8\x8d\xe5\x88\x86\xe5\xa4\xa7\xe5\xb0\x8f\xe5\x86\x99"
+     "\xef\xbc\x8c\xe5\x90\x8d\xe5\xad\x97\xe5\x89\x8d\xe5\x90\x8e\xe7\x9a"
+     "\x84\xe7\xa9\xba\xe6\xa0\xbc\xe4\xb8\x8d\xe7\xae\x97\xef\xbc\x9b\x0a"
+     "                      all \xe8\xa1\xa8\xe7\xa4\xba\xe5\x85\xa8\xe9"
+     "\x83\xa8\xe5\x8d\x81\xe7\xa7\x8d\xef\xbc\x9b\xe9\xbb\x98\xe8\xae\xa4"
+     " mlfq,sjf,fcfs,rr,frr\x0a  -q, --quantum=LIST  rr\xe3\x80\x81"
      "frr \xe5\x92\x8c rrq \xe7\x9a\x84\xe6\x97\xb6\xe9\x97\xb4\xe7\x89"
      "\x87\xef\xbc\x8c"
      "1\xe5\x88\xb0"

@@ -53,10 +53,11 @@ void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text (`stem` leaves out its closing full-width
 // colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
-// to at most that many without splitting a character of the stream's
-// encoding, then an ellipsis); a number in plain decimal; or a title
-// (`titled`: a stem, then its ASCII parameters in full-width parentheses).
+// that an error line shows (`shown`: cut to at most SHOWN_TOKEN_BYTES without
+// splitting a character of the stream's encoding, each control byte then
+// written as \xHH, and an ellipsis when there were more); a number in plain
+// decimal; or a title (`titled`: a stem, then its ASCII parameters in
+// full-width parentheses).
 struct LinePart {
   enum class Kind { text, stem, bytes, shown, number, titled };
 
@@ -75,6 +76,10 @@ struct LinePart {
 };
 
 LinePart shown(std::string_view input);
+
+// What a `shown` piece writes for `input` on a stream of that encoding, the
+// ellipsis included.
+std::string shownInputText(std::string_view input, bool utf8);
 LinePart stem(TextId text);
 // The stem of `header`, then "（", `parameters` and "）"; the stem alone when
 // there are none. The parameters' bytes must outlive the part.

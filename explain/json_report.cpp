@@ -16,6 +16,7 @@
 #include "explain/statistics.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
+bool resultsByPlace = false;
 
 namespace {
 
@@ -310,7 +311,20 @@ void putSection(JsonSink& out, const SectionList& sections, int32_t section,
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    putProcessFields(out, r, withPriority);
+    if (resultsByPlace) {
+      out.put('{');
+      putField(out, "process", s.slot);
+      out.put(',');
+      putField(out, "arrival", r.arrival);
+      out.put(',');
+      putField(out, "service", r.remaining);
+      if (withPriority) {
+        out.put(',');
+        putField(out, "priority", r.priority);
+      }
+    } else {
+      putProcessFields(out, r, withPriority);
+    }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
     out.put(',');

@@ -17,6 +17,7 @@
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -193,8 +194,8 @@ std::string fileWith(const std::string& text) {
 }
 
 std::string unreadable(const std::string& file, int error) {
-  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) +
-         std::strerror(error) + "\n";
+  return gbk(INPUT_FILE_UNREADABLE) + shownInput(file) +
+         gbk(INPUT_FILE_REASON) + std::strerror(error) + "\n";
 }
 
 }  // namespace
@@ -283,6 +284,35 @@ TEST(InputOutput, FileOperands) {
     std::remove(path.c_str());
   }
   rmdir(directory.c_str());
+}
+
+// A file operand that cannot be read is shown as a refused token is: one
+// line, whatever bytes it holds, and no longer than a token's.
+TEST(InputOutput, AnUnreadableFileOperandIsShownCutAndEscaped) {
+  const std::string head = gbk(INPUT_FILE_UNREADABLE);
+  const auto tail = [](int error) {
+    return gbk(INPUT_FILE_REASON) + std::strerror(error) + std::string("\n");
+  };
+  const std::string cut = gbk(ELLIPSIS);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string shown;
+    int error = ENOENT;
+  } const cases[] = {
+      {"a line feed", "no\nsuch", "no\\x0Asuch"},
+      {"an escape sequence", "x\x1b]0;title\x07", "x\\x1B]0;title\\x07"},
+      {"GBK bytes as they are", "\xbd\xf8\xb3\xcc", "\xbd\xf8\xb3\xcc"},
+      {"100,007 bytes", std::string(100007, 'n'), std::string(32, 'n') + cut,
+       ENAMETOOLONG},
+      {"a GBK pair across the cut", std::string(31, 'n') + "\xbd\xf8",
+       std::string(31, 'n') + cut},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(std::vector<std::string>{c.file}, "");
+    EXPECT_EQ(run.err, head + c.shown + tail(c.error)) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+  }
 }
 
 // The input is read 65,532 bytes at a time (64 KiB less the bytes kept for
