@@ -254,66 +254,7 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     //   sched-compare 进程.txt | iconv -f GBK -t UTF-8
     // 或者加上 --encoding utf-8。进程名按输入的字节原样输出。
     // 详细说明见 man sched-compare；安装之前见 man
-    // 用法：sched-compare [选项]...
-    // [文件]...\n把同一组进程依次交给几种调度算法，列出每个进程在各算法下完成的时间：\n每行“进程名
-    // (到达时间,完成时间)”，按完成的先后排列。不给 -d
-    // 时依次是\n多级反馈队列、短作业优先、先来先服务、传统的时间片轮转和基于反馈的时间片轮转。\n\n先输入进程个数（1到100），再依次输入每个进程的进程名、到达时间和\n服务时间（整数，用半角数字和空白隔开；可以一行一个进程，也可以都写在一行）。\n算法中有
-    // prio 或 pprio
-    // 时，每个进程还要输入第四个数：优先级，\n可以是任何32位整数，数越小越优先。\n算完一组接着问下一组；输入结束（Ctrl-D，Windows
-    // 上按 Ctrl-Z 再回车）\n时程序退出。给出文件时依次读这些文件，像 cat
-    // 那样接成一份输入，\n其中的 -
-    // 表示标准输入；不给文件时读标准输入。\n\n选项：\n  -d,
-    // --disciplines=LIST\n                      要运行的算法，按 LIST
-    // 的顺序，用逗号分隔，\n 每个至多一次，不分大小写，名字前后的空格不算；\n
-    // all 表示全部十种；默认 mlfq,sjf,fcfs,rr,frr\n  -q, --quantum=LIST rr、frr
-    // 和 rrq 的时间片，1到16个，用逗号分隔，\n
-    // 每个在1到2147483647之间；每个时间片各运行一次，\n 默认 1\n  -Q,
-    // --quanta=LIST   mlfq 各级的时间片，1到16个，用逗号分隔，\n
-    // 每个在1到2147483647之间，默认 1,2,3,4\n  -s, --stats
-    // 每个算法之后列出各进程的到达、服务、开始、完成、\n
-    // 周转、带权周转、等待和响应时间及其平均值的表，\n
-    // 每组最后比较各算法的平均值\n  -t, --timeline 每个算法之后画出时间线（#
-    // 运行，+ 部分时间运行，\n                      . 等待）\n --order=ORDER
-    // 统计表各行的顺序：finish（完成的先后，默认）\n                      或
-    // input（输入的先后）\n  -e, --encoding=ENC  提示、标题和消息的编码：utf-8
-    // 或 gbk；\n                      不给时 UTF-8 终端用 UTF-8，其他情况用
-    // GBK\n  -j, --json          不显示提示和结果，每组输入改为输出一行
-    // JSON，\n                      供其他程序读取；-s、-t 此时不起作用\n  -h,
-    // --help          显示本帮助后退出\n  -V, --version
-    // 显示版本后退出\n\n算法（-d 用的名字）：\n  mlfq   多级反馈队列：第 i
-    // 级的时间片是 -Q 的第 i 个；用完时间片还没完成\n
-    // 就降一级，在最低一级则排到队尾；一次调度后无事可做时，\n
-    // 先空闲一个时间单位再接纳新到的进程\n  sjf
-    // 短作业优先，不抢占：最早到达的先运行，\n
-    // 之后每次选已到达的进程中服务时间最短的\n  fcfs
-    // 先来先服务：按到达的先后，每个运行到完成\n  rr
-    // 传统的时间片轮转：不设队列，按到达的先后一轮一轮地轮流，\n
-    // 每个已到达、未完成的进程每轮运行一个时间片\n  frr
-    // 基于反馈的时间片轮转：先进先出的就绪队列，用完时间片的进程\n
-    // 排到队尾，排在同一时刻新到的进程前面\n  rrq
-    // 标准时间片轮转（教科书的做法）：先进先出的就绪队列，\n
-    // 同一时刻新到的进程排在刚用完时间片的进程前面\n  srtf
-    // 最短剩余时间优先，抢占：任何时刻运行剩余时间最短的进程\n  hrrn
-    // 高响应比优先，不抢占：每次选响应比\n         （等待时间 + 服务时间）/
-    // 服务时间最高的进程\n  prio
-    // 非抢占式优先级：每次选优先级数最小的进程，运行到完成\n  pprio
-    // 抢占式优先级：任何时刻运行优先级数最小的进程\n其余相同时，先到达的优先，同时到达的按输入的顺序。抢占式的算法中，\n新到的进程只有严格更优时才抢占正在运行的进程。\n\n例如，对
-    // A 0 3、B 2 6、C 4 4、D 6 5、E 8 2 这一组进程：\n  -d rrq -q 1     A (0,4)
-    // E (8,15)  C (4,17)  B (2,18)  D (6,20)\n  -d rrq -q 4     A (0,3)  C
-    // (4,11)  B (2,17)  E (8,19)  D (6,20)\n  -d srtf         A (0,3)  C (4,8)
-    // E (8,10)  B (2,15)  D (6,20)\n  -d hrrn         A (0,3)  B (2,9)   C
-    // (4,13)  E (8,15)  D (6,20)\n  -d rr -q 2      E (8,10) A (0,11)  C (4,15)
-    // B (2,19)  D (6,20)\n  -d mlfq -Q 2    A (0,3)  B (2,11)  C (4,15)  E
-    // (8,17)  D (6,20)\n其他的例子：\n  -d srtf，P1 0 8、P2 1 4、P3 2 9、P4 3
-    // 5：\n                  P2 (1,5)  P4 (3,10)  P1 (0,17)  P3 (2,26)\n  -d
-    // prio，P1 0 10 3、P2 0 1 1、P3 0 2 4、P4 0 1 5、P5 0 5 2：\n P2 (0,1)  P5
-    // (0,6)  P1 (0,16)  P3 (0,18)  P4 (0,19)\n  -d pprio，A 0 4 3、B 1 2 1、C 2
-    // 3 2：\n                  B (1,3)  C (2,6)  A
-    // (0,9)\n\n有输入被拒绝、输入在进程列表中途结束或读写失败时，退出状态为
-    // 1。\n输出到管道或文件时，提示和标题是 GBK 编码，可以这样阅读：\n
-    // sched-compare 进程.txt | iconv -f GBK -t UTF-8\n或者加上 --encoding
-    // utf-8。进程名按输入的字节原样输出。\n详细说明见 man
-    // sched-compare；安装之前见 man ./doc/zh_CN/sched-compare.1。
+    // 用法：sched-compare [选项]... [文件]...\n把同一组进程依次交给几种调度算法，列出每个进程在各算法下完成的时间：\n每行“进程名 (到达时间,完成时间)”，按完成的先后排列。不给 -d 时依次是\n多级反馈队列、短作业优先、先来先服务、传统的时间片轮转和基于反馈的时间片轮转。\n\n先输入进程个数（1到100），再依次输入每个进程的进程名、到达时间和\n服务时间（整数，用半角数字和空白隔开；可以一行一个进程，也可以都写在一行）。\n算法中有 prio 或 pprio 时，每个进程还要输入第四个数：优先级，\n可以是任何32位整数，数越小越优先。\n算完一组接着问下一组；输入结束（Ctrl-D，Windows 上按 Ctrl-Z 再回车）\n时程序退出。给出文件时依次读这些文件，像 cat 那样接成一份输入，\n其中的 - 表示标准输入；不给文件时读标准输入。\n\n选项：\n  -d, --disciplines=LIST\n                      要运行的算法，按 LIST 的顺序，用逗号分隔，\n                      每个至多一次，不分大小写，名字前后的空格不算；\n                      all 表示全部十种；默认 mlfq,sjf,fcfs,rr,frr\n  -q, --quantum=LIST  rr、frr 和 rrq 的时间片，1到16个，用逗号分隔，\n                      每个在1到2147483647之间；每个时间片各运行一次，\n                      默认 1\n  -Q, --quanta=LIST   mlfq 各级的时间片，1到16个，用逗号分隔，\n                      每个在1到2147483647之间，默认 1,2,3,4\n  -s, --stats         每个算法之后列出各进程的到达、服务、开始、完成、\n                      周转、带权周转、等待和响应时间及其平均值的表，\n                      每组最后比较各算法的平均值\n  -t, --timeline      每个算法之后画出时间线（# 运行，+ 部分时间运行，\n                      . 等待）\n      --order=ORDER   统计表各行的顺序：finish（完成的先后，默认）\n                      或 input（输入的先后）\n  -e, --encoding=ENC  提示、标题和消息的编码：utf-8 或 gbk；\n                      不给时 UTF-8 终端用 UTF-8，其他情况用 GBK\n  -j, --json          不显示提示和结果，每组输入改为输出一行 JSON，\n                      供其他程序读取；-s、-t 此时不起作用\n  -h, --help          显示本帮助后退出\n  -V, --version       显示版本后退出\n\n算法（-d 用的名字）：\n  mlfq   多级反馈队列：第 i 级的时间片是 -Q 的第 i 个；用完时间片还没完成\n         就降一级，在最低一级则排到队尾；一次调度后无事可做时，\n         先空闲一个时间单位再接纳新到的进程\n  sjf    短作业优先，不抢占：最早到达的先运行，\n         之后每次选已到达的进程中服务时间最短的\n  fcfs   先来先服务：按到达的先后，每个运行到完成\n  rr     传统的时间片轮转：不设队列，按到达的先后一轮一轮地轮流，\n         每个已到达、未完成的进程每轮运行一个时间片\n  frr    基于反馈的时间片轮转：先进先出的就绪队列，用完时间片的进程\n         排到队尾，排在同一时刻新到的进程前面\n  rrq    标准时间片轮转（教科书的做法）：先进先出的就绪队列，\n         同一时刻新到的进程排在刚用完时间片的进程前面\n  srtf   最短剩余时间优先，抢占：任何时刻运行剩余时间最短的进程\n  hrrn   高响应比优先，不抢占：每次选响应比\n         （等待时间 + 服务时间）/ 服务时间最高的进程\n  prio   非抢占式优先级：每次选优先级数最小的进程，运行到完成\n  pprio  抢占式优先级：任何时刻运行优先级数最小的进程\n其余相同时，先到达的优先，同时到达的按输入的顺序。抢占式的算法中，\n新到的进程只有严格更优时才抢占正在运行的进程。\n\n例如，对 A 0 3、B 2 6、C 4 4、D 6 5、E 8 2 这一组进程：\n  -d rrq -q 1     A (0,4)  E (8,15)  C (4,17)  B (2,18)  D (6,20)\n  -d rrq -q 4     A (0,3)  C (4,11)  B (2,17)  E (8,19)  D (6,20)\n  -d srtf         A (0,3)  C (4,8)   E (8,10)  B (2,15)  D (6,20)\n  -d hrrn         A (0,3)  B (2,9)   C (4,13)  E (8,15)  D (6,20)\n  -d rr -q 2      E (8,10) A (0,11)  C (4,15)  B (2,19)  D (6,20)\n  -d mlfq -Q 2    A (0,3)  B (2,11)  C (4,15)  E (8,17)  D (6,20)\n其他的例子：\n  -d srtf，P1 0 8、P2 1 4、P3 2 9、P4 3 5：\n                  P2 (1,5)  P4 (3,10)  P1 (0,17)  P3 (2,26)\n  -d prio，P1 0 10 3、P2 0 1 1、P3 0 2 4、P4 0 1 5、P5 0 5 2：\n                  P2 (0,1)  P5 (0,6)  P1 (0,16)  P3 (0,18)  P4 (0,19)\n  -d pprio，A 0 4 3、B 1 2 1、C 2 3 2：\n                  B (1,3)  C (2,6)  A (0,9)\n\n有输入被拒绝、输入在进程列表中途结束或读写失败时，退出状态为 1。\n输出到管道或文件时，提示和标题是 GBK 编码，可以这样阅读：\n  sched-compare 进程.txt | iconv -f GBK -t UTF-8\n或者加上 --encoding utf-8。进程名按输入的字节原样输出。\n详细说明见 man sched-compare；安装之前见 man ./doc/zh_CN/sched-compare.1。
     {"\xd3\xc3\xb7\xa8\xa3\xbasched-compare [\xd1\xa1\xcf\xee]... [\xce"
      "\xc4\xbc\xfe]...\x0a\xb0\xd1\xcd\xac\xd2\xbb\xd7\xe9\xbd\xf8\xb3\xcc"
      "\xd2\xc0\xb4\xce\xbd\xbb\xb8\xf8\xbc\xb8\xd6\xd6\xb5\xf7\xb6\xc8\xcb"
@@ -921,14 +862,58 @@ const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT] = {
     // 平均响应
     {"\xc6\xbd\xbe\xf9\xcf\xec\xd3\xa6",
      "\xe5\xb9\xb3\xe5\x9d\x87\xe5\x93\x8d\xe5\xba\x94"},
+    // 进程名“
+    {"\xbd\xf8\xb3\xcc\xc3\xfb\xa1\xb0",
+     "\xe8\xbf\x9b\xe7\xa8\x8b\xe5\x90\x8d\xe2\x80\x9c"},
+    // ”是一个数：每个进程只有进程名、到达时间和服务时间三项，要输入优先级请用
+    // -d prio 或 -d pprio。
+    {"\xa1\xb1\xca\xc7\xd2\xbb\xb8\xf6\xca\xfd\xa3\xba\xc3\xbf\xb8\xf6\xbd"
+     "\xf8\xb3\xcc\xd6\xbb\xd3\xd0\xbd\xf8\xb3\xcc\xc3\xfb\xa1\xa2\xb5\xbd"
+     "\xb4\xef\xca\xb1\xbc\xe4\xba\xcd\xb7\xfe\xce\xf1\xca\xb1\xbc\xe4\xc8"
+     "\xfd\xcf\xee\xa3\xac\xd2\xaa\xca\xe4\xc8\xeb\xd3\xc5\xcf\xc8\xbc\xb6"
+     "\xc7\xeb\xd3\xc3 -d prio \xbb\xf2 -d pprio\xa1\xa3",
+     "\xe2\x80\x9d\xe6\x98\xaf\xe4\xb8\x80\xe4\xb8\xaa\xe6\x95\xb0\xef\xbc"
+     "\x9a\xe6\xaf\x8f\xe4\xb8\xaa\xe8\xbf\x9b\xe7\xa8\x8b\xe5\x8f\xaa\xe6"
+     "\x9c\x89\xe8\xbf\x9b\xe7\xa8\x8b\xe5\x90\x8d\xe3\x80\x81\xe5\x88\xb0"
+     "\xe8\xbe\xbe\xe6\x97\xb6\xe9\x97\xb4\xe5\x92\x8c\xe6\x9c\x8d\xe5\x8a"
+     "\xa1\xe6\x97\xb6\xe9\x97\xb4\xe4\xb8\x89\xe9\xa1\xb9\xef\xbc\x8c\xe8"
+     "\xa6\x81\xe8\xbe\x93\xe5\x85\xa5\xe4\xbc\x98\xe5\x85\x88\xe7\xba\xa7"
+     "\xe8\xaf\xb7\xe7\x94\xa8 -d prio \xe6\x88\x96 -d pprio\xe3\x80\x82"},
+    // 请从第
+    {"\xc7\xeb\xb4\xd3\xb5\xda", "\xe8\xaf\xb7\xe4\xbb\x8e\xe7\xac\xac"},
+    // 个进程起继续输入进程名以及进程的到达时间和服务时间：
+    {"\xb8\xf6\xbd\xf8\xb3\xcc\xc6\xf0\xbc\xcc\xd0\xf8\xca\xe4\xc8\xeb\xbd"
+     "\xf8\xb3\xcc\xc3\xfb\xd2\xd4\xbc\xb0\xbd\xf8\xb3\xcc\xb5\xc4\xb5\xbd"
+     "\xb4\xef\xca\xb1\xbc\xe4\xba\xcd\xb7\xfe\xce\xf1\xca\xb1\xbc\xe4\xa3"
+     "\xba",
+     "\xe4\xb8\xaa\xe8\xbf\x9b\xe7\xa8\x8b\xe8\xb5\xb7\xe7\xbb\xa7\xe7\xbb"
+     "\xad\xe8\xbe\x93\xe5\x85\xa5\xe8\xbf\x9b\xe7\xa8\x8b\xe5\x90\x8d\xe4"
+     "\xbb\xa5\xe5\x8f\x8a\xe8\xbf\x9b\xe7\xa8\x8b\xe7\x9a\x84\xe5\x88\xb0"
+     "\xe8\xbe\xbe\xe6\x97\xb6\xe9\x97\xb4\xe5\x92\x8c\xe6\x9c\x8d\xe5\x8a"
+     "\xa1\xe6\x97\xb6\xe9\x97\xb4\xef\xbc\x9a"},
+    // 个进程起继续输入进程名以及进程的到达时间、服务时间和优先级：
+    {"\xb8\xf6\xbd\xf8\xb3\xcc\xc6\xf0\xbc\xcc\xd0\xf8\xca\xe4\xc8\xeb\xbd"
+     "\xf8\xb3\xcc\xc3\xfb\xd2\xd4\xbc\xb0\xbd\xf8\xb3\xcc\xb5\xc4\xb5\xbd"
+     "\xb4\xef\xca\xb1\xbc\xe4\xa1\xa2\xb7\xfe\xce\xf1\xca\xb1\xbc\xe4\xba"
+     "\xcd\xd3\xc5\xcf\xc8\xbc\xb6\xa3\xba",
+     "\xe4\xb8\xaa\xe8\xbf\x9b\xe7\xa8\x8b\xe8\xb5\xb7\xe7\xbb\xa7\xe7\xbb"
+     "\xad\xe8\xbe\x93\xe5\x85\xa5\xe8\xbf\x9b\xe7\xa8\x8b\xe5\x90\x8d\xe4"
+     "\xbb\xa5\xe5\x8f\x8a\xe8\xbf\x9b\xe7\xa8\x8b\xe7\x9a\x84\xe5\x88\xb0"
+     "\xe8\xbe\xbe\xe6\x97\xb6\xe9\x97\xb4\xe3\x80\x81\xe6\x9c\x8d\xe5\x8a"
+     "\xa1\xe6\x97\xb6\xe9\x97\xb4\xe5\x92\x8c\xe4\xbc\x98\xe5\x85\x88\xe7"
+     "\xba\xa7\xef\xbc\x9a"},
     // 优先级
-    {"\xd3\xc5\xcf\xc8\xbc\xb6", "\xe4\xbc\x98\xe5\x85\x88\xe7\xba\xa7"},
+    {"\xd3\xc5\xcf\xc8\xbc\xb6",
+     "\xe4\xbc\x98\xe5\x85\x88\xe7\xba\xa7"},
     // （
-    {"\xa3\xa8", "\xef\xbc\x88"},
+    {"\xa3\xa8",
+     "\xef\xbc\x88"},
     // ）
-    {"\xa3\xa9", "\xef\xbc\x89"},
+    {"\xa3\xa9",
+     "\xef\xbc\x89"},
     // ：
-    {"\xa3\xba", "\xef\xbc\x9a"},
+    {"\xa3\xba",
+     "\xef\xbc\x9a"},
     // 无法识别的顺序：
     {"\xce\xde\xb7\xa8\xca\xb6\xb1\xf0\xb5\xc4\xcb\xb3\xd0\xf2\xa3\xba",
      "\xe6\x97\xa0\xe6\xb3\x95\xe8\xaf\x86\xe5\x88\xab\xe7\x9a\x84\xe9\xa1"
