@@ -20,19 +20,28 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, TitleParameter::levels, runMlfq, false, nullptr},
-    {"sjf", SJF_HEADER, TitleParameter::none, runSjf, false, nullptr},
-    {"fcfs", FCFS_HEADER, TitleParameter::none, runFcfs, false, nullptr},
-    {"rr", RR_HEADER, TitleParameter::quantum, runRoundRobin, false, rrTable},
-    {"frr", FRR_HEADER, TitleParameter::quantum, runFeedbackRoundRobin, false,
-     frrTable},
-    {"rrq", STANDARD_RR_HEADER, TitleParameter::quantum, runStandardRoundRobin,
-     false, nullptr},
-    {"srtf", SRTF_HEADER, TitleParameter::none, runSrtf, false, nullptr},
-    {"hrrn", HRRN_HEADER, TitleParameter::none, runHrrn, false, nullptr},
-    {"prio", PRIORITY_HEADER, TitleParameter::none, runPriority, true, nullptr},
+    {"mlfq", MLFQ_HEADER, TitleParameter::levels, prepareMlfq, runMlfq, false,
+     mlfqFinished, abandonMlfq},
+    {"sjf", SJF_HEADER, TitleParameter::none, prepareSjf, runSjf, false,
+     sjfTable, nullptr},
+    {"fcfs", FCFS_HEADER, TitleParameter::none, prepareFcfs, runFcfs, false,
+     fcfsTable, nullptr},
+    {"rr", RR_HEADER, TitleParameter::quantum, prepareRoundRobin, runRoundRobin,
+     false, rrTable, nullptr},
+    {"frr", FRR_HEADER, TitleParameter::quantum, prepareFeedbackRoundRobin,
+     runFeedbackRoundRobin, false, frrTable, abandonFeedbackRoundRobin},
+    {"rrq", STANDARD_RR_HEADER, TitleParameter::quantum,
+     prepareStandardRoundRobin, runStandardRoundRobin, false, rrqTable,
+     abandonStandardRoundRobin},
+    {"srtf", SRTF_HEADER, TitleParameter::none, prepareSrtf, runSrtf, false,
+     srtfTable, nullptr},
+    {"hrrn", HRRN_HEADER, TitleParameter::none, prepareHrrn, runHrrn, false,
+     hrrnTable, nullptr},
+    {"prio", PRIORITY_HEADER, TitleParameter::none, preparePriority,
+     runPriority, true, prioTable, nullptr},
     {"pprio", PREEMPTIVE_PRIORITY_HEADER, TitleParameter::none,
-     runPreemptivePriority, true, nullptr},
+     preparePreemptivePriority, runPreemptivePriority, true, pprioTable,
+     nullptr},
 };
 
 int32_t disciplineNamed(std::string_view name) {
@@ -49,20 +58,14 @@ bool usesPriority(const SectionList& sections) {
   return false;
 }
 
-void runSection(const SectionList& sections, int32_t s) {
-  const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
-  bool again = false;
-  for (int32_t t = 0; t < s; ++t) again |= sections.rows[t] == sections.rows[s];
-  if (again && d.workingTable != nullptr) {
-    for (int32_t i = 0; i < processCount; ++i) {
-      copyForWork(inputTable[i], d.workingTable[i]);
-      d.workingTable[i].taken = false;  // which the feedback queue may have set
-    }
+void releaseWorkingNames() {
+  for (const DisciplineEntry& d : DISCIPLINES) releaseNames(d.table);
+}
+
+void abandonRuns() {
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    if (d.abandon != nullptr) d.abandon();
   }
-  const int32_t quantum = schedParameters.quantum;
-  if (sections.quanta[s] > 0) schedParameters.quantum = sections.quanta[s];
-  d.run();
-  schedParameters.quantum = quantum;
 }
 
 namespace {

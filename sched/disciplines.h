@@ -1,6 +1,8 @@
 // The table of disciplines a cycle can run, by the name an option gives them,
 // and the parameters and choice of sections the dialogue sets for a run. The
 // one place a discipline is registered: a new one is a unit and a row here.
+// Each unit owns its state (its table, clock, counters and queues); the rest
+// of the program reaches it only through the unit's row.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +36,18 @@ struct DisciplineEntry {
   std::string_view name;  // as -d names it
   TextId header;
   TitleParameter parameter;
-  // Simulates the current prepared cycle and prints the section in
-  // completion order; leaves what it ran in the run log when that is on.
+  // Fills the unit's own table from the sorted inputTable and resets its
+  // clock and counters, just before each run (see runSection).
+  void (*prepare)();
+  // Simulates the prepared cycle and prints the section in completion order;
+  // leaves what it ran in the run log when that is on.
   void (*run)();
   bool usesPriority;  // the dialogue then asks for a fourth field
-  // The working table the dialogue fills for it, filled again for a run
-  // after the first in a cycle; null where it fills its own or runs once.
-  ProcessRecord* workingTable;
+  // The unit's table of records, whose names releaseWorkingNames lets go of.
+  ProcessRecord* table;
+  // Empties the queues a run stopped part way by a failure may have left
+  // records in; null for a unit that keeps none.
+  void (*abandon)();
 };
 
 constexpr int32_t DISCIPLINE_COUNT = 10;
@@ -64,8 +71,30 @@ struct SectionList {
 // Whether any section of the list asks for priorities.
 bool usesPriority(const SectionList& sections);
 
+// Runs the discipline of row `row` on the cycle in inputTable, sorted by
+// arrival: prepares its state, then simulates and prints its section.
+// Inline, as the loops over the sections were before each section prepared
+// its own state.
+inline void runSection(int32_t row) {
+  DISCIPLINES[row].prepare();
+  DISCIPLINES[row].run();
+}
+
+// Before the next cycle is read: every unit's table lets go of the names it
+// shares with inputTable (see releaseNames).
+void releaseWorkingNames();
+
+// After a failure stopped a run part way: every unit empties its queues, so
+// that the dialogue can run again in this process.
+void abandonRuns();
+
 // Runs section `s` of the list with its quantum, then puts the quantum back.
-void runSection(const SectionList& sections, int32_t s);
+inline void runSection(const SectionList& sections, int32_t s) {
+  const int32_t quantum = schedParameters.quantum;
+  if (sections.quanta[s] > 0) schedParameters.quantum = sections.quanta[s];
+  runSection(sections.rows[s]);
+  schedParameters.quantum = quantum;
+}
 
 // The header line of a running section, with the parameters its title
 // carries ("标准时间片轮转（q=2）：").

@@ -6,6 +6,7 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord frrTable[MAX_PROCESSES];
 RecordQueue frrQueue;
 int32_t frrClock = 0;
 int32_t frrDoneCount = 0;
@@ -88,11 +89,18 @@ void slice() {
 
 }  // namespace
 
+void prepareFeedbackRoundRobin() {
+  copyInputFor(frrTable);
+  frrClock = 0;
+  frrDoneCount = 0;
+}
+
+void abandonFeedbackRoundRobin() { frrQueue = RecordQueue(); }
+
 void runFeedbackRoundRobin() {
   printSectionHeader(FRR_HEADER, TitleParameter::quantum);
   quantum = schedParameters.quantum;
   frrClock = frrTable[0].arrival;
-  frrDoneCount = 0;  // a cycle may run it more than once, at other quanta
   enqueue(frrTable[0]);
   const bool unitSlices = quantum == 1;
   int32_t nextAdmit = 1;

@@ -7,6 +7,7 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord rrTable[MAX_PROCESSES];
 int32_t rrClock = 0;
 int32_t rrDoneCount = 0;
 
@@ -208,10 +209,15 @@ void runSweeps() {
 
 }  // namespace
 
+void prepareRoundRobin() {
+  copyInputFor(rrTable);
+  rrClock = 0;
+  rrDoneCount = 0;
+}
+
 void runRoundRobin() {
   printSectionHeader(RR_HEADER, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
-  rrDoneCount = 0;  // a cycle may run it more than once, at other quanta
   active = activeStore;
   activeLeft = leftStore;
   activeCount = 0;
