@@ -205,6 +205,7 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"quantum", 'q', nullptr, takeQuanta},
     {"quanta", 'Q', nullptr, takeLevels},
     {"json", 'j', &Options::json, nullptr},
+    {"trace", 'x', &Options::trace, nullptr},
     {"order", '\0', nullptr, takeOrder},
 };
 

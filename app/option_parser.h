@@ -33,6 +33,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
+  bool trace = false;
   bool inputOrder = false;  // --order=input
   Encoding encoding = Encoding::automatic;
   // Each slice discipline once per quantum of -q, in the list's order, at

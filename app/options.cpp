@@ -124,6 +124,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  explain.trace = options.trace;
   explain.inputOrder = options.inputOrder;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

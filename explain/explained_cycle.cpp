@@ -4,6 +4,7 @@
 #include "explain/comparison.h"
 #include "explain/statistics.h"
 #include "explain/timeline.h"
+#include "explain/trace.h"
 
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
@@ -11,7 +12,8 @@ void runExplainedSimulations(const ExplainOptions& options) {
   const RowChoice rows{options.inputOrder, usesPriority(sections)};
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    startRunLog(options.timeline);  // the statistics need only the sums
+    // The statistics need only the sums.
+    startRunLog(options.timeline || options.trace);
     runSection(sections, s);
     summaries[s].header = DISCIPLINES[sections.rows[s]].header;
     if (options.statistics) {
@@ -19,6 +21,7 @@ void runExplainedSimulations(const ExplainOptions& options) {
       summaries[s].means = printStatistics(rows);
     }
     if (options.timeline) printTimeline();
+    if (options.trace) printTrace(sections.rows[s]);
   }
   runLogOn = false;
   if (options.statistics) printComparison(summaries, sections.count);

@@ -47,6 +47,8 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--stats`",
                                             "`-t`",
                                             "`--timeline`",
+                                            "`-x`",
+                                            "`--trace`",
                                             "`-e ENC`",
                                             "`--encoding=ENC`",
                                             "`-h`",
