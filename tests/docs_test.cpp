@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 
 namespace {
 
@@ -61,10 +62,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-`",
                                             "`--`"};
   std::string names;
-  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
-                           "hrrn", "prio", "pprio"}) {
+  for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
-    names += name;
+    names += d.name;
   }
   const std::vector<std::string> messages = {
       message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),

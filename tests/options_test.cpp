@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
@@ -271,15 +272,12 @@ TEST(Options, EncodingChosenByHand) {
 
 namespace {
 
-// The names the error line lists, in the order of the table.
-const char* const ALL_NAMES[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                                 "rrq",  "srtf", "hrrn", "prio", "pprio"};
-
+// The error line lists the names in the order of the table.
 std::string unknownDiscipline(const std::string& name) {
   std::string line = gbk(UNKNOWN_DISCIPLINE) + name + gbk(AVAILABLE);
-  for (const char* n : ALL_NAMES) {
-    if (n != ALL_NAMES[0]) line += gbk(LIST_SEPARATOR);
-    line += n;
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (i > 0) line += gbk(LIST_SEPARATOR);
+    line += DISCIPLINES[i].name;
   }
   return line + gbk(FULL_STOP) + "\n";
 }
@@ -691,9 +689,9 @@ TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
     end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   }
-  for (const char* name : ALL_NAMES) {
-    EXPECT_NE(help.find(std::string(" ") + name + " "), std::string::npos)
-        << name;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    const std::string name(d.name);
+    EXPECT_NE(help.find(" " + name + " "), std::string::npos) << name;
   }
   for (const char* option :
        {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta=",
