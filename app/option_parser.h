@@ -25,6 +25,7 @@ enum class Refusal {
   badLevels,
   needsValue,
   unknownEncoding,
+  unknownOrder,
   badSeed,
   badProcesses,
   badMaxArrival,
@@ -42,11 +43,15 @@ struct Options {
   bool version = false;
   bool json = false;
   bool trace = false;
+  bool inputOrder = false;  // --order=input
   Encoding encoding = Encoding::automatic;
+  // Each slice discipline once per quantum of -q, in the list's order, at
+  // its place in -d's order.
   SectionList sections;
   SchedParameters parameters;
-  ExerciseOptions exercise;  // -r and the settings of its generator
-  bool problem = false;      // --problem: only the drawn input
+  ExerciseOptions exercise;           // -r and the settings of its generator
+  bool problem = false;               // --problem: only the drawn input
+  std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;
@@ -56,4 +61,5 @@ struct Options {
 };
 
 // argv[1 .. argc - 1], up to and including the first argument refused.
+// Without a refusal, the sections come out as Options says.
 Options parseOptions(int argc, const char* const* argv);

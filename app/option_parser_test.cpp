@@ -9,12 +9,27 @@
 
 namespace {
 
-const char* const REFUSALS[] = {
-    "none",       "unknownArgument", "unknownDiscipline", "duplicateDiscipline",
-    "badQuantum", "badLevels",       "needsValue",        "unknownEncoding"};
+const char* const REFUSALS[] = {"none",
+                                "unknownArgument",
+                                "unknownDiscipline",
+                                "duplicateDiscipline",
+                                "badQuantum",
+                                "badLevels",
+                                "needsValue",
+                                "unknownEncoding",
+                                "unknownOrder",
+                                "badSeed",
+                                "badProcesses",
+                                "badMaxArrival",
+                                "badMaxService",
+                                "badMaxPriority",
+                                "badCycles",
+                                "exerciseTooLong",
+                                "randomWithFile"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
-// flags, "e=", "d=", "q=", "Q=", the files, then "refused=why:bytes".
+// flags, "o=input", "e=", "d=" (the sections, a slice discipline once per
+// quantum), "q=" (the list), "Q=", the files, then "refused=why:bytes".
 std::string described(const Options& o) {
   std::string text;
   const auto add = [&text](const std::string& part) {
@@ -27,6 +42,7 @@ std::string described(const Options& o) {
   if (o.version) add("V");
   if (o.json) add("j");
   if (o.trace) add("x");
+  if (o.inputOrder) add("o=input");
   if (o.encoding != Encoding::automatic) {
     add(o.encoding == Encoding::utf8 ? "e=utf8" : "e=gbk");
   }
@@ -44,8 +60,12 @@ std::string described(const Options& o) {
     add("d=" + names);
   }
   const SchedParameters parameters;
-  if (o.parameters.quantum != parameters.quantum) {
-    add("q=" + std::to_string(o.parameters.quantum));
+  if (o.quanta != std::vector<int32_t>{1}) {
+    std::string quanta;
+    for (int32_t q : o.quanta) {
+      quanta += (quanta.empty() ? "" : ",") + std::to_string(q);
+    }
+    add("q=" + quanta);
   }
   bool sameLevels = o.parameters.levelCount == parameters.levelCount;
   for (int32_t i = 0; i < MAX_LEVELS; ++i) {
@@ -59,6 +79,21 @@ std::string described(const Options& o) {
     }
     add("Q=" + levels);
   }
+  const ExerciseOptions drawn;
+  const ExerciseOptions& e = o.exercise;
+  if (e.on) add("r=" + std::to_string(e.seed));
+  if (e.processes != drawn.processes) add("n=" + std::to_string(e.processes));
+  if (e.maxArrival != drawn.maxArrival) {
+    add("A=" + std::to_string(e.maxArrival));
+  }
+  if (e.maxService != drawn.maxService) {
+    add("S=" + std::to_string(e.maxService));
+  }
+  if (e.maxPriority != drawn.maxPriority) {
+    add("P=" + std::to_string(e.maxPriority));
+  }
+  if (e.cycles != drawn.cycles) add("K=" + std::to_string(e.cycles));
+  if (e.problemOnly) add("problem");
   for (const std::string& file : o.files) add("file=" + file);
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
@@ -144,6 +179,56 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"a quantum and levels are apart", {"-q", "3", "-Q", "5,6"}, "q=3 Q=5,6"},
       {"levels keep the quantum", {"-Q", "5,6", "-q", "3"}, "q=3 Q=5,6"},
       {"the defaults of the slices", {"-q", "1", "-Q", "1,2,3,4"}, ""},
+      {"a list of quanta: each slice discipline once per quantum",
+       {"-q", "2,1"},
+       "d=mlfq,sjf,fcfs,rr,rr,frr,frr q=2,1"},
+      {"quanta at the place of each, in the list's order",
+       {"-d", "rrq,sjf,rr", "--quantum=3,1,2"},
+       "d=rrq,rrq,rrq,sjf,rr,rr,rr q=3,1,2"},
+      {"sixteen quanta", {"-d", "fcfs", "-q", sixteen}, "d=fcfs q=" + sixteen},
+      {"the last list of quanta wins", {"-q", "2,3", "-q", "4"}, "q=4"},
+      // The order of the rows.
+      {"--order=input", {"--order=input"}, "o=input"},
+      {"--order finish", {"--order", "finish"}, ""},
+      {"--ord=input", {"--ord=input"}, "o=input"},
+      {"the last order wins", {"--order=input", "--order=finish"}, ""},
+      // Exercises from a seed.
+      {"a seed", {"-r", "2026"}, "r=2026"},
+      {"the greatest seed",
+       {"--random=18446744073709551615"},
+       "r=18446744073709551615"},
+      {"a seed in a group", {"-sr0"}, "s r=0"},
+      {"the generator's settings",
+       {"-r1", "-n100", "--max-arrival=0", "--max-service=7",
+        "--max-priority=2147483647", "--cycles=1000000", "--problem"},
+       "r=1 n=100 A=0 S=7 P=2147483647 K=1000000 problem"},
+      {"settings without -r", {"-n", "3", "--cyc=2"}, "n=3 K=2"},
+      {"--pro is two options", {"--pro"}, "refused=unknownArgument:--pro"},
+      {"--max- is three", {"--max-=3"}, "refused=unknownArgument:--max-=3"},
+      {"a seed past 64 bits",
+       {"-r", "18446744073709551616"},
+       "refused=badSeed:18446744073709551616"},
+      {"a negative seed", {"-r", "-1"}, "refused=badSeed:-1"},
+      {"no processes", {"-n0"}, "refused=badProcesses:0"},
+      {"101 processes", {"-n", "101"}, "refused=badProcesses:101"},
+      {"a negative arrival", {"--max-arrival=-1"}, "refused=badMaxArrival:-1"},
+      {"a service of 0", {"--max-service=0"}, "refused=badMaxService:0"},
+      {"a priority past 32 bits",
+       {"--max-priority=2147483648"},
+       "refused=badMaxPriority:2147483648"},
+      {"no cycles", {"--cycles=0"}, "refused=badCycles:0"},
+      {"at the time bound",
+       {"-r1", "-n100", "--max-service=21474835", "--max-arrival=47"},
+       "r=1 n=100 A=47 S=21474835"},
+      {"past the time bound",
+       {"-r1", "-n100", "--max-service=21474835", "--max-arrival=48"},
+       "r=1 n=100 A=48 S=21474835 refused=exerciseTooLong:"},
+      {"the time bound only with -r",
+       {"--max-service=2147483647"},
+       "S=2147483647"},
+      {"-r with a file",
+       {"-r1", "in.txt"},
+       "r=1 file=in.txt refused=randomWithFile:"},
       // Operands.
       {"a file", {"in.txt"}, "file=in.txt"},
       {"a lone dash", {"-"}, "file=-"},
@@ -256,6 +341,19 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"quantum with a blank", {"--quantum", "2 "}, "refused=badQuantum:2 "},
       {"quantum empty", {"--quantum="}, "refused=badQuantum:"},
       {"quantum in letters", {"-qtwo"}, "refused=badQuantum:two"},
+      {"a quantum twice", {"-q", "2,1,2"}, "refused=badQuantum:2,1,2"},
+      {"an empty quantum", {"-q", "2,,1"}, "refused=badQuantum:2,,1"},
+      {"seventeen quanta",
+       {"-q", sixteen + ",17"},
+       "refused=badQuantum:" + sixteen + ",17"},
+      {"a refused list keeps the quanta",
+       {"-q", "3", "-q", "3,x"},
+       "q=3 refused=badQuantum:3,x"},
+      {"an order there is not",
+       {"--order=typed"},
+       "refused=unknownOrder:typed"},
+      {"an order in capitals", {"--order=INPUT"}, "refused=unknownOrder:INPUT"},
+      {"an order without a value", {"--order"}, "refused=needsValue:--order"},
       {"a value is the next argument, whatever it is",
        {"-q", "-s"},
        "refused=badQuantum:-s"},

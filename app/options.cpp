@@ -91,6 +91,10 @@ void printRefusal(const Options& options) {
       showAfter(UNKNOWN_ENCODING);
       parts.push_back(UNKNOWN_ENCODING_TAIL);
       break;
+    case Refusal::unknownOrder:
+      showAfter(UNKNOWN_ORDER);
+      parts.push_back(UNKNOWN_ORDER_TAIL);
+      break;
     case Refusal::exerciseTooLong:
       parts.push_back(EXERCISE_TOO_LONG);
       break;
@@ -153,5 +157,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   if (options.exercise.on) {
     return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
   }
+  explain.inputOrder = options.inputOrder;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

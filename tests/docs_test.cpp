@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ std::string message(std::initializer_list<Piece> pieces) {
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
   const std::vector<std::string> options = {"`-d LIST`",
                                             "`--disciplines=LIST`",
-                                            "`-q N`",
-                                            "`--quantum=N`",
+                                            "`-q LIST`",
+                                            "`--quantum=LIST`",
                                             "`-Q LIST`",
                                             "`--quanta=LIST`",
                                             "`-s`",
@@ -57,6 +58,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--version`",
                                             "`-j`",
                                             "`--json`",
+                                            "`--order=ORDER`",
                                             "`-`",
                                             "`--`",
                                             "`-r SEED`",
@@ -69,10 +71,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--cycles=K`",
                                             "`--problem`"};
   std::string names;
-  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
-                           "hrrn", "prio", "pprio"}) {
+  for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
-    names += name;
+    names += d.name;
   }
   const std::vector<std::string> messages = {
       message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),
@@ -115,6 +116,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({EXERCISE_TOO_LONG}),
       message({RANDOM_WITH_FILE}),
       message({PROBLEM_TITLE, "SEED", PROBLEM_INDEX, "K", PROBLEM_TITLE_TAIL}),
+      message({UNKNOWN_ORDER, "VALUE", UNKNOWN_ORDER_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
