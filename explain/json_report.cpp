@@ -16,7 +16,7 @@
 #include "explain/statistics.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
-bool resultsByPlace = false;
+bool pageDocuments = false;
 
 namespace {
 
@@ -206,6 +206,10 @@ void putProcesses(JsonSink& out, bool withPriority) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
     putProcessFields(out, r);
+    if (pageDocuments) {
+      out.put(",\"shown\":");
+      putJsonString(out, nameAsUtf8(shownInputText(r.name.view(), true)));
+    }
     if (withPriority) {
       out.put(',');
       putField(out, "priority", r.priority);
@@ -285,7 +289,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    if (resultsByPlace) {
+    if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
       out.put(',');
