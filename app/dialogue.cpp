@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/console.h"
 #include "core/characters.h"
@@ -17,11 +18,6 @@
 #include "core/token_reader.h"
 #include "explain/json_report.h"
 #include "sched/disciplines.h"
-#include "sched/fcfs.h"
-#include "sched/feedback_round_robin.h"
-#include "sched/mlfq.h"
-#include "sched/round_robin.h"
-#include "sched/sjf.h"
 
 namespace {
 
@@ -29,21 +25,6 @@ namespace {
 // count prompt to come again, or at the end of the input, at the count (quiet)
 // or inside the list (said, and the program's status is 1).
 enum class Outcome { cycleRead, rejected, endOfInput, listCutShort };
-
-void resetClocks() {
-  mlfqClock = 0;
-  sjfClock = 0;
-  fcfsClock = 0;
-  rrClock = 0;
-  frrClock = 0;
-}
-
-void resetDoneCounts() {
-  mlfqDoneCount = 0;
-  sjfDoneCount = 0;
-  rrDoneCount = 0;
-  frrDoneCount = 0;
-}
 
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed: each record is sorted by one key, its arrival then its position,
@@ -62,22 +43,13 @@ void sortByArrival() {
   std::sort(keys, keys + processCount);
   static ProcessRecord sorted[MAX_PROCESSES];
   for (int32_t i = 0; i < processCount; ++i) {
-    sorted[i] = std::move(inputTable[keys[i] % POSITIONS]);
+    const auto typed = static_cast<int32_t>(keys[i] % POSITIONS);
+    sorted[i] = std::move(inputTable[typed]);
+    typedSlots[typed] = i;
   }
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
     inputTable[i].slot = i;
-  }
-}
-
-// The four working tables, filled in one pass over the input.
-void fillWorkingTables() {
-  for (int32_t i = 0; i < processCount; ++i) {
-    const ProcessRecord& r = inputTable[i];
-    copyForWork(r, sjfTable[i]);
-    copyForWork(r, fcfsTable[i]);
-    copyForWork(r, rrTable[i]);
-    copyForWork(r, frrTable[i]);
   }
 }
 
@@ -90,6 +62,11 @@ bool refusedAny = false;
 void inputError(std::streambuf& in, std::initializer_list<LinePart> parts) {
   if (errorLineWouldBeGlued(in)) printError({""});
   printError(parts);
+}
+
+void inputError(std::streambuf& in, const std::vector<LinePart>& parts) {
+  if (errorLineWouldBeGlued(in)) printError({""});
+  printErrorParts(parts);
 }
 
 // After an error line: the rest of the line it was found on goes too, and at
@@ -145,19 +122,39 @@ constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
 constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
 constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
 
+// An optional sign and ASCII digits.
+bool wholeNumber(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+    text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // The error line for field `field` of process k (from 1), named `name`,
-// whose token was refused with `status`.
+// whose token was refused with `status`. Without a priority discipline, a
+// name that is a number is most likely a priority typed after the process
+// before: the line says so.
 void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
                   std::string_view name, const Field& field,
-                  const ShownToken& token) {
+                  const ShownToken& token, bool withPriority) {
   const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
+  std::vector<LinePart> parts;
   if (status == ReadStatus::notAnInteger) {
-    inputError(in, {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger,
-                    shown(token.bytes), end});
+    parts = {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger, shown(token.bytes),
+             end};
   } else {
-    inputError(in, {PROCESS_NOT_AN_INTEGER, k, OF_PROCESS, field.name,
-                    FIELD_OUT_OF_RANGE, shown(token.bytes), end});
+    parts = {
+        PROCESS_NOT_AN_INTEGER, k,  OF_PROCESS, field.name, FIELD_OUT_OF_RANGE,
+        shown(token.bytes),     end};
   }
+  if (!withPriority && wholeNumber(name)) {
+    parts.insert(parts.end(),
+                 {NAME_IS_A_NUMBER, shown(name), NAME_IS_A_NUMBER_TAIL});
+  }
+  inputError(in, parts);
 }
 
 // A field of process k (from 1), named `name`, with the error line for a
@@ -165,12 +162,24 @@ void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
 // error line is apart, so that this part is small enough to be inlined.
 ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
                      std::string_view name, const Field& field,
-                     ShownToken& token) {
+                     ShownToken& token, bool withPriority) {
   const ReadStatus status = readInteger(in, value, token);
   if (status == ReadStatus::notAnInteger || status == ReadStatus::outOfRange) {
-    fieldRefused(in, status, k, name, field, token);
+    fieldRefused(in, status, k, name, field, token, withPriority);
   }
   return status;
+}
+
+// At a terminal a refused process costs only itself: after its error line
+// the processes before it are kept, the rest of its line goes with whatever
+// was typed ahead, and the list is asked for again from process k. Elsewhere
+// false, and the cycle is refused as a whole.
+bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
+  if (!readingTerminal(in)) return false;
+  reject(in);
+  printLine({CONTINUE_FROM, k,
+             withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST});
+  return true;
 }
 
 constexpr const Field* FIELDS[] = {nullptr, &ARRIVAL, &SERVICE, &PRIORITY};
@@ -183,27 +192,34 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
   static std::string spill;
   ShownToken token;
   releaseWorkingNames();
-  for (int32_t i = 0; i < processCount; ++i) {
+  for (int32_t i = 0; i < processCount;) {
     ProcessRecord& r = inputTable[i];
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
       inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
-      return reject(in);
+    } else {
+      r.name = name;
     }
-    r.name = name;
+    const int32_t k = i + 1;
     if (status == ReadStatus::ok) {
-      status = readField(in, r.arrival, i + 1, r.name, ARRIVAL, token);
+      status =
+          readField(in, r.arrival, k, r.name, ARRIVAL, token, withPriority);
     }
     if (status == ReadStatus::ok) {
-      status = readField(in, r.remaining, i + 1, r.name, SERVICE, token);
+      status =
+          readField(in, r.remaining, k, r.name, SERVICE, token, withPriority);
     }
     if (status == ReadStatus::ok && withPriority) {
-      status = readField(in, r.priority, i + 1, r.name, PRIORITY, token);
+      status = readField(in, r.priority, k, r.name, PRIORITY, token, true);
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
-    if (status != ReadStatus::ok) return reject(in);
+    if (status != ReadStatus::ok) {
+      if (askAgainFrom(in, k, withPriority)) continue;
+      return reject(in);
+    }
     r.taken = false;
+    ++i;
   }
   return Outcome::cycleRead;
 }
@@ -277,7 +293,10 @@ ReadStatus judgeField(std::string_view token, InputField field, int32_t k,
   }
   int32_t value = 0;
   ShownToken shown;
-  return readField(in, value, k, name, *FIELDS[static_cast<int>(field)], shown);
+  // A table has a cell for each field: a number in a name cell is no
+  // priority typed one field too far, so no hint.
+  return readField(in, value, k, name, *FIELDS[static_cast<int>(field)], shown,
+                   true);
 }
 
 std::vector<int32_t> judgeList() {
@@ -294,24 +313,17 @@ std::vector<int32_t> judgeList() {
   return refused;
 }
 
-void prepareCycle() {
-  resetClocks();
-  sortByArrival();
-  fillWorkingTables();
-  resetDoneCounts();
-}
+void prepareCycle() { sortByArrival(); }
 
 namespace {
 
 void runSections(const ExplainOptions& explain) {
-  if (explain.statistics || explain.timeline) {
+  if (explain.statistics || explain.timeline || explain.trace) {
     runExplainedSimulations(explain);
     return;
   }
   const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    DISCIPLINES[sections.rows[s]].run();
-  }
+  for (int32_t s = 0; s < sections.count; ++s) runSection(sections, s);
 }
 
 }  // namespace
@@ -334,17 +346,10 @@ void runSimulations(const ExplainOptions& explain) {
 
 namespace {
 
-// A failure can stop a simulation part way, with records still queued; the
-// queues are emptied so that the dialogue can run again in this process.
-void emptyQueues() {
-  for (RecordQueue& q : mlfqLevels) q = RecordQueue();
-  frrQueue = RecordQueue();
-}
-
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
 void reportFailure(std::initializer_list<LinePart> message) {
-  emptyQueues();
+  abandonRuns();
   runLogOn = false;
   try {
     printError(message);
@@ -365,7 +370,6 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
-    resetClocks();
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;

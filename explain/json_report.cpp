@@ -14,6 +14,7 @@
 #include "explain/comparison.h"
 #include "explain/gbk_table.h"
 #include "explain/statistics.h"
+#include "explain/trace.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool pageDocuments = false;
@@ -183,21 +184,20 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service.
-void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+// name, arrival and service, and its priority when the cycle asks for them.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
   out.put("{\"name\":");
   putJsonString(out, nameAsUtf8(r.name));
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
   putField(out, "service", r.remaining);
+  if (withPriority) {
+    out.put(',');
+    putField(out, "priority", r.priority);
+  }
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -205,18 +205,43 @@ void putProcesses(JsonSink& out, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
+    putProcessFields(out, r, withPriority);
     if (pageDocuments) {
       out.put(",\"shown\":");
       putJsonString(out, nameAsUtf8(shownInputText(r.name.view(), true)));
     }
-    if (withPriority) {
-      out.put(',');
-      putField(out, "priority", r.priority);
-    }
     out.put('}');
   }
   out.put(']');
+}
+
+// The parameters a section ran with: its quantum, or mlfq's levels, each
+// null where the discipline has none.
+void putParameters(JsonSink& out, const SectionList& sections, int32_t s) {
+  const TitleParameter which = DISCIPLINES[sections.rows[s]].parameter;
+  out.put(',');
+  if (which == TitleParameter::quantum) {
+    putField(
+        out, "quantum",
+        sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum);
+  } else {
+    out.put("\"quantum\":null");
+  }
+  out.put(",\"levels\":");
+  if (which == TitleParameter::levels) {
+    out.put('[');
+    for (int32_t i = 0; i < schedParameters.levelCount; ++i) {
+      if (i > 0) out.put(',');
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits,
+                                      schedParameters.levels[i])
+                            .ptr;
+      out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.put(']');
+  } else {
+    out.put("null");
+  }
 }
 
 struct SlotRun {
@@ -253,6 +278,130 @@ void putRuns(JsonSink& out) {
   out.put(']');
 }
 
+void putNumber(JsonSink& out, int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+// A line's ready set: the queue, every level (empty ones too), or the
+// candidates with their key.
+void putReady(JsonSink& out, const TraceLine& line) {
+  out.put("\"ready\":{");
+  switch (line.form) {
+    case ReadyForm::queue:
+      out.put("\"queue\":[");
+      for (size_t i = 0; i < line.ready.size(); ++i) {
+        if (i > 0) out.put(',');
+        putNumber(out, line.ready[i].process);
+      }
+      out.put("]}");
+      return;
+    case ReadyForm::levels: {
+      out.put("\"levels\":[");
+      size_t at = 0;
+      for (int32_t k = 0; k < line.levelCount; ++k) {
+        if (k > 0) out.put(',');
+        out.put('[');
+        for (bool first = true;
+             at < line.ready.size() && line.ready[at].level == k; ++at) {
+          if (!first) out.put(',');
+          first = false;
+          putNumber(out, line.ready[at].process);
+        }
+        out.put(']');
+      }
+      out.put("]}");
+      return;
+    }
+    default:
+      break;
+  }
+  const char* const key = line.form == ReadyForm::service     ? "service"
+                          : line.form == ReadyForm::remaining ? "remaining"
+                          : line.form == ReadyForm::ratio     ? "ratio"
+                                                              : "priority";
+  out.put("\"key\":\"");
+  out.put(key);
+  out.put("\",\"candidates\":[");
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i > 0) out.put(',');
+    out.put('[');
+    putNumber(out, e.process);
+    out.put(',');
+    if (line.form == ReadyForm::ratio) {
+      out.put('[');
+      putNumber(out, e.value);
+      out.put(',');
+      putNumber(out, inputTable[e.process].remaining);
+      out.put(']');
+    } else {
+      putNumber(out, e.value);
+    }
+    out.put(']');
+  }
+  out.put("]}");
+}
+
+constexpr const char* OUTCOME_NAMES[] = {"finish", "requeue", "sweep",
+                                         "demote", "bottom",  "preempt"};
+
+void putTraceLine(JsonSink& out, const TraceLine& line) {
+  out.put("{\"kind\":\"");
+  out.put(line.kind == TraceKind::run    ? "run"
+          : line.kind == TraceKind::idle ? "idle"
+                                         : "rounds");
+  out.put("\",");
+  putField(out, "time", line.time);
+  if (line.kind != TraceKind::run) {
+    out.put(',');
+    putField(out, "until", line.until);
+  }
+  if (line.kind == TraceKind::idle) {
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putReady(out, line);
+  if (line.kind == TraceKind::rounds) {
+    out.put(',');
+    putField(out, "length", line.length);
+    out.put(',');
+    putField(out, "rounds", line.rounds);
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putField(out, "process", line.process);
+  out.put(',');
+  putField(out, "length", line.length);
+  out.put(",\"outcome\":\"");
+  out.put(OUTCOME_NAMES[static_cast<int>(line.outcome)]);
+  out.put("\",");
+  putField(out, "remaining", line.remaining);
+  if (line.outcome == TraceOutcome::demote ||
+      line.outcome == TraceOutcome::bottom) {
+    out.put(',');
+    putField(out, "level", line.level);
+  } else if (line.outcome == TraceOutcome::preempt) {
+    out.put(',');
+    putField(out, "by", line.by);
+  }
+  out.put('}');
+}
+
+void putTrace(JsonSink& out, int32_t row) {
+  out.put(",\"trace\":[");
+  bool first = true;
+  walkTrace(row, [&](const TraceLine& line) {
+    if (!first) out.put(',');
+    first = false;
+    putTraceLine(out, line);
+  });
+  out.put(']');
+}
+
 // The figures of a section as its statistics block prints them.
 SectionFigures figuresOf(const std::vector<ProcessStatistics>& stats,
                          const SectionMeans& means) {
@@ -277,13 +426,15 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, const DisciplineEntry& d,
-                std::vector<ProcessStatistics>& stats) {
+void putSection(JsonSink& out, const SectionList& sections, int32_t section,
+                bool trace, std::vector<ProcessStatistics>& stats) {
+  const bool withPriority = usesPriority(sections);
   computeStatistics(stats);
   out.put("{\"discipline\":");
-  putJsonString(out, d.name);
+  putJsonString(out, DISCIPLINES[sections.rows[section]].name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, sectionTitleUtf8(sections, section));
+  putParameters(out, sections, section);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
@@ -296,8 +447,12 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
       putField(out, "arrival", r.arrival);
       out.put(',');
       putField(out, "service", r.remaining);
+      if (withPriority) {
+        out.put(',');
+        putField(out, "priority", r.priority);
+      }
     } else {
-      putProcessFields(out, r);
+      putProcessFields(out, r, withPriority);
     }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
@@ -324,6 +479,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
   putField(out, "response", true, m.response);
   out.put("},");
   putRuns(out);
+  if (trace) putTrace(out, sections.rows[section]);
   out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
@@ -339,11 +495,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
-    d.run();
+    runSection(sections, s);
     if (s > 0) out.put(',');
-    putSection(out, d, stats);
+    putSection(out, sections, s, options.trace, stats);
   }
   runLogOn = false;
   if (cycleFigures != nullptr) markBest(cycleFigures->back());

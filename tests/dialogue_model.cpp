@@ -99,6 +99,17 @@ bool fullWidth(const std::string& s) {
 
 int retry(bool hint) { return hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY; }
 
+// A name such as 3 or -12, which is most likely a priority typed without a
+// priority discipline.
+bool looksLikeANumber(const std::string& name) {
+  const size_t first = name[0] == '+' || name[0] == '-' ? 1 : 0;
+  if (first == name.size()) return false;
+  for (size_t j = first; j < name.size(); ++j) {
+    if (!digit(name[j])) return false;
+  }
+  return true;
+}
+
 enum class Step { report, rejected, end, cutShort };
 
 struct Cycle {
@@ -122,7 +133,11 @@ struct Cycle {
   // Process k's field `which` (its message, its name) was not read.
   Step wrongField(size_t k, Got got, int message, int field,
                   const std::string& token, const std::string& name) {
-    const std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    if (!withPriority && looksLikeANumber(name)) {
+      end += gbkText(NAME_IS_A_NUMBER) + shownInput(name) +
+             gbkText(NAME_IS_A_NUMBER_TAIL);
+    }
     if (got == Got::wrong) {
       return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
                           gbkText(message), shownInput(token), end}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 
 namespace {
 
@@ -37,21 +38,33 @@ std::string message(std::initializer_list<Piece> pieces) {
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
-                                            "`-q N`",    "`--quantum=N`",
-                                            "`-Q LIST`", "`--quanta=LIST`",
-                                            "`-s`",      "`--stats`",
-                                            "`-t`",      "`--timeline`",
-                                            "`-e ENC`",  "`--encoding=ENC`",
-                                            "`-h`",      "`--help`",
-                                            "`-V`",      "`--version`",
-                                            "`-j`",      "`--json`",
-                                            "`-`",       "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`",
+                                            "`--disciplines=LIST`",
+                                            "`-q LIST`",
+                                            "`--quantum=LIST`",
+                                            "`-Q LIST`",
+                                            "`--quanta=LIST`",
+                                            "`-s`",
+                                            "`--stats`",
+                                            "`-t`",
+                                            "`--timeline`",
+                                            "`-x`",
+                                            "`--trace`",
+                                            "`-e ENC`",
+                                            "`--encoding=ENC`",
+                                            "`-h`",
+                                            "`--help`",
+                                            "`-V`",
+                                            "`--version`",
+                                            "`-j`",
+                                            "`--json`",
+                                            "`--order=ORDER`",
+                                            "`-`",
+                                            "`--`"};
   std::string names;
-  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
-                           "hrrn", "prio", "pprio"}) {
+  for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
-    names += name;
+    names += d.name;
   }
   const std::vector<std::string> messages = {
       message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),
@@ -65,6 +78,10 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                TOKEN_RETRY}),
       message({PROCESS_NOT_AN_INTEGER, "K", OF_PROCESS, "FIELD",
                FIELD_OUT_OF_RANGE, "TOKEN", TOKEN_RETRY}),
+      message({PROCESS_NOT_AN_INTEGER, "K", ARRIVAL_NOT_AN_INTEGER, "TOKEN",
+               TOKEN_RETRY, NAME_IS_A_NUMBER, "NAME", NAME_IS_A_NUMBER_TAIL}),
+      message({CONTINUE_FROM, "K", CONTINUE_LIST}),
+      message({CONTINUE_FROM, "K", CONTINUE_LIST_PRIORITY}),
       message({NEGATIVE_SERVICE, "K", NEGATIVE_SERVICE_NAME, "NAME",
                NEGATIVE_SERVICE_VALUE, "S", RETRY}),
       message({NAME_TOO_LONG, "K", NAME_TOO_LONG_TAIL}),
@@ -81,6 +98,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({BAD_LEVELS, "VALUE", VALUE_TAIL}),
       message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
       message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
+      message({UNKNOWN_ORDER, "VALUE", UNKNOWN_ORDER_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

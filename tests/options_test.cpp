@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
@@ -205,8 +206,8 @@ TEST(Options, CommandLines) {
        std::string(FIXED_TEXTS[HELP].utf8) + "\n",
        "",
        0},
-      {"unknown short option", {"-x"}, "", refused("-x"), 2},
-      {"unknown inside a group", {"-sx"}, "", refused("-sx"), 2},
+      {"unknown short option", {"-y"}, "", refused("-y"), 2},
+      {"unknown inside a group", {"-sy"}, "", refused("-sy"), 2},
       {"unknown long option", {"--colour"}, "", refused("--colour"), 2},
       {"a unique prefix of a long option",
        {"--s"},
@@ -243,7 +244,7 @@ TEST(Options, CommandLines) {
        1},
       {"a lone dash is standard input", {"-"}, gbk(COUNT_PROMPT) + "\n", "", 0},
       {"refused before help", {"-h", "-q"}, "", needsValue("-q"), 2},
-      {"refused before the version", {"-V", "-x"}, "", refused("-x"), 2},
+      {"refused before the version", {"-V", "-y"}, "", refused("-y"), 2},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args, "");
@@ -271,15 +272,12 @@ TEST(Options, EncodingChosenByHand) {
 
 namespace {
 
-// The names the error line lists, in the order of the table.
-const char* const ALL_NAMES[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                                 "rrq",  "srtf", "hrrn", "prio", "pprio"};
-
+// The error line lists the names in the order of the table.
 std::string unknownDiscipline(const std::string& name) {
   std::string line = gbk(UNKNOWN_DISCIPLINE) + name + gbk(AVAILABLE);
-  for (const char* n : ALL_NAMES) {
-    if (n != ALL_NAMES[0]) line += gbk(LIST_SEPARATOR);
-    line += n;
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (i > 0) line += gbk(LIST_SEPARATOR);
+    line += DISCIPLINES[i].name;
   }
   return line + gbk(FULL_STOP) + "\n";
 }
@@ -381,6 +379,7 @@ TEST(Options, RefusedValuesAndArguments) {
        needsValue("--quantu")},
       {"an encoding empty", {"--encoding="}, unknownEncoding("\"\"")},
       {"an ambiguous prefix", {"--quant=2"}, refused("--quant=2")},
+      {"--t, both --timeline and --trace", {"--t"}, refused("--t")},
       {"an empty argument", {""}, refused("\"\"")},
       {"an empty argument between options", {"-s", "", "-t"}, refused("\"\"")},
       {"an empty argument before -V", {"", "-V"}, refused("\"\"")},
@@ -429,8 +428,8 @@ TEST(Options, ARefusedValueIsCutOnACharacter) {
   } const cases[] = {
       {"full-width digits, UTF-8",
        {"-e", "utf-8", "-q", digits11},
-       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
-       "\n"},
+       "时间片必须是1到16个用逗号分隔的整数，每个在1到2147483647之间，读到的是"
+       "“１２３４５６７８９０…”。\n"},
       {"a GBK pair across the cut",
        {"-q", std::string(31, '9') + "\xa3\xb1"},
        badQuantum(std::string(31, '9') + CUT)},
@@ -538,6 +537,7 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     std::string listPrompt;
     Discipline d;
     std::string results;
+    std::string parameters = "";  // what the title carries
   } const cases[] = {
       {{"-d", "mlfq"},
        TYPICAL,
@@ -578,7 +578,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::standardRoundRobin,
-       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)",
+       "q=4"},
       {{"-d", "srtf"},
        TYPICAL,
        list,
@@ -593,12 +594,14 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::roundRobin,
-       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)",
+       "q=2"},
       {{"-d", "mlfq", "-Q", "2"},
        TYPICAL,
        list,
        Discipline::mlfq,
-       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)",
+       "2"},
       {{"-d", "srtf"},
        srtfCycle,
        list,
@@ -620,7 +623,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     for (const std::string& a : c.args) label += a + " ";
     const ProgramRun run = runProgram(c.args, c.input);
     EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
-                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+                           titledSection(c.d, c.parameters, c.results) +
+                           gbk(COUNT_PROMPT) + "\n")
         << label;
     EXPECT_EQ(run.err, "") << label;
     EXPECT_EQ(run.exitStatus, 0) << label;
@@ -672,9 +676,9 @@ TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
         << args[0];
   }
   // A refusal goes to standard error, and is not a write failure.
-  const ProgramRun refusedRun = runIntoFullDevice({"-x"});
+  const ProgramRun refusedRun = runIntoFullDevice({"-y"});
   EXPECT_EQ(refusedRun.exitStatus, 2);
-  EXPECT_EQ(refusedRun.err, refused("-x"));
+  EXPECT_EQ(refusedRun.err, refused("-y"));
 }
 
 // GBK takes two bytes, and a terminal two columns, for each Chinese
@@ -685,12 +689,13 @@ TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
     end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   }
-  for (const char* name : ALL_NAMES) {
-    EXPECT_NE(help.find(std::string(" ") + name + " "), std::string::npos)
-        << name;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    const std::string name(d.name);
+    EXPECT_NE(help.find(" " + name + " "), std::string::npos) << name;
   }
   for (const char* option :
-       {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta="}) {
+       {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta=",
+        "-t, --timeline", "-x, --trace"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
