@@ -92,12 +92,19 @@ std::string checkSection(const JsonValue& section,
     return "no statistics after " + header;
   }
   at += 2;  // and the headings
+  // With priorities, a column of them follows the service.
   for (const JsonValue& r : results) {
     std::vector<std::string> f = fieldsOf(text[at]);
+    bool hasPriority = false;
+    for (const auto& m : r.members) hasPriority |= m.first == "priority";
+    if (hasPriority && f.size() == 10) {
+      if (f[3] != r["priority"].text) return "priority in row " + text[at];
+      f.erase(f.begin() + 3);
+    }
     const char* const exact[] = {"name",  "arrival", "service",
                                  "start", "finish",  "turnaround"};
     if (f.size() != 9) return "statistics row " + text[at];
-    if (!f.empty()) f[0] = nameAsUtf8(f[0]);
+    f[0] = nameAsUtf8(f[0]);
     for (size_t i = 0; i < 6; ++i) {
       if (f[i] != r[exact[i]].text) {
         return std::string(exact[i]) + " in row " + text[at];
