@@ -86,9 +86,10 @@ bool refusedAny = false;
 // An error line about the input. Text typed at a terminal and sent without a
 // line feed (Ctrl-D in mid-line) leaves the cursor after it: the line starts
 // on a new line of its own then.
-void inputError(std::streambuf& in, std::initializer_list<LinePart> parts) {
+void inputError(std::streambuf& in, TextId message,
+                std::initializer_list<LinePart> slots) {
   if (errorLineWouldBeGlued(in)) printError({""});
-  printError(parts);
+  printErrorMessage(message, slots);
 }
 
 // After an error line: the rest of the line it was found on goes too, and at
@@ -100,11 +101,18 @@ Outcome reject(std::streambuf& in) {
   return Outcome::rejected;
 }
 
-// The end of a message about a token: a plea for half-width digits and
-// spaces when full-width ones were typed.
-TextId retry(bool fullWidth) {
-  return fullWidth ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY;
-}
+// A message about a token, and the same message ending in a plea for
+// half-width digits and spaces, for when full-width ones were typed.
+struct TokenMessage {
+  TextId plain;
+  TextId halfWidth;
+
+  TextId given(bool fullWidth) const { return fullWidth ? halfWidth : plain; }
+};
+constexpr TokenMessage COUNT_REFUSED{COUNT_NOT_AN_INTEGER,
+                                     COUNT_NOT_AN_INTEGER_HALF_WIDTH};
+constexpr TokenMessage FIELD_REFUSED{FIELD_OUT_OF_RANGE,
+                                     FIELD_OUT_OF_RANGE_HALF_WIDTH};
 
 Outcome readCount(TokenSource& in) {
   int32_t count = 0;
@@ -112,16 +120,15 @@ Outcome readCount(TokenSource& in) {
   const ReadStatus status = readInteger(in, count, token);
   if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
   if (status == ReadStatus::notAnInteger) {
-    inputError(
-        in, {COUNT_NOT_AN_INTEGER, shown(token.bytes), retry(token.fullWidth)});
+    inputError(in, COUNT_REFUSED.given(token.fullWidth), {shown(token.bytes)});
     return reject(in);
   }
   if (status == ReadStatus::outOfRange) {
-    inputError(in, {COUNT_OUT_OF_RANGE, shown(token.bytes), RETRY});
+    inputError(in, COUNT_OUT_OF_RANGE, {shown(token.bytes)});
     return reject(in);
   }
   if (count < 1 || count > MAX_PROCESSES) {
-    inputError(in, {COUNT_OUT_OF_RANGE, count, RETRY});
+    inputError(in, COUNT_OUT_OF_RANGE, {count});
     return reject(in);
   }
   processCount = count;
@@ -130,32 +137,36 @@ Outcome readCount(TokenSource& in) {
 
 // The input ended with only `whole` processes of the list read.
 Outcome listCutShort(std::streambuf& in, int32_t whole) {
-  inputError(in, {LIST_CUT_SHORT, processCount - whole, LIST_CUT_SHORT_TAIL});
+  inputError(in, LIST_CUT_SHORT, {processCount - whole});
   return Outcome::listCutShort;
 }
 
 // A field of a process: the message for a token that is no integer, and the
 // field's name for one out of range.
 struct Field {
-  TextId notAnInteger;
+  TokenMessage notAnInteger;
   TextId name;
 };
-constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
-constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
-constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
+constexpr Field ARRIVAL{
+    {ARRIVAL_NOT_AN_INTEGER, ARRIVAL_NOT_AN_INTEGER_HALF_WIDTH}, ARRIVAL_FIELD};
+constexpr Field SERVICE{
+    {SERVICE_NOT_AN_INTEGER, SERVICE_NOT_AN_INTEGER_HALF_WIDTH}, SERVICE_FIELD};
+constexpr Field PRIORITY{
+    {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
+    PRIORITY_FIELD};
 
 // The error line for field `field` of process k (from 1), named `name`,
 // whose token was refused with `status`.
 void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
                   std::string_view name, const Field& field,
                   const ShownToken& token) {
-  const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
+  const bool fullWidth = token.fullWidth || hasFullWidthTypo(name);
   if (status == ReadStatus::notAnInteger) {
-    inputError(in, {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger,
-                    shown(token.bytes), end});
+    inputError(in, field.notAnInteger.given(fullWidth),
+               {k, shown(token.bytes)});
   } else {
-    inputError(in, {PROCESS_NOT_AN_INTEGER, k, OF_PROCESS, field.name,
-                    FIELD_OUT_OF_RANGE, shown(token.bytes), end});
+    inputError(in, FIELD_REFUSED.given(fullWidth),
+               {k, field.name, shown(token.bytes)});
   }
 }
 
@@ -185,7 +196,7 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
-      inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
+      inputError(in, NAME_TOO_LONG, {i + 1});
       return reject(in);
     }
     r.name = name;
@@ -241,12 +252,12 @@ Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
     const ProcessRecord& r = inputTable[negative];
-    inputError(in, {NEGATIVE_SERVICE, negative + 1, NEGATIVE_SERVICE_NAME,
-                    shown(r.name), NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
+    inputError(in, NEGATIVE_SERVICE,
+               {negative + 1, shown(r.name), r.remaining});
     return reject(in);
   }
   if (exceedsTimeBound()) {
-    inputError(in, {TIME_OUT_OF_RANGE});
+    inputError(in, TIME_OUT_OF_RANGE, {});
     return reject(in);
   }
   return Outcome::cycleRead;
@@ -303,11 +314,11 @@ void emptyQueues() {
 
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
-void reportFailure(std::initializer_list<LinePart> message) {
+void reportFailure(TextId message, std::initializer_list<LinePart> slots) {
   emptyQueues();
   runLogOn = false;
   try {
-    printError(message);
+    printErrorMessage(message, slots);
   } catch (const StreamFailure&) {
   }
 }
@@ -354,15 +365,14 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   try {
     return runCycles(source != nullptr ? *source : copied, explain, out);
   } catch (const StreamFailure& failure) {
-    reportFailure({failure.message});
+    reportFailure(failure.message, {});
     return 1;
   } catch (const InputFileFailure& failure) {
-    reportFailure({INPUT_FILE_UNREADABLE, failure.file, INPUT_FILE_REASON,
-                   failure.reason});
+    reportFailure(INPUT_FILE_UNREADABLE, {failure.file, failure.reason});
     return 1;
   } catch (const std::ios_base::failure&) {
     // What a standard file buffer throws when a read fails.
-    reportFailure({READ_FAILED});
+    reportFailure(READ_FAILED, {});
     return 1;
   }
 }

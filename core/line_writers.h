@@ -51,13 +51,14 @@ void printHeader(TextId text);
 // "name (arrival,finish)", a line feed, then a flush.
 void printResultLine(const ProcessRecord& record);
 
-// One piece of a line: a fixed text (`stem` leaves out its closing full-width
-// colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: when longer than SHOWN_TOKEN_BYTES, cut
-// to at most that many without splitting a character of the stream's
-// encoding, then an ellipsis); or a number in plain decimal.
+// One piece of a line: a fixed text without slots; bytes written as they are
+// (names, figures);
+// bytes from the input that an error line shows (`shown`: when longer than
+// SHOWN_TOKEN_BYTES, cut to at most that many without splitting a character
+// of the stream's encoding, then an ellipsis); a number in plain decimal; or
+// a run of parts (`partsRun`), which fills one slot of a message with a list.
 struct LinePart {
-  enum class Kind { text, stem, bytes, shown, number };
+  enum class Kind { text, bytes, shown, number, run };
 
   LinePart(TextId text) : kind(Kind::text), text(text) {}
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
@@ -71,19 +72,32 @@ struct LinePart {
   TextId text = COUNT_PROMPT;
   std::string_view bytes;
   int64_t number = 0;
+  const LinePart* runBegin = nullptr;
+  const LinePart* runEnd = nullptr;
 };
 
 LinePart shown(std::string_view input);
-LinePart stem(TextId text);
+// The parts, which must outlive the line, as the one part of a slot.
+LinePart partsRun(const LinePart* begin, const LinePart* end);
+
+// A message: the whole fixed text `text`, each of its slots %0, %1, ...
+// written as the part of `slots` at that place, as one line on the report
+// stream, then a flush.
+void printMessage(TextId text, std::initializer_list<LinePart> slots);
+
+// The same on the error stream.
+void printErrorMessage(TextId text, std::initializer_list<LinePart> slots);
+
+// The message's bytes, without a line feed, in UTF-8 or in GBK: what the
+// writers above would write of it to a stream of that encoding.
+std::string filledText(TextId text, bool utf8,
+                       std::initializer_list<LinePart> slots);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);
 
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);
-
-// The same, for a line whose number of pieces is known only at run time.
-void printErrorParts(const std::vector<LinePart>& parts);
 
 // A report line whose number of pieces is known only at run time.
 void printLineParts(const std::vector<LinePart>& parts);

@@ -13,7 +13,7 @@ void runExplainedSimulations(const ExplainOptions& options) {
     const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog(options.timeline);  // the statistics need only the sums
     d.run();
-    summaries[s].header = d.header;
+    summaries[s].title = d.title;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
   }

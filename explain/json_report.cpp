@@ -182,12 +182,6 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
 // name, arrival and service.
 void putProcessFields(JsonSink& out, const ProcessRecord& r) {
@@ -278,7 +272,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
   out.put("{\"discipline\":");
   putJsonString(out, d.name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, FIXED_TEXTS[d.title].utf8);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];

@@ -352,7 +352,7 @@ SectionMeans printStatistics() {
   std::string meanFigure[MEAN_COUNT];
   meanFigures(m, meanFigure);
   // The means under the last four columns.
-  const TableCell means[STATISTICS_COLUMNS] = {{stem(STATISTICS_MEANS)},
+  const TableCell means[STATISTICS_COLUMNS] = {{STATISTICS_MEANS},
                                                {""},
                                                {""},
                                                {""},

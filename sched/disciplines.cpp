@@ -17,16 +17,18 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, runMlfq, false},
-    {"sjf", SJF_HEADER, runSjf, false},
-    {"fcfs", FCFS_HEADER, runFcfs, false},
-    {"rr", RR_HEADER, runRoundRobin, false},
-    {"frr", FRR_HEADER, runFeedbackRoundRobin, false},
-    {"rrq", STANDARD_RR_HEADER, runStandardRoundRobin, false},
-    {"srtf", SRTF_HEADER, runSrtf, false},
-    {"hrrn", HRRN_HEADER, runHrrn, false},
-    {"prio", PRIORITY_HEADER, runPriority, true},
-    {"pprio", PREEMPTIVE_PRIORITY_HEADER, runPreemptivePriority, true},
+    {"mlfq", MLFQ_HEADER, MLFQ_TITLE, MLFQ_HELP, runMlfq, false},
+    {"sjf", SJF_HEADER, SJF_TITLE, SJF_HELP, runSjf, false},
+    {"fcfs", FCFS_HEADER, FCFS_TITLE, FCFS_HELP, runFcfs, false},
+    {"rr", RR_HEADER, RR_TITLE, RR_HELP, runRoundRobin, false},
+    {"frr", FRR_HEADER, FRR_TITLE, FRR_HELP, runFeedbackRoundRobin, false},
+    {"rrq", STANDARD_RR_HEADER, STANDARD_RR_TITLE, STANDARD_RR_HELP,
+     runStandardRoundRobin, false},
+    {"srtf", SRTF_HEADER, SRTF_TITLE, SRTF_HELP, runSrtf, false},
+    {"hrrn", HRRN_HEADER, HRRN_TITLE, HRRN_HELP, runHrrn, false},
+    {"prio", PRIORITY_HEADER, PRIORITY_TITLE, PRIORITY_HELP, runPriority, true},
+    {"pprio", PREEMPTIVE_PRIORITY_HEADER, PREEMPTIVE_PRIORITY_TITLE,
+     PREEMPTIVE_PRIORITY_HELP, runPreemptivePriority, true},
 };
 
 int32_t disciplineNamed(std::string_view name) {

@@ -21,7 +21,9 @@ extern SchedParameters schedParameters;
 
 struct DisciplineEntry {
   std::string_view name;  // as -d names it
-  TextId header;
+  TextId header;          // the section's first line
+  TextId title;           // its name in a table or a document
+  TextId help;            // its lines in the help, after its name
   // Simulates the current prepared cycle and prints the section in
   // completion order; leaves what it ran in the run log when that is on.
   void (*run)();

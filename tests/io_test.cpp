@@ -17,6 +17,7 @@
 
 #include "core/fixed_texts.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -180,8 +181,6 @@ TEST(InputOutput, AReaderThatGoesAwayPartWayStopsTheReport) {
 
 namespace {
 
-std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
-
 // A scratch file holding `text`; its path.
 std::string fileWith(const std::string& text) {
   const std::string path = tempPath("file");
@@ -193,8 +192,7 @@ std::string fileWith(const std::string& text) {
 }
 
 std::string unreadable(const std::string& file, int error) {
-  return gbk(INPUT_FILE_UNREADABLE) + file + gbk(INPUT_FILE_REASON) +
-         std::strerror(error) + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE, {file, std::strerror(error)}) + "\n";
 }
 
 }  // namespace
@@ -269,7 +267,7 @@ TEST(InputOutput, FileOperands) {
        {refused, whole},
        "",
        count + count + list + x52 + count,
-       gbk(COUNT_NOT_AN_INTEGER) + "x" + gbk(TOKEN_RETRY) + "\n",
+       gbkMessage(COUNT_NOT_AN_INTEGER, {"x"}) + "\n",
        1},
   };
   for (const Case& c : cases) {

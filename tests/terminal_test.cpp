@@ -21,7 +21,9 @@
 #include <string>
 
 #include "core/fixed_texts.h"
+#include "core/line_writers.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -278,10 +280,9 @@ std::string slurpAndRemove(const std::string& path) {
 
 // The error line for a count of 0.
 std::string zeroCountError(bool utf8) {
-  const FixedText& head = FIXED_TEXTS[COUNT_OUT_OF_RANGE];
-  const FixedText& tail = FIXED_TEXTS[RETRY];
-  return utf8 ? std::string(head.utf8) + "0" + tail.utf8 + "\n"
-              : std::string(head.gbk) + "0" + tail.gbk + "\n";
+  return (utf8 ? utf8Message(COUNT_OUT_OF_RANGE, {"0"})
+               : gbkMessage(COUNT_OUT_OF_RANGE, {"0"})) +
+         "\n";
 }
 
 }  // namespace
@@ -320,14 +321,11 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n");
   const std::string error =
-      std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].utf8) + "2" +
-      FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].utf8 + "six" +
-      FIXED_TEXTS[TOKEN_RETRY].utf8 + "\n";
+      utf8Message(SERVICE_NOT_AN_INTEGER, {"2", "six"}) + "\n";
   ASSERT_TRUE(waitFor(t, error)) << t.screen;
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
   settle(t, 500);
-  EXPECT_EQ(occurrences(t.screen, FIXED_TEXTS[TOKEN_RETRY].utf8), 1u)
-      << t.screen;
+  EXPECT_EQ(occurrences(t.screen, "”，请重新输入。"), 1u) << t.screen;
   EXPECT_EQ(occurrences(t.screen, utf8(COUNT_PROMPT)), 2u) << t.screen;
   type(t, "1\nX 5 2\n");
   EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
@@ -340,9 +338,7 @@ TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n");
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
-  const std::string header = std::string(FIXED_TEXTS[TIMELINE_HEADER].utf8) +
-                             "1" + FIXED_TEXTS[TIMELINE_HEADER_TAIL].utf8 +
-                             "\n";
+  const std::string header = utf8Message(TIMELINE_HEADER, {"1"}) + "\n";
   EXPECT_EQ(occurrences(t.screen, header), 5u) << t.screen;
   EXPECT_NE(t.screen.find(utf8(MLFQ_HEADER) + "A (0,3)\n"), std::string::npos);
   EXPECT_NE(t.screen.find(header + "|###                  | A\n"),
@@ -366,9 +362,7 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
 // and a second Ctrl-D ends the input: the message starts on a line of its
 // own, not after what was typed. A line ended as usual gets no blank line.
 TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
-  const std::string cutShort = std::string(FIXED_TEXTS[LIST_CUT_SHORT].utf8) +
-                               "1" + FIXED_TEXTS[LIST_CUT_SHORT_TAIL].utf8 +
-                               "\n";
+  const std::string cutShort = utf8Message(LIST_CUT_SHORT, {"1"}) + "\n";
   struct Case {
     const char* name;
     std::string keys;
