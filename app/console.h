@@ -1,7 +1,8 @@
 // The console as the platform has it: standard input, output and error as
 // byte streams that wait rather than fail when a descriptor is not ready, and
 // which encoding the terminal behind standard output or standard error wants
-// for the fixed texts. The program's one platform-specific unit.
+// for the fixed texts. The buffers are portable (app/console.cpp); what they
+// ask of the platform is app/console_posix.cpp or app/console_win32.cpp.
 #pragma once
 
 #include <streambuf>

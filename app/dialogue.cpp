@@ -4,6 +4,7 @@
 #include <ios>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -183,6 +184,8 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   return status;
 }
 
+constexpr const Field* FIELDS[] = {nullptr, &ARRIVAL, &SERVICE, &PRIORITY};
+
 // Each process as name, arrival and service time, and its priority when
 // `withPriority`. Each name is given to its record at its exact size, from
 // the input's buffer or, when it was not there whole, from one buffer that
@@ -225,6 +228,11 @@ int32_t firstNegativeService() {
   return -1;
 }
 
+void negativeServiceRefused(int32_t i) {
+  const ProcessRecord& r = inputTable[i];
+  printErrorMessage(NEGATIVE_SERVICE, {i + 1, shown(r.name), r.remaining});
+}
+
 // Every clock of every discipline stays at or below the latest arrival plus
 // all the time the processes can take (a zero service still costs the round
 // robins one unit) plus one idle unit per process for the feedback queue.
@@ -251,9 +259,8 @@ Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
   if (negative >= 0) {
-    const ProcessRecord& r = inputTable[negative];
-    inputError(in, NEGATIVE_SERVICE,
-               {negative + 1, shown(r.name), r.remaining});
+    if (errorLineWouldBeGlued(in)) printError({""});
+    negativeServiceRefused(negative);
     return reject(in);
   }
   if (exceedsTimeBound()) {
@@ -264,6 +271,38 @@ Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
 }
 
 }  // namespace
+
+ReadStatus judgeField(std::string_view token, InputField field, int32_t k,
+                      std::string_view name) {
+  std::stringbuf bytes{std::string(token)};
+  TokenStream in(bytes);
+  if (field == InputField::name) {
+    std::string spill;
+    std::string_view word;
+    const ReadStatus status = readWord(in, word, spill, MAX_NAME_BYTES);
+    if (status == ReadStatus::tooLong) {
+      inputError(in, NAME_TOO_LONG, {k});
+    }
+    return status;
+  }
+  int32_t value = 0;
+  ShownToken shown;
+  return readField(in, value, k, name, *FIELDS[static_cast<int>(field)], shown);
+}
+
+std::vector<int32_t> judgeList() {
+  std::vector<int32_t> refused;
+  for (int32_t i = 0; i < processCount; ++i) {
+    if (inputTable[i].remaining >= 0) continue;
+    negativeServiceRefused(i);
+    refused.push_back(i + 1);
+  }
+  if (exceedsTimeBound()) {
+    printErrorMessage(TIME_OUT_OF_RANGE, {});
+    refused.push_back(0);
+  }
+  return refused;
+}
 
 void prepareCycle() {
   resetClocks();
@@ -368,7 +407,7 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
     reportFailure(failure.message, {});
     return 1;
   } catch (const InputFileFailure& failure) {
-    reportFailure(INPUT_FILE_UNREADABLE, {failure.file, failure.reason});
+    reportFailure(INPUT_FILE_UNREADABLE, {shown(failure.file), failure.reason});
     return 1;
   } catch (const std::ios_base::failure&) {
     // What a standard file buffer throws when a read fails.

@@ -4,8 +4,12 @@
 // after cycle, until the input ends.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <string_view>
+#include <vector>
 
+#include "core/token_reader.h"
 #include "explain/explained_cycle.h"
 
 // Runs cycles until the end of `in`, or until reading or writing fails, which
@@ -30,3 +34,20 @@ void prepareCycle();
 // The five simulations in their fixed order, on a prepared cycle; with
 // options, each section followed by the blocks they ask for.
 void runSimulations(const ExplainOptions& explain = {});
+
+// The fields of a process, in the order they are typed.
+enum class InputField { name, arrival, service, priority };
+
+// The dialogue's judgement of `token`, one token (no white space), read as
+// field `field` of process k (from 1), whose name is `name`: ok when the
+// dialogue takes it, or the status it refuses it with, its error line then
+// written to the error stream as the dialogue writes it; endOfInput when the
+// token is empty.
+ReadStatus judgeField(std::string_view token, InputField field, int32_t k,
+                      std::string_view name);
+
+// What the dialogue refuses in a whole list, once every field is taken, in
+// inputTable[0 .. processCount - 1] in the order typed: every process whose
+// service is negative (from 1), each with its error line, then 0 when the
+// times exceed what the clocks can count, with that error line.
+std::vector<int32_t> judgeList();

@@ -1,50 +1,13 @@
-// The command line: the sections of each cycle and the slices of the
-// disciplines that have them, the blocks that explain each section, the
-// encoding of the fixed texts, and the requests for help or the version.
-// Parsed by the conventions of getopt_long (combined short options, unique
-// prefixes of long ones, a value attached or in the next argument, "--" ends
-// the options), by hand, so that it builds everywhere.
+// Doing what the command line asks for, as parseOptions reads it: the usage
+// text, the version, the error line for what it refused, or the dialogue on
+// standard input or the files it names, in the encoding it or the console
+// chose.
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
+#include "app/option_parser.h"
 #include "core/line_writers.h"
-#include "sched/disciplines.h"
-
-enum class Encoding { automatic, utf8, gbk };
-
-// Why the command line was refused; each has its own error line.
-enum class Refusal {
-  none,
-  unknownArgument,
-  unknownDiscipline,
-  duplicateDiscipline,
-  badQuantum,
-  badLevels,
-  needsValue,
-  unknownEncoding
-};
-
-struct Options {
-  bool statistics = false;
-  bool timeline = false;
-  bool help = false;
-  bool version = false;
-  bool json = false;
-  Encoding encoding = Encoding::automatic;
-  SectionList sections;
-  SchedParameters parameters;
-  // The first thing that was refused, and what its error line shows: the
-  // argument, the discipline's name, the value or the option as given.
-  Refusal refusal = Refusal::none;
-  std::string refused;
-  // The file operands, in order, "-" for standard input; none: standard input.
-  std::vector<std::string> files;
-};
-
-Options parseOptions(int argc, const char* const* argv);
 
 // What the platform found for standard output and standard error: whether
 // each wants UTF-8, and a console's own writer for the fixed texts (or null).

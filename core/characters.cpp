@@ -108,6 +108,19 @@ size_t cutLength(std::string_view bytes, size_t most, bool utf8) {
   return at;
 }
 
+void appendEscaped(std::string& to, std::string_view bytes) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      const char escape[] = {'\\', 'x', HEX[c >> 4], HEX[c & 0xF]};
+      to.append(escape, sizeof escape);
+    } else {
+      to.push_back(ch);
+    }
+  }
+}
+
 int64_t displayWidth(std::string_view bytes, bool utf8) {
   // ASCII, one column a byte in either encoding, takes the short way: it is
   // all of the figures and most names.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // How many of the first `most` bytes of `bytes` to show so that no character
@@ -13,6 +14,12 @@
 // whole; in GBK, counted in pairs from the left (a byte of 0x81 or above
 // starts a pair), so is a pair.
 size_t cutLength(std::string_view bytes, size_t most, bool utf8);
+
+// Appends the bytes as a message shows them: each control byte (below 0x20,
+// and 0x7F) as \xHH with capital digits, so that nothing typed can end the
+// line, move the cursor or reach a terminal as an escape; every other byte as
+// it is.
+void appendEscaped(std::string& to, std::string_view bytes);
 
 // The columns that a terminal gives the text: an ASCII byte 1; in GBK a pair
 // 2; in UTF-8 an East Asian wide character 2 and any other character 1. A byte

@@ -236,15 +236,25 @@ void emitReportLine(std::string_view bytes) {
   holdReportLine(bytes.size());
 }
 
-// The bytes an error line shows of its input: when longer than
-// SHOWN_TOKEN_BYTES, cut without splitting a character, then an ellipsis.
+// The bytes an error line shows of its input: cut to SHOWN_TOKEN_BYTES
+// without splitting a character, then escaped; an ellipsis follows when
+// there were more. Only error lines show input, so one scratch string will
+// do.
 std::string_view shownBytes(std::string_view input, bool utf8) {
-  return input.substr(0, cutLength(input, SHOWN_TOKEN_BYTES, utf8));
+  static std::string shown;
+  shown.clear();
+  appendEscaped(shown,
+                input.substr(0, cutLength(input, SHOWN_TOKEN_BYTES, utf8)));
+  return shown;
+}
+
+bool shownIsCut(std::string_view input) {
+  return input.size() > SHOWN_TOKEN_BYTES;
 }
 
 void appendShown(LineBuffer& line, std::string_view input, bool utf8) {
   line.append(shownBytes(input, utf8));
-  if (input.size() > SHOWN_TOKEN_BYTES) line.append(fixedText(ELLIPSIS, utf8));
+  if (shownIsCut(input)) line.append(fixedText(ELLIPSIS, utf8));
 }
 
 void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
@@ -296,7 +306,7 @@ void writePartToConsole(std::ostream& out, const LinePart& part, bool utf8,
       break;
     case LinePart::Kind::shown:
       out << shownBytes(part.bytes, utf8);
-      if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
+      if (shownIsCut(part.bytes)) {
         putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
                 writer);
       }
@@ -413,6 +423,12 @@ LinePart shown(std::string_view input) {
   LinePart part(input);
   part.kind = LinePart::Kind::shown;
   return part;
+}
+
+std::string shownInputText(std::string_view input, bool utf8) {
+  std::string text(shownBytes(input, utf8));
+  if (shownIsCut(input)) text += fixedText(ELLIPSIS, utf8);
+  return text;
 }
 
 LinePart partsRun(const LinePart* begin, const LinePart* end) {

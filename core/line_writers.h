@@ -52,11 +52,11 @@ void printHeader(TextId text);
 void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text without slots; bytes written as they are
-// (names, figures);
-// bytes from the input that an error line shows (`shown`: when longer than
-// SHOWN_TOKEN_BYTES, cut to at most that many without splitting a character
-// of the stream's encoding, then an ellipsis); a number in plain decimal; or
-// a run of parts (`partsRun`), which fills one slot of a message with a list.
+// (names, figures); bytes from the input that an error line shows (`shown`:
+// cut to at most SHOWN_TOKEN_BYTES without splitting a character of the
+// stream's encoding, each control byte then written as \xHH, and an ellipsis
+// when there were more); a number in plain decimal; or a run of parts
+// (`partsRun`), which fills one slot of a message with a list.
 struct LinePart {
   enum class Kind { text, bytes, shown, number, run };
 
@@ -77,6 +77,11 @@ struct LinePart {
 };
 
 LinePart shown(std::string_view input);
+
+// What a `shown` piece writes for `input` on a stream of that encoding, the
+// ellipsis included.
+std::string shownInputText(std::string_view input, bool utf8);
+
 // The parts, which must outlive the line, as the one part of a slot.
 LinePart partsRun(const LinePart* begin, const LinePart* end);
 

@@ -10,6 +10,7 @@
 
 #include "core/line_sink.h"
 #include "tests/console_guard.h"
+#include "tests/dialogue_model.h"
 
 TEST(LineWriters, ResultLines) {
   struct Case {
@@ -126,34 +127,58 @@ TEST(LineWriters, EachStreamGetsItsOwnEncoding) {
 
 TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
   const std::string bytes32(32, 'x');
+  const std::string x31(31, 'x');
+  const std::string utf8Cut = FIXED_TEXTS[ELLIPSIS].utf8;
+  const std::string gbkCut = FIXED_TEXTS[ELLIPSIS].gbk;
   struct Case {
     const char* name;
     std::string input;
     int64_t number;
     std::string shown;
+    bool utf8 = true;
   } cases[] = {
       {"short input as it is", "six", -7, "six"},
       {"32 bytes whole", bytes32, 0, bytes32},
       {"33 bytes cut to 32 and an ellipsis", bytes32 + "y",
-       int64_t{INT32_MIN} - 1, bytes32 + FIXED_TEXTS[ELLIPSIS].utf8},
-      {"NUL and GBK bytes pass through", std::string("\xbd\xf8\0", 3), 42,
-       std::string("\xbd\xf8\0", 3)},
+       int64_t{INT32_MIN} - 1, bytes32 + utf8Cut},
+      {"NUL escaped, GBK bytes pass through", std::string("\xbd\xf8\0", 3), 42,
+       "\xbd\xf8\\x00"},
+      {"ESC, DEL and the line ends escaped", "a\x1b[2J\x7f\r\n", 1,
+       "a\\x1B[2J\\x7F\\x0D\\x0A"},
+      {"a byte above DEL is no control byte", "\x80\xff", 1, "\x80\xff"},
+      {"32 control bytes: 128 shown, no ellipsis", std::string(32, '\t'), 1,
+       [] {
+         std::string tabs;
+         for (int i = 0; i < 32; ++i) tabs += "\\x09";
+         return tabs;
+       }()},
+      {"the cut comes before the escapes", bytes32 + "\x1b", 1,
+       bytes32 + utf8Cut},
+      {"UTF-8: a character across the cut goes whole", x31 + "\xe4\xb8\xad", 1,
+       x31 + utf8Cut},
+      {"GBK: a pair across the cut goes whole", x31 + "\xd6\xd0", 1,
+       x31 + gbkCut, false},
+      {"GBK: pairs counted from the left", "\x01" + x31 + "\xd6\xd0", 1,
+       "\\x01" + x31 + gbkCut, false},
       {"the widest negative number", "x", INT64_MIN, "x"},
       {"the widest number", "x", INT64_MAX, "x"},
       {"powers of ten", "x", 10000000000000000LL, "x"},
       {"zero", "x", 0, "x"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::ostringstream out;
     std::ostringstream err;
     const ConsoleGuard restore;
-    setConsole(out, err, false, true);
+    setConsole(out, err, !c.utf8, c.utf8);
     printErrorMessage(SERVICE_NOT_AN_INTEGER, {c.number, shown(c.input)});
-    EXPECT_EQ(err.str(), "输入有误：第" + std::to_string(c.number) +
-                             "个进程的服务时间需要一个整数，读到的是“" +
-                             c.shown + "”，请重新输入。\n")
-        << c.name;
-    EXPECT_EQ(out.str(), "") << c.name;
+    const std::string number = std::to_string(c.number);
+    EXPECT_EQ(err.str(),
+              (c.utf8 ? utf8Message(SERVICE_NOT_AN_INTEGER, {number, c.shown})
+                      : gbkMessage(SERVICE_NOT_AN_INTEGER, {number, c.shown})) +
+                  "\n");
+    EXPECT_EQ(shownInputText(c.input, c.utf8), c.shown);
+    EXPECT_EQ(out.str(), "");
   }
 }
 

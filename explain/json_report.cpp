@@ -16,6 +16,7 @@
 #include "explain/statistics.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
+bool resultsByPlace = false;
 
 namespace {
 
@@ -278,7 +279,16 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
+    if (resultsByPlace) {
+      out.put('{');
+      putField(out, "process", s.slot);
+      out.put(',');
+      putField(out, "arrival", r.arrival);
+      out.put(',');
+      putField(out, "service", r.remaining);
+    } else {
+      putProcessFields(out, r);
+    }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
     out.put(',');

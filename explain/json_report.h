@@ -25,6 +25,11 @@ struct SectionFigures {
 // entry per cycle.
 extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 
+// While set, a section's results give their process by its place in
+// "processes" ("process": i, before "arrival") instead of by its name, for a
+// page that is given each name once.
+extern bool resultsByPlace;
+
 // A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
 // pair, each byte that neither explains becoming U+FFFD.
 std::string nameAsUtf8(std::string_view bytes);

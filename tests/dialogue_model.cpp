@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/fixed_texts.h"
 
@@ -253,14 +254,28 @@ std::string utf8Message(int id, std::initializer_list<std::string> slots) {
 }
 
 std::string shownInput(const std::string& bytes) {
-  if (bytes.size() <= 32) return bytes;
   // GBK pairs from the left: a pair that would be split goes whole.
-  size_t cut = 0;
-  for (size_t width; cut < 32; cut += width) {
-    width = static_cast<unsigned char>(bytes[cut]) >= 0x81 ? 2 : 1;
-    if (cut + width > 32) break;
+  size_t cut = bytes.size();
+  if (cut > 32) {
+    for (size_t width, at = 0;; at += width) {
+      width = static_cast<unsigned char>(bytes[at]) >= 0x81 ? 2 : 1;
+      cut = at;
+      if (at + width > 32) break;
+    }
   }
-  return bytes.substr(0, cut) + gbkText(ELLIPSIS);
+  // Then what would act on a terminal, written out instead.
+  std::string shown;
+  for (size_t i = 0; i < cut; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < ' ' || c == 127) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += bytes[i];
+    }
+  }
+  return bytes.size() > 32 ? shown + gbkText(ELLIPSIS) : shown;
 }
 
 Transcript expectedTranscript(

@@ -26,8 +26,8 @@ Transcript expectedTranscript(
     bool withPriority = false);
 
 // An error line as the dialogue must print it, from fixed texts (TextId
-// values), input bytes (cut to 32 without splitting a GBK pair, and an
-// ellipsis) and numbers.
+// values), input bytes (cut to 32 without splitting a GBK pair, control
+// bytes as \xHH, and an ellipsis when cut) and numbers.
 std::string gbkText(int id);
 std::string shownInput(const std::string& bytes);
 

@@ -192,7 +192,9 @@ std::string fileWith(const std::string& text) {
 }
 
 std::string unreadable(const std::string& file, int error) {
-  return gbkMessage(INPUT_FILE_UNREADABLE, {file, std::strerror(error)}) + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE,
+                    {shownInput(file), std::strerror(error)}) +
+         "\n";
 }
 
 }  // namespace
@@ -281,6 +283,34 @@ TEST(InputOutput, FileOperands) {
     std::remove(path.c_str());
   }
   rmdir(directory.c_str());
+}
+
+// A file operand that cannot be read is shown as a refused token is: one
+// line, whatever bytes it holds, and no longer than a token's.
+TEST(InputOutput, AnUnreadableFileOperandIsShownCutAndEscaped) {
+  const std::string cut = gbkText(ELLIPSIS);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string shown;
+    int error = ENOENT;
+  } const cases[] = {
+      {"a line feed", "no\nsuch", "no\\x0Asuch"},
+      {"an escape sequence", "x\x1b]0;title\x07", "x\\x1B]0;title\\x07"},
+      {"GBK bytes as they are", "\xbd\xf8\xb3\xcc", "\xbd\xf8\xb3\xcc"},
+      {"100,007 bytes", std::string(100007, 'n'), std::string(32, 'n') + cut,
+       ENAMETOOLONG},
+      {"a GBK pair across the cut", std::string(31, 'n') + "\xbd\xf8",
+       std::string(31, 'n') + cut},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(std::vector<std::string>{c.file}, "");
+    EXPECT_EQ(run.err, gbkMessage(INPUT_FILE_UNREADABLE,
+                                  {c.shown, std::strerror(c.error)}) +
+                           "\n")
+        << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+  }
 }
 
 // The input is read 65,532 bytes at a time (64 KiB less the bytes kept for

@@ -135,7 +135,7 @@ std::string refused(const std::string& argument) {
 }
 
 std::string unreadable(const std::string& file, const std::string& reason) {
-  return gbkMessage(INPUT_FILE_UNREADABLE, {file, reason}) + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE, {shownInput(file), reason}) + "\n";
 }
 
 std::string unknownEncoding(const std::string& value) {
@@ -310,15 +310,22 @@ TEST(Options, RefusedValuesAndArguments) {
       {"unknown among known ones",
        {"--disciplines=fcfs,lottery,sjf"},
        unknownDiscipline("lottery")},
-      {"names are written in small letters",
-       {"-d", "FCFS"},
-       unknownDiscipline("FCFS")},
+      {"a repeat in capitals, shown as typed",
+       {"-d", "fcfs,FCFS"},
+       duplicateDiscipline("FCFS")},
       {"an empty list", {"-d", ""}, unknownDiscipline("\"\"")},
       {"an empty name at the end", {"-dfcfs,"}, unknownDiscipline("\"\"")},
       {"an empty name inside", {"-d", "fcfs,,sjf"}, unknownDiscipline("\"\"")},
-      {"a blank is not a separator",
-       {"-d", "fcfs, sjf"},
-       unknownDiscipline(" sjf")},
+      {"a blank inside a name",
+       {"-d", "fcfs, s jf"},
+       unknownDiscipline("s jf")},
+      {"a tab around a refused name is not shown",
+       {"-d", "fcfs,\tlottery"},
+       unknownDiscipline("lottery")},
+      {"a control byte inside a refused name is",
+       {"-d", "fcfs,lot\ttery"},
+       unknownDiscipline("lot\\x09tery")},
+      {"a name after all", {"-d", "all, rr"}, duplicateDiscipline("rr")},
       {"a long unknown name is cut",
        {"-d", long40},
        unknownDiscipline(shown40)},
@@ -407,12 +414,41 @@ TEST(Options, RefusedValuesAndArguments) {
             "srtf、hrrn、prio、pprio。\n");
 }
 
+// A value is cut on a character of the error stream's encoding, as a token
+// is, before its control bytes are written out.
+TEST(Options, ARefusedValueIsCutOnACharacter) {
+  const std::string digits11 = "１２３４５６７８９０１";  // 33 bytes in UTF-8
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } const cases[] = {
+      {"full-width digits, UTF-8",
+       {"-e", "utf-8", "-q", digits11},
+       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
+       "\n"},
+      {"a GBK pair across the cut",
+       {"-q", std::string(31, '9') + "\xa3\xb1"},
+       badQuantum(std::string(31, '9') + CUT)},
+      {"control bytes before the cut, UTF-8",
+       {"-e", "utf-8", "-d", "\x1b\x1b" + digits11},
+       "无法识别的调度算法：\\x1B\\x1B１２３４５６７８９０…。可用的有：mlfq、"
+       "sjf、fcfs、rr、frr、rrq、srtf、hrrn、prio、pprio。\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, TYPICAL);
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+  }
+}
+
 TEST(Options, SpellingsOfTheNewOptions) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> same;  // spelt the plainest way
   } const cases[] = {
       {{"--disciplines=fcfs,sjf"}, {"-d", "fcfs,sjf"}},
+      {{"-d", "FCFS, \tSjf "}, {"-d", "fcfs,sjf"}},
       {{"--disciplines", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},
       {{"--disc=fcfs,sjf"}, {"-d", "fcfs,sjf"}},
       {{"--d", "fcfs,sjf"}, {"-d", "fcfs,sjf"}},

@@ -2,12 +2,84 @@
 
 #include <sstream>
 
+#include "app/dialogue.h"
+#include "app/option_parser.h"
 #include "app/options.h"
 #include "core/fixed_texts.h"
+#include "core/line_writers.h"
+#include "core/process_record.h"
+#include "core/token_reader.h"
 #include "explain/json_report.h"
 #include "sched/disciplines.h"
 
 namespace {
+
+// The page's own texts, in UTF-8; %0, %1 and %2 are filled in order.
+struct PageText {
+  const char* key;
+  const char* text;
+};
+constexpr PageText PAGE_MESSAGES[] = {
+    {"noProcess", "请至少添加一个进程。"},
+    {"noDiscipline", "请至少选择一种调度算法。"},
+    {"failed", "计算失败，结果已清除；请修改输入后重试。"},
+    {"tooLong", "输入太长（超过16 MiB），没有计算。"},
+    {"pasted", "已读入%0个进程。"},
+    {"mean", "平均"},
+};
+constexpr const char* FILL_IN = "请填写第%0个进程的%1。";
+constexpr const char* NAME_HAS_BLANK = "进程名不能含空格或控制字符。";
+constexpr const char* ONE_INTEGER =
+    "第%0个进程的%1只能填一个整数，读到的是“%2”。";
+constexpr const char* NAME_FIELD = "进程名";
+
+// The fields of a process as the page names them, in the dialogue's order.
+struct FieldName {
+  std::string_view key;
+  InputField field;
+};
+constexpr FieldName FIELD_NAMES[] = {{"name", InputField::name},
+                                     {"arrival", InputField::arrival},
+                                     {"service", InputField::service},
+                                     {"priority", InputField::priority}};
+
+std::string_view fieldTitle(InputField field) {
+  switch (field) {
+    case InputField::name:
+      return NAME_FIELD;
+    case InputField::arrival:
+      return FIXED_TEXTS[ARRIVAL_FIELD].utf8;
+    case InputField::service:
+      return FIXED_TEXTS[SERVICE_FIELD].utf8;
+    case InputField::priority:
+      return FIXED_TEXTS[PRIORITY_FIELD].utf8;
+  }
+  return "";
+}
+
+// `text` with %0, %1, ... replaced by `slots` in order.
+std::string filled(std::string_view text,
+                   std::initializer_list<std::string_view> slots) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t slot = i + 1 < text.size()
+                            ? static_cast<size_t>(text[i + 1] - '0')
+                            : slots.size();
+    if (text[i] == '%' && slot < slots.size()) {
+      out += slots.begin()[slot];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
+// ellipsis after a cut, each control byte as \xHH.
+std::string shownText(std::string_view bytes) {
+  return shownInputText(bytes, true);
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -16,10 +88,31 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// The console's streams while the engine writes to its own, put back when
+// it is done, so that no writer is left pointing at a stream gone.
+class OwnConsole {
+ public:
+  OwnConsole() : before_(currentConsole()) {
+    setConsole(out_, err_, true, true);
+  }
+  ~OwnConsole() {
+    setConsole(*before_.out, *before_.err, before_.utf8Out, before_.utf8Err);
+  }
+  OwnConsole(const OwnConsole&) = delete;
+  OwnConsole& operator=(const OwnConsole&) = delete;
+  std::vector<std::string> errorLines() const { return linesOf(err_.str()); }
+
+ private:
+  ConsoleSetting before_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
 struct Run {
   int status;
   std::string out;
   std::string err;
+  Refusal refusal;
 };
 
 Run runProgram(const std::string& input, std::vector<std::string> arguments,
@@ -29,13 +122,30 @@ Run runProgram(const std::string& input, std::vector<std::string> arguments,
   std::vector<const char*> argv;
   for (const std::string& a : arguments) argv.push_back(a.c_str());
   argv.push_back(nullptr);
+  const int argc = static_cast<int>(arguments.size());
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
-  const int status = runCommandLine(static_cast<int>(arguments.size()),
-                                    argv.data(), in, out, err, console);
-  return {status, out.str(), err.str()};
+  const OwnConsole keep;
+  const int status = runCommandLine(argc, argv.data(), in, out, err, console);
+  return {status, out.str(), err.str(),
+          parseOptions(argc, argv.data()).refusal};
+}
+
+// The page's field for an option refused.
+std::string_view refusedOption(Refusal why) {
+  switch (why) {
+    case Refusal::unknownDiscipline:
+    case Refusal::duplicateDiscipline:
+      return "disciplines";
+    case Refusal::badQuantum:
+      return "quantum";
+    case Refusal::badLevels:
+      return "levels";
+    default:
+      return "arguments";
+  }
 }
 
 bool isPrompt(const std::string& line) {
@@ -45,6 +155,163 @@ bool isPrompt(const std::string& line) {
   return false;
 }
 
+void appendRefusals(std::string& out, const std::vector<EngineRefusal>& all) {
+  out += '[';
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"process\":" + std::to_string(all[i].process) + ",\"field\":";
+    appendJsonString(out, all[i].field);
+    out += ",\"message\":";
+    appendJsonString(out, all[i].message);
+    out += '}';
+  }
+  out += ']';
+}
+
+std::string refusalsAsJson(const std::vector<EngineRefusal>& all) {
+  std::string out = "{\"refusals\":";
+  appendRefusals(out, all);
+  return out + "}";
+}
+
+// A name holds no white space and no control character; a lone surrogate,
+// which the page hands over as its three bytes (ED A0..BF ..), counts as one.
+bool nameTakesNoBlank(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte <= 0x20 || byte == 0x7F) return false;
+    if (byte == 0xED && i + 1 < name.size() &&
+        static_cast<unsigned char>(name[i + 1]) >= 0xA0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The tokens of a cell, as the console splits them.
+std::vector<std::string_view> tokensOf(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (true) {
+    p = tokenReading::pastSpace(p, end);
+    if (p == end) return tokens;
+    const char* last = p;
+    while (last != end && !tokenReading::isSpaceByte(*last)) ++last;
+    tokens.emplace_back(p, static_cast<size_t>(last - p));
+    p = last;
+  }
+}
+
+std::string_view trimmed(std::string_view text) {
+  const char* first =
+      tokenReading::pastSpace(text.data(), text.data() + text.size());
+  size_t size = text.size() - static_cast<size_t>(first - text.data());
+  while (size > 0 && tokenReading::isSpaceByte(first[size - 1])) --size;
+  return {first, size};
+}
+
+// The request's header words, and its parts cut from what follows by the
+// lengths the header ends with.
+struct Request {
+  std::vector<std::string_view> words;
+  std::vector<std::string_view> parts;
+};
+
+bool parseLength(std::string_view word, size_t& value) {
+  if (word.empty() || word.size() > 10) return false;
+  value = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<size_t>(c - '0');
+  }
+  return true;
+}
+
+// Splits the request; `numbers` of the header's words after the question
+// come before the lengths.
+bool parseRequest(std::string_view request, size_t numbers, Request& r) {
+  const size_t lineEnd = request.find('\n');
+  if (lineEnd == std::string_view::npos) return false;
+  std::string_view header = request.substr(0, lineEnd);
+  for (size_t at = 0; at <= header.size();) {
+    size_t space = header.find(' ', at);
+    if (space == std::string_view::npos) space = header.size();
+    r.words.push_back(header.substr(at, space - at));
+    at = space + 1;
+  }
+  if (r.words.size() < 1 + numbers) return false;
+  size_t at = lineEnd + 1;
+  for (size_t w = 1 + numbers; w < r.words.size(); ++w) {
+    size_t length = 0;
+    if (!parseLength(r.words[w], length) || length > request.size() - at) {
+      return false;
+    }
+    r.parts.push_back(request.substr(at, length));
+    at += length;
+  }
+  return at == request.size();
+}
+
+std::string textsAsJson() {
+  std::string out = "{\"disciplines\":" + disciplinesAsJson();
+  out += ",\"fields\":{";
+  for (const FieldName& f : FIELD_NAMES) {
+    if (f.field != InputField::name) out += ',';
+    appendJsonString(out, f.key);
+    out += ':';
+    appendJsonString(out, fieldTitle(f.field));
+  }
+  out += "},\"headings\":[";
+  for (int id = HEADING_NAME; id <= HEADING_MEAN_RESPONSE; ++id) {
+    if (id > HEADING_NAME) out += ',';
+    appendJsonString(out, FIXED_TEXTS[id].utf8);
+  }
+  out += "],\"messages\":{";
+  for (const PageText& t : PAGE_MESSAGES) {
+    if (&t != PAGE_MESSAGES) out += ',';
+    appendJsonString(out, t.key);
+    out += ':';
+    appendJsonString(out, t.text);
+  }
+  return out + "}}";
+}
+
+std::string answerOf(std::string_view request) {
+  const std::string_view question =
+      request.substr(0, request.find_first_of(" \n"));
+  Request r;
+  if (question == "run" || question == "report") {
+    if (!parseRequest(request, 0, r) || r.parts.empty()) return "";
+    const std::vector<std::string> arguments(r.parts.begin() + 1,
+                                             r.parts.end());
+    return answerAsJson(
+        runEngine(std::string(r.parts[0]), arguments, question == "report"));
+  }
+  if (question == "cell") {
+    size_t k = 0;
+    if (!parseRequest(request, 2, r) || r.parts.size() != 2 ||
+        !parseLength(r.words[1], k) || k < 1 || k > MAX_PROCESSES) {
+      return "";
+    }
+    bool known = false;
+    for (const FieldName& f : FIELD_NAMES) known |= f.key == r.words[2];
+    if (!known) return "";
+    return refusalsAsJson(
+        judgeCell(static_cast<int32_t>(k), r.words[2], r.parts[0], r.parts[1]));
+  }
+  if (question == "table") {
+    if (!parseRequest(request, 0, r) || r.parts.size() % 4 != 0 ||
+        r.parts.size() > 4 * MAX_PROCESSES) {
+      return "";
+    }
+    return refusalsAsJson(
+        judgeTable(std::vector<std::string>(r.parts.begin(), r.parts.end())));
+  }
+  if (question == "texts" && request == "texts\n") return textsAsJson();
+  return "";
+}
+
 }  // namespace
 
 EngineAnswer runEngine(const std::string& input,
@@ -52,10 +319,27 @@ EngineAnswer runEngine(const std::string& input,
                        bool withReport) {
   std::vector<std::vector<SectionFigures>> figures;
   cycleFigures = &figures;
+  resultsByPlace = true;
   const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
+  resultsByPlace = false;
   cycleFigures = nullptr;
-  EngineAnswer answer{json.status, linesOf(json.out), figures,
-                      linesOf(json.err), ""};
+  EngineAnswer answer{
+      json.status, linesOf(json.out), figures, linesOf(json.err), {}, {}, ""};
+  if (!answer.documents.empty()) {
+    // The records of the last cycle, in the document's order.
+    for (int32_t i = 0; i < processCount; ++i) {
+      answer.shownNames.push_back(
+          shownText(nameAsUtf8(inputTable[i].name.view())));
+    }
+  }
+  for (const std::string& line : answer.messages) {
+    if (json.refusal != Refusal::none) {
+      answer.refusals.push_back(
+          {0, std::string(refusedOption(json.refusal)), line});
+    } else {
+      answer.refusals.push_back({0, "input", line});
+    }
+  }
   if (!withReport) return answer;
   const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
   for (const std::string& line : linesOf(text.out)) {
@@ -97,6 +381,13 @@ std::string answerAsJson(const EngineAnswer& answer) {
     if (i > 0) out += ',';
     appendJsonString(out, answer.messages[i]);
   }
+  out += "],\"refusals\":";
+  appendRefusals(out, answer.refusals);
+  out += ",\"shownNames\":[";
+  for (size_t i = 0; i < answer.shownNames.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, answer.shownNames[i]);
+  }
   out += "],\"report\":";
   appendJsonString(out, answer.report);
   out += "}";
@@ -121,4 +412,62 @@ std::string disciplinesAsJson() {
     out += byDefault ? ",\"default\":true}" : ",\"default\":false}";
   }
   return out + "]";
+}
+
+std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
+                                     std::string_view name,
+                                     std::string_view text) {
+  InputField which = InputField::name;
+  for (const FieldName& f : FIELD_NAMES) {
+    if (f.key == field) which = f.field;
+  }
+  const std::string key(field);
+  const std::string number = std::to_string(k);
+  const std::vector<std::string_view> tokens = tokensOf(text);
+  if (tokens.empty()) {
+    return {{k, key, filled(FILL_IN, {number, fieldTitle(which)})}};
+  }
+  if (which == InputField::name && !nameTakesNoBlank(text)) {
+    return {{k, key, NAME_HAS_BLANK}};
+  }
+  if (tokens.size() > 1) {
+    return {{k, key,
+             filled(ONE_INTEGER,
+                    {number, fieldTitle(which), shownText(trimmed(text))})}};
+  }
+  const OwnConsole console;
+  if (judgeField(tokens[0], which, k, name) == ReadStatus::ok) return {};
+  const std::vector<std::string> lines = console.errorLines();
+  return {{k, key, lines.empty() ? std::string() : lines.back()}};
+}
+
+std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells) {
+  const int32_t count = static_cast<int32_t>(cells.size() / 4);
+  if (count < 1 || count > MAX_PROCESSES) return {};
+  for (int32_t i = 0; i < count; ++i) {
+    ProcessRecord& r = inputTable[i];
+    int32_t* const numbers[] = {&r.arrival, &r.remaining, &r.priority};
+    r.name = std::string_view(cells[4 * i]);
+    for (int f = 0; f < 3; ++f) {
+      *numbers[f] = 0;
+      std::stringbuf bytes(cells[4 * i + 1 + f]);
+      TokenStream in(bytes);
+      ShownToken token;
+      readInteger(in, *numbers[f], token);
+    }
+  }
+  processCount = count;
+  const OwnConsole console;
+  const std::vector<int32_t> refused = judgeList();
+  const std::vector<std::string> lines = console.errorLines();
+  std::vector<EngineRefusal> all;
+  for (size_t i = 0; i < refused.size() && i < lines.size(); ++i) {
+    all.push_back({refused[i], refused[i] > 0 ? "service" : "table", lines[i]});
+  }
+  return all;
+}
+
+std::string answerRequest(std::string_view request) {
+  std::string answer = answerOf(request);
+  return answer.empty() ? std::string("{\"error\":\"request\"}") : answer;
 }

@@ -1,34 +1,82 @@
 // The engine of the web page: the console program's own command line and
 // dialogue on the text a user would type, answering with the JSON documents,
-// the messages and the console's text report.
+// the messages and the console's text report; and the dialogue's judgement
+// of each field of the page's table, each refusal given as data.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explain/json_report.h"
+
+// A refusal as the page places it: the process (from 1; 0 for none) and the
+// field or option it is about ("name", "arrival", "service", "priority",
+// "table", "disciplines", "quantum", "levels", "arguments" or "input"), with
+// the program's own message.
+struct EngineRefusal {
+  int32_t process;
+  std::string field;
+  std::string message;
+};
 
 struct EngineAnswer {
   int status;                          // the program's exit status
   std::vector<std::string> documents;  // one JSON document per cycle
   // Per document, the figures the text prints for each section.
   std::vector<std::vector<SectionFigures>> figures;
-  std::vector<std::string> messages;  // the error lines, UTF-8
+  std::vector<std::string> messages;    // the error lines, UTF-8
+  std::vector<EngineRefusal> refusals;  // the same lines, placed
+  // The last document's names as a message shows a token: cut to
+  // SHOWN_TOKEN_BYTES on a character, with an ellipsis after a cut.
+  std::vector<std::string> shownNames;
   std::string report;  // what the console prints with -s, prompts left out
 };
 
 // Runs `input` through the program with these arguments (as on its command
 // line: -d, -q, -Q and the like) with -j, and with `withReport` once more
-// with -s for the report; both in UTF-8.
+// with -s for the report; both in UTF-8. The documents' results give their
+// process by its place, so that each name is in the answer once.
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport = true);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "report"}; a section's figures are {"weighted": [...],
-// "means": [...]}, each as the text prints it.
+// "messages", "refusals", "shownNames", "report"}; a section's figures are
+// {"weighted":
+// [...], "means": [...]}, each as the text prints it; a refusal is
+// {"process", "field", "message"}.
 std::string answerAsJson(const EngineAnswer& answer);
 
 // The table of disciplines as a JSON array of {"name", "title",
 // "priority", "default"}, in the table's order.
 std::string disciplinesAsJson();
+
+// The text of one cell of the page's table, as field `field` ("name",
+// "arrival", "service" or "priority") of process k (from 1), whose name cell
+// holds `name`: no refusal when the dialogue would take it as that field
+// alone, else the one refusal. A name holding white space or a control
+// character, and a number cell holding more than one token, are refused
+// here, so that nothing typed in a cell reaches another.
+std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
+                                     std::string_view name,
+                                     std::string_view text);
+
+// A whole table whose every cell was taken: per process its name, arrival,
+// service and priority cells, four to a process. The refusals of the list
+// as a whole, in order: each negative service, then the time bound.
+std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
+
+// The page's one way in: a request, a header line of words (the question,
+// its numbers, then the byte length of each part) and the parts' bytes one
+// after the other; the answer as one JSON object. Questions:
+//   run|report L... input, then the arguments: answerAsJson (report: with
+//                   the text report)
+//   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
+//   table L...      the cells, four a process: {"refusals"} from judgeTable
+//   texts           the disciplines, the headings, names and the page's
+//                   own messages: {"disciplines", "fields", "headings",
+//                   "messages"}
+// A request of any other form is answered {"error": "request"}.
+std::string answerRequest(std::string_view request);

@@ -1,34 +1,35 @@
-// The entry point the page calls, compiled to WebAssembly.
+// The entry point the page calls, compiled to WebAssembly. The page writes
+// its request into memory it takes with malloc and frees; the answer stays
+// valid until the next call.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "web/engine.h"
 
-// `arguments` holds the command-line arguments one to a line; the text
-// report is made only when `withReport` is set. The answer stays valid until
-// the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* schedCompare(const char* input,
-                                                         const char* arguments,
-                                                         int withReport) {
-  static std::string answer;
-  std::vector<std::string> args;
-  std::string arg;
-  for (const char* c = arguments; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      args.push_back(arg);
-      arg.clear();
-    } else {
-      arg += *c;
-    }
-  }
-  if (!arg.empty()) args.push_back(arg);
-  answer = answerAsJson(runEngine(input, args, withReport != 0));
-  return answer.c_str();
+namespace {
+std::string answer;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* schedDisciplines() {
-  static const std::string table = disciplinesAsJson();
-  return table.c_str();
+// The answer to the `length` bytes at `request` (see answerRequest), or
+// {"failed": true} when the engine could not make it; its length is
+// schedAnswerLength().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* schedAsk(const char* request,
+                                                     size_t length) {
+  answer.clear();
+  try {
+    answer = answerRequest(std::string_view(request, length));
+  } catch (...) {
+    answer = "{\"failed\":true}";
+  }
+  return answer.data();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE size_t schedAnswerLength() {
+  return answer.size();
+}
+
+// A trap, for the page's tests of what follows a failed call.
+extern "C" EMSCRIPTEN_KEEPALIVE void schedTrap() { __builtin_trap(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/line_writers.h"
 #include "tests/json_parser.h"
 
 namespace {
@@ -42,6 +45,154 @@ TEST(Engine, ARefusedOptionIsTheProgramsMessage) {
   EXPECT_TRUE(a.documents.empty());
   ASSERT_EQ(a.messages.size(), 1u);
   EXPECT_NE(a.messages[0].find("--bogus"), std::string::npos);
+}
+
+// The request the page makes: the header line, then the parts.
+std::string request(const std::string& question,
+                    const std::vector<std::string>& parts) {
+  std::string header = question;
+  std::string body;
+  for (const std::string& p : parts) {
+    header += " " + std::to_string(p.size());
+    body += p;
+  }
+  return header + "\n" + body;
+}
+
+TEST(Engine, JudgesEachCellAsTheFieldItIs) {
+  const std::string longName(65537, 'n');
+  struct Case {
+    int32_t k;
+    const char* field;
+    std::string name;
+    std::string text;
+    std::string message;  // empty: taken
+  } cases[] = {
+      {2, "service", "B", "x6",
+       "输入有误：第2个进程的服务时间需要一个整数，读到的是“x6”，请重新输入。"},
+      {1, "service", "A", " 7 ", ""},
+      {1, "service", "A", "-3", ""},  // the table's to refuse
+      {1, "service", "A", "3 1 Z 0 5",
+       "第1个进程的服务时间只能填一个整数，读到的是“3 1 Z 0 5”。"},
+      {1, "arrival", "A", "0\t1",
+       "第1个进程的到达时间只能填一个整数，读到的是“0\\x091”。"},
+      {4, "priority", "D", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15",
+       "第4个进程的优先级只能填一个整数，读到的是“1 2 3 4 5 6 7 8 9 10 11 12 "
+       "13 14…”。"},
+      {7, "arrival", "G", "2147483648",
+       "输入有误：第7个进程的到达时间超出范围（-"
+       "2147483648到2147483647），读到的是"
+       "“2147483648”，请重新输入。"},
+      // A full-width digit in the name asks for half-width ones, as the
+      // console does.
+      {1, "arrival", "\xEF\xBC\x91", "x",
+       "输入有误：第1个进程的到达时间需要一个整数，读到的是“x”，请改用半角数字"
+       "和空格后重新输入。"},
+      {3, "priority", "C", "", "请填写第3个进程的优先级。"},
+      {3, "name", "", " \t", "请填写第3个进程的进程名。"},
+      {1, "name", "A 0 3 1 B", "A 0 3 1 B", "进程名不能含空格或控制字符。"},
+      {1, "name", "A\tB", "A\tB", "进程名不能含空格或控制字符。"},
+      {1, "name", std::string("A\0B", 3), std::string("A\0B", 3),
+       "进程名不能含空格或控制字符。"},
+      {1, "name", "A\x7F", "A\x7F", "进程名不能含空格或控制字符。"},
+      {1, "name", "A\xED\xA0\x80", "A\xED\xA0\x80",  // a lone surrogate
+       "进程名不能含空格或控制字符。"},
+      {1, "name", "进程\xE3\x80\x80一", "进程\xE3\x80\x80一",
+       ""},  // U+3000 kept
+      {1, "name", std::string(65536, 'n'), std::string(65536, 'n'), ""},
+      {5, "name", longName, longName,
+       "进程名过长：第5个进程的名字超过65536字节，请重新输入。"},
+  };
+  const ConsoleSetting before = currentConsole();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text.substr(0, 40));
+    const std::vector<EngineRefusal> r =
+        judgeCell(c.k, c.field, c.name, c.text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(r.empty()) << r[0].message;
+      continue;
+    }
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].process, c.k);
+    EXPECT_EQ(r[0].field, c.field);
+    EXPECT_EQ(r[0].message, c.message);
+    // The same through the page's request.
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(parseJson(
+        answerRequest(request("cell " + std::to_string(c.k) + " " + c.field,
+                              {c.name, c.text})),
+        v, error))
+        << error;
+    EXPECT_EQ(v["refusals"][0]["message"].text, c.message);
+  }
+  EXPECT_EQ(currentConsole().err, before.err);
+}
+
+TEST(Engine, JudgesTheTableAsAWhole) {
+  const std::vector<EngineRefusal> r = judgeTable(
+      {"A", "0", "3", "0", "B", "1", "-2", "0", "C", "2", "-1", "0"});
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].process, 2);
+  EXPECT_EQ(r[0].field, "service");
+  EXPECT_EQ(r[0].message,
+            "服务时间不能为负数：第2个进程“B”的服务时间是-2，请重新输入。");
+  EXPECT_EQ(r[1].process, 3);
+  const std::vector<EngineRefusal> bound =
+      judgeTable({"A", "2147483647", "1", "0"});
+  ASSERT_EQ(bound.size(), 1u);
+  EXPECT_EQ(bound[0].process, 0);
+  EXPECT_EQ(bound[0].field, "table");
+  EXPECT_TRUE(judgeTable({"A", "0", "3", "0", "B", "2", "6", "0"}).empty());
+}
+
+TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
+  const std::string refused = "{\"error\":\"request\"}";
+  for (const std::string& r :
+       {std::string(), std::string("run"), std::string("run 5\nabc"),
+        std::string("run\n"), std::string("cell 0 name 1 1\nab"),
+        std::string("cell 1 bogus 0 0\n"), std::string("cell 1 name 1\na"),
+        std::string("texts\nx"), std::string("table 1 1 1\nabc"),
+        std::string("run 99999999999\n"), std::string("trap\n")}) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(answerRequest(r), refused);
+  }
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerRequest("texts\n"), v, error)) << error;
+  EXPECT_EQ(v["fields"]["service"].text, "服务时间");
+  EXPECT_EQ(v["headings"][0].text, "进程");
+  EXPECT_EQ(v["messages"]["failed"].text,
+            "计算失败，结果已清除；请修改输入后重试。");
+}
+
+// What the console takes, the page takes: 100 names of 65,536 bytes, each
+// in the answer once, and cut where it is shown.
+TEST(Engine, LongNamesAreInTheAnswerOnce) {
+  std::string input = "100\n";
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) {
+    names.push_back(std::string(65532, static_cast<char>('a' + i % 26)) +
+                    std::to_string(1000 + i));
+    input += names.back() + " " + std::to_string(i * 3) + " 5\n";
+  }
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerRequest(request("run", {input})), v, error))
+      << error;
+  ASSERT_EQ(v["documents"][0]["sections"].items.size(), 5u);
+  const std::string json = answerRequest(request("run", {input}));
+  for (const std::string& name : {names[0], names[99]}) {
+    size_t count = 0;
+    for (size_t at = json.find(name); at != std::string::npos;
+         at = json.find(name, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1u);
+  }
+  EXPECT_EQ(v["shownNames"][0].text, std::string(32, 'a') + "…");
+  EXPECT_EQ(v["documents"][0]["sections"][0]["results"][0]["process"].number,
+            0);
 }
 
 }  // namespace

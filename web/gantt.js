@@ -1,7 +1,10 @@
 // The page's charts as SVG text, from the engine's documents alone: the Gantt
 // chart of a section (processor bar and one lane per process) and the bar
 // chart of the four means. Nothing here touches the page, so that the tests
-// can run it under Node.
+// can run it under Node. A name is drawn as the engine shows it (`shown`:
+// cut to a few bytes), so that a chart's size depends on its blocks and its
+// width, never on the names' lengths.
+import { escapeXml } from '#html';
 
 // Okabe and Ito's palette, told apart with the common colour-vision
 // deficiencies; past eight processes a stripe or dot pattern is added, and
@@ -9,12 +12,6 @@
 export const PALETTE = ['#E69F00', '#56B4E9', '#009E73', '#F0E442', '#0072B2',
   '#D55E00', '#CC79A7', '#999999'];
 const INK = ['#000', '#000', '#000', '#000', '#fff', '#000', '#000', '#000'];
-
-export function escapeXml(text) {
-  return String(text).replace(/[&<>"']/g, (c) => ({
-    '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;',
-  })[c]);
-}
 
 // The end of a train's last run.
 export function trainEnd(t) {
@@ -82,6 +79,12 @@ export function columnShares(runs, processCount, first, last, columns) {
     }
   }
   return shares;
+}
+
+// A process's name as the engine shows it; the whole name where it gave
+// none (a document of the program's own, as in the tests).
+function shownName(process) {
+  return process.shown ?? process.name;
 }
 
 function fillOf(p) {
@@ -184,8 +187,14 @@ export function ganttSvg(doc, section, width, standalone = false) {
   const scale = plot / (last - first);
   const x = (t) => LEFT + (t - first) * scale;
   let shortest = Infinity;
-  for (const t of runs) if (t.length > 0) shortest = Math.min(shortest, t.length);
-  const mode = shortest * scale >= 1 ? 'blocks' : 'shares';
+  let blockCount = 0;
+  for (const t of runs) {
+    if (t.length > 0) shortest = Math.min(shortest, t.length);
+    blockCount += t.count;
+  }
+  // A block per run where each is a pixel wide at least and there are no
+  // more than two to a pixel column; otherwise the columns' shares.
+  const mode = shortest * scale >= 1 && blockCount <= 2 * plot ? 'blocks' : 'shares';
   const laneTop = 22 + BAR + 22;
   const height = laneTop + n * (LANE + LANE_GAP) + 4;
   // A lane runs from the arrival to the end of the process's last run.
@@ -202,7 +211,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
   // The lanes' frames and waiting stretches come first, under the runs.
   for (let p = 0; p < n; ++p) {
     const y = laneTop + p * (LANE + LANE_GAP);
-    const name = processes[p].name;
+    const name = shownName(processes[p]);
     parts.push(`<text x="4" y="${y + LANE / 2}" class="lane-name">${escapeXml(shortName(name, LEFT - 8))}</text>` +
       `<rect class="wait" data-lane="${p}" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" ` +
       `width="${Math.max(0, (finish[p] - processes[p].arrival) * scale).toFixed(2)}" height="${LANE}" fill="${fillOf(p)}">` +
@@ -212,7 +221,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
   if (mode === 'blocks') {
     const blocks = expandRuns(runs);
     for (const b of blocks) {
-      const name = processes[b.process].name;
+      const name = shownName(processes[b.process]);
       const x0 = x(b.start);
       const w = (b.end - b.start) * scale;
       const tip = escapeXml(`进程 ${name}：${b.start} – ${b.end}`);
@@ -224,10 +233,10 @@ export function ganttSvg(doc, section, width, standalone = false) {
       const label = labelWidth(name) + 4 <= w
         ? `<text class="name" x="${(x0 + w / 2).toFixed(2)}" y="${22 + BAR / 2}" text-anchor="middle" fill="${INK[b.process % INK.length]}">${escapeXml(name)}</text>`
         : '';
-      parts.push(`<g class="block" tabindex="0" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}" aria-label="${tip}">` +
+      parts.push(`<g class="block" tabindex="0" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}">` +
         `<title>${tip}</title><rect x="${x0.toFixed(2)}" y="22" width="${w.toFixed(2)}" height="${BAR}" fill="${fillOf(b.process)}" stroke="#fff" stroke-width=".75"/>${label}</g>`);
       const y = laneTop + b.process * (LANE + LANE_GAP);
-      parts.push(`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(b.process)}"><title>${tip}</title></rect>`);
+      parts.push(`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(b.process)}" pointer-events="none"/>`);
     }
   } else {
     const shares = columnShares(runs, n, first, last, plot);
@@ -259,12 +268,12 @@ export function ganttSvg(doc, section, width, standalone = false) {
   return { svg: parts.join(''), mode };
 }
 
-const MEAN_NAMES = ['平均周转', '平均带权周转', '平均等待', '平均响应'];
 const MEAN_KEYS = ['turnaround', 'weighted', 'waiting', 'response'];
 
-// Four panels, one per mean: a bar per section, labelled with its
-// discipline and its figure as the text prints it ("*" for the best).
-export function meansChartSvg(sections, figures, width) {
+// Four panels, one per mean (`names`, the engine's headings): a bar per
+// section, labelled with its discipline and its figure as the text prints
+// it ("*" for the best).
+export function meansChartSvg(sections, figures, width, names) {
   const rowH = 18;
   // Two panels a row where there is room for them.
   const across = width >= 720 ? 2 : 1;
@@ -281,7 +290,7 @@ export function meansChartSvg(sections, figures, width) {
     const left = (k % across) * panelW;
     let most = 0;
     for (const s of sections) if (s.means[key] !== null) most = Math.max(most, s.means[key]);
-    parts.push(`<text x="${left}" y="${top + 16}" class="best">${MEAN_NAMES[k]}</text>`);
+    parts.push(`<text x="${left}" y="${top + 16}" class="best">${escapeXml(names[k])}</text>`);
     sections.forEach((s, i) => {
       const y = top + 24 + i * rowH;
       const figure = figures[i].means[k];

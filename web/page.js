@@ -1,7 +1,11 @@
 // The page: the process table, the options and what the engine answers for
-// them, redrawn at every change. Every figure shown is the engine's; the page
-// only lays it out.
-import { escapeXml, ganttSvg, meansChartSvg, patternDefs } from './gantt.js';
+// them, redrawn at every change. Every figure, heading and message shown is
+// the engine's; the page only lays it out and puts each refusal under the
+// field the engine names.
+import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
+  from '#engine';
+import { ganttSvg, meansChartSvg, patternDefs } from '#gantt';
+import { html, replaceWithHtml, setHtml, trusted } from '#html';
 
 const TYPICAL_ROWS = [
   ['A', '0', '3'], ['B', '2', '6'], ['C', '4', '4'], ['D', '6', '5'], ['E', '8', '2'],
@@ -9,26 +13,21 @@ const TYPICAL_ROWS = [
 const DEFAULT_QUANTUM = '1';
 const DEFAULT_LEVELS = '1,2,3,4';
 const FIELDS = ['name', 'arrival', 'service', 'priority'];
-const FIELD_NAMES = { name: '进程名', arrival: '到达时间', service: '服务时间', priority: '优先级' };
 
 const state = {
   disciplines: [],   // the engine's table
+  texts: null,       // the engine's field names, headings and messages
   answer: null,
+  input: null,
   lastUpdateMs: 0,
   updates: 0,
 };
 
 const $ = (id) => document.getElementById(id);
 
-// The engine's answer as it gives it, and parsed; the text report only for
-// the copy button, since it costs a second run.
-function engineText(input, args, withReport = false) {
-  return Module.ccall('schedCompare', 'string', ['string', 'string', 'number'],
-    [input, args.join('\n'), withReport ? 1 : 0]);
-}
-
-function engine(input, args, withReport = false) {
-  return JSON.parse(engineText(input, args, withReport));
+// A message of the engine's with its %0, %1 ... filled in.
+function message(key, ...slots) {
+  return state.texts.messages[key].replace(/%(\d)/g, (whole, n) => String(slots[Number(n)] ?? whole));
 }
 
 // The table ----------------------------------------------------------------
@@ -37,60 +36,120 @@ function priorityAsked() {
   return state.disciplines.some((d) => d.priority && $(`d-${d.name}`).checked);
 }
 
-function addRow(values = ['', '', '', '0'], focus = false) {
+function rowMarkup(k) {
+  const names = state.texts.fields;
+  const numeric = trusted('inputmode="numeric"');
+  return html`<tr><th scope="row">${k}</th>${FIELDS.map((f) => html`<td class="${f === 'priority' ? 'priority-column' : ''}">
+<input data-field="${f}" type="text" ${f === 'name' ? '' : numeric} autocomplete="off" spellcheck="false" aria-label="第${k}个进程的${names[f]}">
+<div class="message" role="alert" hidden></div></td>`)}
+<td><button type="button" class="remove" aria-label="删除第${k}个进程">删除</button></td></tr>`;
+}
+
+// All rows at once, numbered as they are made, then their values set.
+function setRows(rows) {
   const body = $('process-table').tBodies[0];
-  const tr = document.createElement('tr');
-  tr.innerHTML = '<th scope="row"></th>' + FIELDS.map((f) =>
-    `<td class="${f === 'priority' ? 'priority-column' : ''}"><input data-field="${f}" type="text" ` +
-    `${f === 'name' ? '' : 'inputmode="numeric" '}autocomplete="off" spellcheck="false">` +
-    '<div class="message" role="alert" hidden></div></td>').join('') +
-    '<td><button type="button" class="remove">删除</button></td>';
-  FIELDS.forEach((f, i) => { tr.querySelector(`[data-field="${f}"]`).value = values[i] ?? ''; });
+  setHtml(body, html`${rows.map((r, i) => rowMarkup(i + 1))}`);
+  [...body.rows].forEach((tr, i) => {
+    FIELDS.forEach((f, k) => { tr.querySelector(`[data-field="${f}"]`).value = rows[i][k] ?? (k === 3 ? '0' : ''); });
+  });
+}
+
+function addRow(values, focus) {
+  const body = $('process-table').tBodies[0];
+  const template = document.createElement('template');
+  setHtml(template, rowMarkup(body.rows.length + 1));
+  const tr = template.content.firstElementChild;
+  FIELDS.forEach((f, k) => { tr.querySelector(`[data-field="${f}"]`).value = values[k] ?? ''; });
   body.appendChild(tr);
-  numberRows();
   if (focus) tr.querySelector('input').focus();
 }
 
 function numberRows() {
-  const rows = [...$('process-table').tBodies[0].rows];
-  rows.forEach((tr, i) => {
+  const names = state.texts.fields;
+  [...$('process-table').tBodies[0].rows].forEach((tr, i) => {
     tr.cells[0].textContent = String(i + 1);
     for (const f of FIELDS) {
-      tr.querySelector(`[data-field="${f}"]`).setAttribute('aria-label', `第${i + 1}个进程的${FIELD_NAMES[f]}`);
+      tr.querySelector(`[data-field="${f}"]`).setAttribute('aria-label', `第${i + 1}个进程的${names[f]}`);
     }
     tr.querySelector('.remove').setAttribute('aria-label', `删除第${i + 1}个进程`);
   });
 }
 
-function setRows(rows) {
-  $('process-table').tBodies[0].replaceChildren();
-  for (const r of rows) addRow(r);
-}
-
+// The cells as typed: the engine judges them as they are.
 function tableRows() {
   return [...$('process-table').tBodies[0].rows].map((tr) =>
-    FIELDS.map((f) => tr.querySelector(`[data-field="${f}"]`).value.trim()));
+    FIELDS.map((f) => tr.querySelector(`[data-field="${f}"]`).value));
 }
 
-// The text a user would type for the table: the count, then a line each.
-function typedInput(rows, withPriority) {
-  const width = withPriority ? 4 : 3;
-  return `${rows.length}\n` + rows.map((r) => r.slice(0, width).join(' ') + '\n').join('');
+function concatenated(pieces) {
+  let size = 0;
+  for (const p of pieces) size += p.length;
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const p of pieces) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
 }
 
-// Pasted console input: a count line first is optional; every other line
-// that has something is a process.
-function rowsFromPaste(text) {
-  const lines = text.split(/\r?\n/).map((l) => l.trim().split(/\s+/).filter((w) => w !== ''))
-    .filter((w) => w.length > 0);
-  if (lines.length > 0 && lines[0].length === 1 && lines.length > 1) lines.shift();
-  return lines.map((w) => [w[0] ?? '', w[1] ?? '', w[2] ?? '', w[3] ?? '0']);
+// The bytes a user would type for the table: the count, then a line each.
+function typedInput(rows, width) {
+  const blank = Uint8Array.of(0x20);
+  const end = Uint8Array.of(0x0a);
+  const pieces = [bytesOf(`${rows.length}\n`)];
+  for (const r of rows) {
+    for (let k = 0; k < width; ++k) pieces.push(r[k], k + 1 < width ? blank : end);
+  }
+  return concatenated(pieces);
+}
+
+// Pasted console input, read as the console reads it: white-space-separated
+// tokens, a process every three (four with priorities), the count first if
+// the first line holds a number alone. A line with no blank or tab is split
+// at commas and semicolons, half- or full-width, so that "A,0,3" is a
+// process. One pass; {count} alone when it holds more processes than a
+// table may.
+const BLANK = /[ \t\n\v\f\r]+/;
+function rowsFromPaste(text, width) {
+  const lines = text.split('\n');
+  let tokens = [];
+  let first = 0;
+  while (first < lines.length && lines[first].trim() === '') ++first;
+  let count = null;
+  const lead = first < lines.length ? lines[first].split(BLANK).filter((w) => w !== '') : [];
+  if (lead.length === 1 && /^\+?\d+$/.test(lead[0]) && lines.slice(first + 1).some((l) => l.trim() !== '')) {
+    count = Number(lead[0]);
+    ++first;
+  }
+  for (let i = first; i < lines.length; ++i) {
+    const line = lines[i];
+    const words = /[ \t\v\f\r]/.test(line) ? line.split(BLANK) : line.split(/[,;，；]/);
+    for (const w of words) if (w !== '' && !BLANK.test(w)) tokens.push(w);
+    if (count === null && tokens.length > 100 * width) return { count: Math.ceil(tokens.length / width) };
+  }
+  if (count !== null) {
+    if (count > 100) return { count };
+    tokens = tokens.slice(0, count * width);
+  }
+  const rows = [];
+  for (let i = 0; i < tokens.length; i += width) {
+    const r = tokens.slice(i, i + width);
+    if (width === 3) r.push('0');
+    rows.push(r);
+  }
+  if (rows.length > 100) return { count: rows.length };
+  return { rows };
 }
 
 // The options ---------------------------------------------------------------
 
+function chosenNames() {
+  return state.disciplines.filter((d) => $(`d-${d.name}`).checked).map((d) => d.name);
+}
+
 function chosenArguments() {
-  const chosen = state.disciplines.filter((d) => $(`d-${d.name}`).checked).map((d) => d.name);
+  const chosen = chosenNames();
   const defaults = state.disciplines.filter((d) => d.default).map((d) => d.name);
   const args = [];
   // Only what differs from the program's defaults goes on its command line.
@@ -119,9 +178,10 @@ function clearMessages() {
   shown = [];
 }
 
-function showBeside(input, box, text) {
+// A message under its field; a box that holds one already gets another line.
+function showUnder(input, box, text) {
   shown.push({ input, box });
-  box.textContent = text;
+  box.textContent = box.hidden || box.textContent === '' ? text : `${box.textContent}\n${text}`;
   box.hidden = false;
   if (input) {
     input.setAttribute('aria-invalid', 'true');
@@ -130,72 +190,57 @@ function showBeside(input, box, text) {
   }
 }
 
-// The field a message of the program names: a process's field, the count,
-// or an option.
-function placeMessage(text) {
-  // The clause that names the process names the field, if any.
-  const field = text.match(/第(\d+)个进程([^，。]*)/);
-  if (field) {
-    const tr = $('process-table').tBodies[0].rows[Number(field[1]) - 1];
-    const word = field[2].match(/到达时间|服务时间|优先级/);
-    const which = { 到达时间: 'arrival', 服务时间: 'service', 优先级: 'priority' }[word?.[0]] ?? 'name';
-    if (tr) {
-      const input = tr.querySelector(`[data-field="${which}"]`);
-      return showBeside(input, input.nextElementSibling, text);
-    }
+// A refusal where the engine places it: a process's field, an option, or
+// the table as a whole.
+function placeRefusal(r) {
+  const tr = r.process > 0 ? $('process-table').tBodies[0].rows[r.process - 1] : null;
+  if (tr && FIELDS.includes(r.field)) {
+    const input = tr.querySelector(`[data-field="${r.field}"]`);
+    return showUnder(input, input.nextElementSibling, r.message);
   }
-  if (text.includes('调度算法')) return showBeside(null, $('disciplines-message'), text);
-  if (text.includes('各级时间片') || text.includes('--quanta') || text.includes('-Q')) {
-    return showBeside($('levels'), $('levels-message'), text);
-  }
-  if (text.includes('时间片') || text.includes('--quantum') || text.includes('-q')) {
-    return showBeside($('quantum'), $('quantum-message'), text);
-  }
-  if (text.includes('进程个数')) return showBeside(null, $('count-message'), text);
-  return showBeside(null, $('other-message'), text);
+  if (r.field === 'disciplines') return showUnder(null, $('disciplines-message'), r.message);
+  if (r.field === 'quantum') return showUnder($('quantum'), $('quantum-message'), r.message);
+  if (r.field === 'levels') return showUnder($('levels'), $('levels-message'), r.message);
+  if (r.field === 'table') return showUnder(null, $('count-message'), r.message);
+  return showUnder(null, $('other-message'), r.message);
 }
 
 // Drawing -------------------------------------------------------------------
 
 function cell(text, value) {
-  return value === undefined ? `<td>${escapeXml(text)}</td>`
-    : `<td data-value="${escapeXml(value)}">${escapeXml(text)}</td>`;
+  return value === undefined ? html`<td>${text}</td>` : html`<td data-value="${value}">${text}</td>`;
 }
 
 function plain(figure) { return figure.replace(/\*$/, ''); }
 
 function numberText(v) { return v === null ? '' : String(v); }
 
-function sectionHtml(doc, section, figures, index) {
-  const rows = section.results.map((r, i) => '<tr>' +
-    `<th scope="row">${escapeXml(r.name)}</th>` +
-    [r.arrival, r.service, r.start, r.finish, r.turnaround].map((v) => cell(String(v))).join('') +
-    cell(figures.weighted[i], numberText(r.weighted)) +
-    cell(String(r.waiting)) + cell(String(r.response)) + '</tr>').join('');
+function sectionHtml(doc, section, figures, index, chart) {
+  const h = state.texts.headings;
+  const rows = section.results.map((r, i) => html`<tr>
+<th scope="row" class="name" data-process="${r.process}">${doc.processes[r.process].shown}</th>
+${[r.arrival, r.service, r.start, r.finish, r.turnaround].map((v) => cell(String(v)))}
+${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${cell(String(r.response))}</tr>`);
   const m = section.means;
-  const means = '<tr><th scope="row">平均</th><td></td><td></td><td></td><td></td>' +
-    cell(plain(figures.means[0]), numberText(m.turnaround)) +
-    cell(plain(figures.means[1]), numberText(m.weighted)) +
-    cell(plain(figures.means[2]), numberText(m.waiting)) +
-    cell(plain(figures.means[3]), numberText(m.response)) + '</tr>';
-  return `<section class="discipline" data-discipline="${escapeXml(section.discipline)}" aria-labelledby="s-${index}">` +
-    `<h2 id="s-${index}">${escapeXml(section.title)} <small>${escapeXml(section.discipline)}</small></h2>` +
-    '<div class="table-wrap"><table class="results figures"><caption class="visually-hidden">' +
-    `${escapeXml(section.title)}的结果，按完成顺序</caption><thead><tr><th scope="col">进程</th>` +
-    '<th scope="col">到达</th><th scope="col">服务</th><th scope="col">开始</th><th scope="col">完成</th>' +
-    '<th scope="col">周转</th><th scope="col">带权周转</th><th scope="col">等待</th><th scope="col">响应</th>' +
-    `</tr></thead><tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>` +
-    `<figure><div class="chart" id="gantt-${index}"><!--chart--></div><figcaption><span class="detail" aria-live="polite"></span> ` +
-    `<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-file="${escapeXml(section.title)}.svg">下载 SVG</button>` +
-    '</figcaption></figure></section>';
+  const means = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td><td></td><td></td><td></td>
+${cell(plain(figures.means[0]), numberText(m.turnaround))}${cell(plain(figures.means[1]), numberText(m.weighted))}
+${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.means[3]), numberText(m.response))}</tr>`;
+  return html`<section class="discipline" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
+<h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
+<div class="table-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，按完成顺序</caption>
+<thead><tr>${h.slice(0, 9).map((t) => html`<th scope="col">${t}</th>`)}</tr></thead>
+<tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
+<figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
+<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-file="${section.title}.svg">下载 SVG</button>
+</figcaption></figure></section>`;
 }
 
 function comparisonRows(doc, figures) {
-  return doc.sections.map((s, i) => `<tr data-discipline="${escapeXml(s.discipline)}"><th scope="row">${escapeXml(s.title)}</th>` +
-    ['turnaround', 'weighted', 'waiting', 'response'].map((k, c) => {
-      const f = figures[i].means[c];
-      return `<td data-value="${numberText(s.means[k])}"${f.endsWith('*') ? ' class="best"' : ''}>${escapeXml(f)}</td>`;
-    }).join('') + '</tr>').join('');
+  const keys = ['turnaround', 'weighted', 'waiting', 'response'];
+  return html`${doc.sections.map((s, i) => html`<tr data-discipline="${s.discipline}"><th scope="row">${s.title}</th>${keys.map((k, c) => {
+    const f = figures[i].means[c];
+    return html`<td data-value="${numberText(s.means[k])}" class="${f.endsWith('*') ? 'best' : ''}">${f}</td>`;
+  })}</tr>`)}`;
 }
 
 let pendingSections = [];
@@ -203,7 +248,7 @@ let pendingSections = [];
 function fill(placeholder) {
   const markup = pendingSections[Number(placeholder.dataset.index)];
   observer?.unobserve(placeholder);
-  placeholder.outerHTML = markup;
+  replaceWithHtml(placeholder, markup);
 }
 
 const observer = typeof IntersectionObserver === 'undefined' ? null
@@ -227,27 +272,30 @@ function chartWidth() {
   return Math.max(300, Math.floor($('main').clientWidth || 600));
 }
 
+// No result on show: after a refusal or a failure.
+function clearResults() {
+  state.answer = null;
+  pendingSections = [];
+  $('sections').replaceChildren();
+  $('comparison-table').tBodies[0].replaceChildren();
+  $('means-chart').replaceChildren();
+  $('main').classList.add('refused');
+}
+
 function draw(answer) {
   const doc = answer.documents[0];
   const figures = answer.figures[0];
   const sections = $('sections');
-  if (!doc) {
-    sections.replaceChildren();
-    $('comparison-table').tBodies[0].replaceChildren();
-    $('means-chart').replaceChildren();
-    $('main').classList.add('refused');
-    return;
-  }
+  doc.processes.forEach((p, i) => { p.shown = answer.shownNames[i]; });
   $('main').classList.remove('refused');
   const width = chartWidth();
-  $('comparison-table').tBodies[0].innerHTML = comparisonRows(doc, figures);
+  setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));
   // Every section is worked out now; one out of view goes into the page
   // when it comes near, so that a long one costs no time before it is seen.
-  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i)
-    .replace('<!--chart-->', ganttSvg(doc, s, width).svg));
+  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width).svg)));
   const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
-  sections.innerHTML = doc.sections.map((s, i) =>
-    `<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`).join('');
+  setHtml(sections, html`${doc.sections.map((s, i) =>
+    html`<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`)}`);
   observer?.disconnect();
   for (const placeholder of [...sections.children]) {
     if (!observer || nearView(placeholder)) {
@@ -256,42 +304,64 @@ function draw(answer) {
       observer.observe(placeholder);
     }
   }
-  $('means-chart').innerHTML = meansChartSvg(doc.sections, figures, width);
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.slice(10, 14))));
 }
 
-// Redraws from the table and the options.
-function update() {
-  const started = performance.now();
-  clearMessages();
+// Every cell judged by the engine, then the table as a whole, then, when
+// nothing was refused, the run: true when it drew.
+function judgeAndRun() {
   const withPriority = priorityAsked();
   document.body.classList.toggle('with-priority', withPriority);
-  const rows = tableRows();
   const fields = withPriority ? FIELDS : FIELDS.slice(0, 3);
-  let missing = false;
+  const rows = tableRows().map((r) => r.map(bytesOf));
+  let refused = false;
+  const refuse = (r) => { placeRefusal(r); refused = true; };
+  if (rows.length === 0) refuse({ process: 0, field: 'table', message: message('noProcess') });
   rows.forEach((r, i) => fields.forEach((f, k) => {
-    if (r[k] !== '') return;
-    const input = $('process-table').tBodies[0].rows[i].querySelector(`[data-field="${f}"]`);
-    showBeside(input, input.nextElementSibling, `请填写第${i + 1}个进程的${FIELD_NAMES[f]}。`);
-    missing = true;
+    for (const x of ask('cell', [i + 1, f], [r[0], r[k]]).refusals) refuse(x);
   }));
-  if (rows.length === 0) {
-    showBeside(null, $('count-message'), '请至少添加一个进程。');
-    missing = true;
+  if (chosenNames().length === 0) refuse({ process: 0, field: 'disciplines', message: message('noDiscipline') });
+  if (!refused) {
+    const cells = rows.flatMap((r) => [r[0], r[1], r[2], withPriority ? r[3] : bytesOf('0')]);
+    for (const x of ask('table', [], cells).refusals) refuse(x);
   }
-  if (missing) {
+  if (refused) {
     state.input = null;
-    draw({ documents: [], figures: [] });
-  } else {
-    state.input = { text: typedInput(rows, withPriority), args: chosenArguments() };
-    const answer = engine(state.input.text, state.input.args);
-    state.answer = answer;
-    // The table is one cycle: any message refuses it, and whatever the
-    // program read after the refusal is not the table's.
-    if (answer.messages.length > 0) {
-      placeMessage(answer.messages[0]);
-      draw({ documents: [], figures: [] });
+    return false;
+  }
+  state.input = { text: typedInput(rows, fields.length), args: chosenArguments() };
+  const answer = ask('run', [], [state.input.text, ...state.input.args]);
+  if (answer.refusals.length > 0 || answer.documents.length === 0) {
+    answer.refusals.forEach(placeRefusal);
+    state.input = null;
+    return false;
+  }
+  state.answer = answer;
+  draw(answer);
+  return true;
+}
+
+// Redraws from the table and the options; waits for the engine while a
+// fresh one is made.
+function update() {
+  if (!engineReady()) {
+    whenReady().then(soon);
+    return;
+  }
+  const started = performance.now();
+  clearMessages();
+  try {
+    if (!judgeAndRun()) clearResults();
+  } catch (e) {
+    clearResults();
+    clearMessages();
+    state.input = null;
+    if (e instanceof InputTooLong) {
+      showUnder(null, $('other-message'), message('tooLong'));
+    } else if (e instanceof EngineFailure) {
+      showUnder(null, $('other-message'), message('failed'));
     } else {
-      draw(answer);
+      throw e;
     }
   }
   // The layout is part of the redraw: it is asked for here to be timed.
@@ -304,6 +374,28 @@ let pending = 0;
 function soon() {
   cancelAnimationFrame(pending);
   pending = requestAnimationFrame(update);
+}
+
+// A paste fills the table, or is refused as a whole with the program's
+// count message; either way the table is judged again.
+function paste(text) {
+  const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
+  const status = $('paste-status');
+  if (read.rows === undefined) {
+    let said = '';
+    try {
+      said = ask('run', [], [`${read.count}\n`]).messages[0] ?? '';
+    } catch {
+      said = message('failed');
+    }
+    status.textContent = said;
+    status.classList.add('refused');
+    return false;
+  }
+  status.classList.remove('refused');
+  status.textContent = read.rows.length > 0 ? message('pasted', read.rows.length) : '';
+  if (read.rows.length > 0) setRows(read.rows);
+  return read.rows.length > 0;
 }
 
 // Setting up ------------------------------------------------------------------
@@ -323,7 +415,14 @@ function downloadChart(button) {
 }
 
 async function copyReport() {
-  const text = state.input ? engine(state.input.text, state.input.args, true).report : '';
+  let text = '';
+  try {
+    text = state.input ? ask('report', [], [state.input.text, ...state.input.args]).report : '';
+  } catch {
+    clearResults();
+    showUnder(null, $('other-message'), message('failed'));
+    return;
+  }
   const status = $('copy-status');
   try {
     await navigator.clipboard.writeText(text);
@@ -341,12 +440,22 @@ async function copyReport() {
   }
 }
 
+// The whole name of a result's process, asked for by pointing at its cell.
+function nameTip(e) {
+  const th = e.target.closest('th.name');
+  if (!th || th.title || !state.answer) return;
+  th.title = state.answer.documents[0].processes[Number(th.dataset.process)].name;
+}
+
 function start() {
-  $('patterns').innerHTML = `<defs>${patternDefs(100)}</defs>`;
-  state.disciplines = JSON.parse(Module.UTF8ToString(Module._schedDisciplines()));
-  $('discipline-boxes').innerHTML = state.disciplines.map((d) =>
-    `<label><input type="checkbox" id="d-${d.name}" value="${d.name}"${d.default ? ' checked' : ''}> ` +
-    `${escapeXml(d.title)} <small>${d.name}</small></label>`).join('');
+  const texts = ask('texts', [], []);
+  state.texts = texts;
+  state.disciplines = texts.disciplines;
+  setHtml($('patterns'), trusted(`<defs>${patternDefs(100)}</defs>`));
+  setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
+ id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
+  for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
+  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.slice(9, 14).map((t) => html`<th scope="col">${t}</th>`)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('process-table').addEventListener('input', soon);
   $('process-table').addEventListener('click', (e) => {
@@ -362,15 +471,12 @@ function start() {
   $('add-row').addEventListener('click', () => {
     const rows = tableRows();
     const last = rows[rows.length - 1];
-    const arrival = last && /^-?\d+$/.test(last[1]) ? last[1] : '0';
+    const arrival = last && /^-?\d+$/.test(last[1].trim()) ? last[1].trim() : '0';
     addRow([`P${rows.length + 1}`, arrival, '1', '0'], true);
     update();
   });
   $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
-  $('paste').addEventListener('input', () => {
-    const rows = rowsFromPaste($('paste').value);
-    if (rows.length > 0) { setRows(rows); soon(); }
-  });
+  $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
   $('options').addEventListener('input', soon);
   $('options').addEventListener('change', soon);
   document.addEventListener('click', (e) => {
@@ -382,10 +488,12 @@ function start() {
   const detail = (e) => {
     const block = e.target.closest('[data-start]');
     const figure = e.target.closest('figure');
-    if (block && figure) figure.querySelector('.detail').textContent = block.getAttribute('aria-label') ?? '';
+    if (block && figure) figure.querySelector('.detail').textContent = block.querySelector('title')?.textContent ?? '';
   };
   $('sections').addEventListener('focusin', detail);
   $('sections').addEventListener('mouseover', detail);
+  $('sections').addEventListener('mouseover', nameTip);
+  $('sections').addEventListener('focusin', nameTip);
   window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
   window.addEventListener('resize', () => {
@@ -395,11 +503,17 @@ function start() {
   $('main').setAttribute('aria-busy', 'false');
   window.schedPage = {
     state,
-    setInput(text) { setRows(rowsFromPaste(text)); update(); return state.lastUpdateMs; },
+    setInput(text) {
+      if (paste(text)) update();
+      return state.lastUpdateMs;
+    },
     redraw() { update(); return state.lastUpdateMs; },
+    // For the tests: the next engine call traps; a promise of the engine.
+    trapNextCall,
+    whenReady,
     fillAll,
     ready: true,
   };
 }
 
-var Module = { onRuntimeInitialized: start };
+startEngine().then(start);

@@ -3,24 +3,23 @@
 # build-web/sched-compare.html.
 
 set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)
-# In the order they are inlined: each uses only what comes before it.
-set(WEB_SCRIPTS ${WEB_DIR}/gantt.js ${WEB_DIR}/page.js)
+set(WEB_MODULES ${WEB_DIR}/html.js ${WEB_DIR}/engine.js ${WEB_DIR}/gantt.js
+                ${WEB_DIR}/page.js)
 set(WEB_SHELL ${CMAKE_CURRENT_BINARY_DIR}/shell.html)
-string(REPLACE ";" "|" WEB_SCRIPT_LIST "${WEB_SCRIPTS}")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_custom_command(
   OUTPUT ${WEB_SHELL}
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${WEB_DIR}/index.html
-          -DSTYLE=${WEB_DIR}/style.css "-DSCRIPTS=${WEB_SCRIPT_LIST}"
-          -DOUT=${WEB_SHELL} -P ${WEB_DIR}/inline.cmake
-  DEPENDS ${WEB_DIR}/index.html ${WEB_DIR}/style.css ${WEB_SCRIPTS}
-          ${WEB_DIR}/inline.cmake
-  COMMENT "Inlining the page's styles and scripts"
+  COMMAND Python3::Interpreter ${WEB_DIR}/inline.py ${WEB_DIR}/index.html
+          ${WEB_DIR}/style.css ${WEB_SHELL} ${WEB_MODULES}
+  DEPENDS ${WEB_DIR}/index.html ${WEB_DIR}/style.css ${WEB_MODULES}
+          ${WEB_DIR}/inline.py
+  COMMENT "Inlining the page's styles and modules"
   VERBATIM)
 add_custom_target(web_shell DEPENDS ${WEB_SHELL})
 
 add_executable(sched-compare-web web/engine.cpp web/engine_main.cpp)
-target_link_libraries(sched-compare-web PRIVATE sched_core)
+target_link_libraries(sched-compare-web PRIVATE app explain sched core)
 add_dependencies(sched-compare-web web_shell)
 set_target_properties(sched-compare-web PROPERTIES
   OUTPUT_NAME sched-compare SUFFIX ".html" LINK_DEPENDS ${WEB_SHELL})
@@ -30,8 +29,9 @@ target_link_options(sched-compare-web PRIVATE
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_schedCompare
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createSchedEngine
+  -sEXPORTED_FUNCTIONS=_schedAsk,_schedAnswerLength,_schedTrap,_malloc,_free)
 
 # Debian's Emscripten runs its JavaScript tools with the machine's Node,
 # which finds Debian's node-* modules (acorn) only through NODE_PATH when it

@@ -1,0 +1,258 @@
+#include "app/option_parser.h"
+
+#include <cctype>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+bool refuse(Options& options, Refusal why, std::string_view given) {
+  options.refusal = why;
+  options.refused = std::string(given);
+  return false;
+}
+
+// The items of a comma-separated list, empty ones included: "a,,b" has three
+// and "" has one.
+std::vector<std::string_view> listItems(std::string_view list) {
+  std::vector<std::string_view> items;
+  for (size_t start = 0;;) {
+    const size_t comma = list.find(',', start);
+    items.push_back(list.substr(start, comma - start));
+    if (comma == std::string_view::npos) return items;
+    start = comma + 1;
+  }
+}
+
+// A whole number from 1 to 2147483647 in decimal digits and nothing else.
+bool positiveNumber(std::string_view text, int32_t& value) {
+  if (text.empty()) return false;
+  int64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+    if (number > INT32_MAX) return false;
+  }
+  if (number < 1) return false;
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
+bool takeEncoding(std::string_view value, Options& options) {
+  std::string lower;
+  for (char c : value) {
+    lower.push_back(
+        static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (lower == "utf-8" || lower == "utf8") {
+    options.encoding = Encoding::utf8;
+  } else if (lower == "gbk") {
+    options.encoding = Encoding::gbk;
+  } else {
+    return refuse(options, Refusal::unknownEncoding, value);
+  }
+  return true;
+}
+
+// An item of a list as people type it after a comma: the blanks and tabs
+// around it do not count.
+std::string_view withoutBlanks(std::string_view item) {
+  const size_t first = item.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return item.substr(first, item.find_last_not_of(" \t") - first + 1);
+}
+
+std::string inSmallLetters(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Names every discipline, in the table's order; only as the whole list.
+constexpr std::string_view ALL_DISCIPLINES = "all";
+
+// Each discipline at most once, so the list never has more sections than the
+// table has rows. Names are matched whatever their case, and a refused one
+// is shown in the case it was typed.
+bool takeSections(std::string_view list, Options& options) {
+  SectionList sections;
+  sections.count = 0;
+  const auto chosen = [&sections](int32_t row) {
+    for (int32_t s = 0; s < sections.count; ++s) {
+      if (sections.rows[s] == row) return true;
+    }
+    return false;
+  };
+  for (std::string_view item : listItems(list)) {
+    const std::string_view name = withoutBlanks(item);
+    const std::string lower = inSmallLetters(name);
+    if (lower == ALL_DISCIPLINES) {
+      // After a name, "all" would name that one again.
+      if (sections.count > 0) {
+        return refuse(options, Refusal::duplicateDiscipline, name);
+      }
+      for (int32_t row = 0; row < DISCIPLINE_COUNT; ++row) {
+        sections.rows[sections.count++] = row;
+      }
+      continue;
+    }
+    const int32_t row = disciplineNamed(lower);
+    if (row < 0) return refuse(options, Refusal::unknownDiscipline, name);
+    if (chosen(row)) {
+      return refuse(options, Refusal::duplicateDiscipline, name);
+    }
+    sections.rows[sections.count++] = row;
+  }
+  options.sections = sections;
+  return true;
+}
+
+bool takeQuantum(std::string_view value, Options& options) {
+  return positiveNumber(value, options.parameters.quantum) ||
+         refuse(options, Refusal::badQuantum, value);
+}
+
+// All the levels or none: a refused list leaves the last one given.
+bool takeLevels(std::string_view list, Options& options) {
+  const std::vector<std::string_view> items = listItems(list);
+  if (items.size() > static_cast<size_t>(MAX_LEVELS)) {
+    return refuse(options, Refusal::badLevels, list);
+  }
+  SchedParameters parsed;
+  parsed.quantum = options.parameters.quantum;
+  parsed.levelCount = static_cast<int32_t>(items.size());
+  for (int32_t i = 0; i < MAX_LEVELS; ++i) parsed.levels[i] = 0;
+  for (int32_t i = 0; i < parsed.levelCount; ++i) {
+    if (!positiveNumber(items[i], parsed.levels[i])) {
+      return refuse(options, Refusal::badLevels, list);
+    }
+  }
+  options.parameters = parsed;
+  return true;
+}
+
+// One option: a flag, or an option that takes a value, which it reads into
+// the options or refuses (returning false).
+struct OptionRow {
+  std::string_view longName;
+  char shortName;
+  bool Options::*flag;
+  bool (*takeValue)(std::string_view value, Options& options);
+};
+
+// A new option is a row here (and its field in Options).
+constexpr OptionRow OPTION_ROWS[] = {
+    {"stats", 's', &Options::statistics, nullptr},
+    {"timeline", 't', &Options::timeline, nullptr},
+    {"encoding", 'e', nullptr, takeEncoding},
+    {"help", 'h', &Options::help, nullptr},
+    {"version", 'V', &Options::version, nullptr},
+    {"disciplines", 'd', nullptr, takeSections},
+    {"quantum", 'q', nullptr, takeQuantum},
+    {"quanta", 'Q', nullptr, takeLevels},
+    {"json", 'j', &Options::json, nullptr},
+};
+
+// The row of the long option that `name` is, or a unique prefix of; null
+// when there is none or the prefix is ambiguous.
+const OptionRow* longOption(std::string_view name) {
+  const OptionRow* found = nullptr;
+  for (const OptionRow& row : OPTION_ROWS) {
+    if (row.longName == name) return &row;
+    if (!name.empty() && row.longName.substr(0, name.size()) == name) {
+      if (found != nullptr) return nullptr;
+      found = &row;
+    }
+  }
+  return found;
+}
+
+const OptionRow* shortOption(char c) {
+  for (const OptionRow& row : OPTION_ROWS) {
+    if (row.shortName == c) return &row;
+  }
+  return nullptr;
+}
+
+// The arguments and the one being read.
+struct Arguments {
+  int argc;
+  const char* const* argv;
+  int at;
+};
+
+// The value of an option that takes one, from the next argument, whatever
+// it is; `written` is the option as given, for the error line when there is
+// no next argument.
+bool takeNextValue(Arguments& args, const OptionRow& row,
+                   std::string_view written, Options& options) {
+  if (args.at + 1 >= args.argc) {
+    return refuse(options, Refusal::needsValue, written);
+  }
+  return row.takeValue(args.argv[++args.at], options);
+}
+
+bool longArgument(Arguments& args, Options& options) {
+  const std::string_view arg = args.argv[args.at];
+  const std::string_view body = arg.substr(2);
+  const size_t equals = body.find('=');
+  const bool hasValue = equals != std::string_view::npos;
+  const OptionRow* row = longOption(body.substr(0, equals));
+  if (row == nullptr) return refuse(options, Refusal::unknownArgument, arg);
+  if (row->takeValue == nullptr) {
+    if (hasValue) return refuse(options, Refusal::unknownArgument, arg);
+    options.*(row->flag) = true;
+    return true;
+  }
+  if (hasValue) return row->takeValue(body.substr(equals + 1), options);
+  return takeNextValue(args, *row, arg, options);
+}
+
+// A group of short options; one that takes a value takes the rest of the
+// group, or the next argument when it ends the group.
+bool shortArguments(Arguments& args, Options& options) {
+  const std::string_view arg = args.argv[args.at];
+  for (size_t i = 1; i < arg.size(); ++i) {
+    const OptionRow* row = shortOption(arg[i]);
+    if (row == nullptr) return refuse(options, Refusal::unknownArgument, arg);
+    if (row->takeValue == nullptr) {
+      options.*(row->flag) = true;
+    } else if (i + 1 < arg.size()) {
+      return row->takeValue(arg.substr(i + 1), options);
+    } else {
+      const char written[] = {'-', arg[i]};
+      return takeNextValue(args, *row, {written, 2}, options);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, const char* const* argv) {
+  Options options;
+  Arguments args{argc, argv, 1};
+  bool optionsEnded = false;
+  for (; args.at < argc; ++args.at) {
+    const std::string_view arg = argv[args.at];
+    bool understood = false;
+    if (arg.empty()) {
+      // An empty argument is refused like any other unknown one.
+      understood = refuse(options, Refusal::unknownArgument, arg);
+    } else if (optionsEnded || arg == "-" || arg[0] != '-') {
+      options.files.emplace_back(arg);
+      understood = true;
+    } else if (arg == "--") {
+      optionsEnded = understood = true;
+    } else if (arg[1] == '-') {
+      understood = longArgument(args, options);
+    } else {
+      understood = shortArguments(args, options);
+    }
+    if (!understood) break;
+  }
+  return options;
+}

@@ -1,0 +1,47 @@
+// What the command line asks for: the sections of each cycle and the slices
+// of the disciplines that have them, the blocks that explain each section,
+// the encoding of the fixed texts, the requests for help or the version, the
+// file operands, or the first thing it refused. Read without any I/O, by the
+// conventions of getopt_long (combined short options, unique prefixes of long
+// ones, a value attached or in the next argument, "--" ends the options), by
+// hand, so that it builds and is tested everywhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sched/disciplines.h"
+
+enum class Encoding { automatic, utf8, gbk };
+
+// Why the command line was refused; each has its own error line.
+enum class Refusal {
+  none,
+  unknownArgument,
+  unknownDiscipline,
+  duplicateDiscipline,
+  badQuantum,
+  badLevels,
+  needsValue,
+  unknownEncoding
+};
+
+struct Options {
+  bool statistics = false;
+  bool timeline = false;
+  bool help = false;
+  bool version = false;
+  bool json = false;
+  Encoding encoding = Encoding::automatic;
+  SectionList sections;
+  SchedParameters parameters;
+  // The first thing that was refused, and what its error line shows: the
+  // argument, the discipline's name, the value or the option as given.
+  Refusal refusal = Refusal::none;
+  std::string refused;
+  // The file operands, in order, "-" for standard input; none: standard input.
+  std::vector<std::string> files;
+};
+
+// argv[1 .. argc - 1], up to and including the first argument refused.
+Options parseOptions(int argc, const char* const* argv);

@@ -1,0 +1,275 @@
+// The command line read in-process: every spelling of every option, and
+// every refusal with what its error line is to show, on every platform.
+#include "app/option_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const REFUSALS[] = {
+    "none",       "unknownArgument", "unknownDiscipline", "duplicateDiscipline",
+    "badQuantum", "badLevels",       "needsValue",        "unknownEncoding"};
+
+// What the options ask for beyond the defaults, in a fixed order: the
+// flags, "e=", "d=", "q=", "Q=", the files, then "refused=why:bytes".
+std::string described(const Options& o) {
+  std::string text;
+  const auto add = [&text](const std::string& part) {
+    if (!text.empty()) text += ' ';
+    text += part;
+  };
+  if (o.statistics) add("s");
+  if (o.timeline) add("t");
+  if (o.help) add("h");
+  if (o.version) add("V");
+  if (o.json) add("j");
+  if (o.encoding != Encoding::automatic) {
+    add(o.encoding == Encoding::utf8 ? "e=utf8" : "e=gbk");
+  }
+  const SectionList defaults;
+  bool sameSections = o.sections.count == defaults.count;
+  for (int32_t s = 0; sameSections && s < defaults.count; ++s) {
+    sameSections = o.sections.rows[s] == defaults.rows[s];
+  }
+  if (!sameSections) {
+    std::string names;
+    for (int32_t s = 0; s < o.sections.count; ++s) {
+      if (s > 0) names += ',';
+      names += DISCIPLINES[o.sections.rows[s]].name;
+    }
+    add("d=" + names);
+  }
+  const SchedParameters parameters;
+  if (o.parameters.quantum != parameters.quantum) {
+    add("q=" + std::to_string(o.parameters.quantum));
+  }
+  bool sameLevels = o.parameters.levelCount == parameters.levelCount;
+  for (int32_t i = 0; i < MAX_LEVELS; ++i) {
+    sameLevels = sameLevels && o.parameters.levels[i] == parameters.levels[i];
+  }
+  if (!sameLevels) {
+    std::string levels;
+    for (int32_t i = 0; i < o.parameters.levelCount; ++i) {
+      if (i > 0) levels += ',';
+      levels += std::to_string(o.parameters.levels[i]);
+    }
+    add("Q=" + levels);
+  }
+  for (const std::string& file : o.files) add("file=" + file);
+  if (o.refusal != Refusal::none) {
+    add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
+        o.refused);
+  }
+  return text;
+}
+
+Options parsed(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"sched-compare"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return parseOptions(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+}  // namespace
+
+TEST(OptionParser, EverySpellingAndEveryRefusal) {
+  std::string sixteen = "1";
+  for (int i = 2; i <= 16; ++i) sixteen += "," + std::to_string(i);
+  const std::string long40 = std::string(30, 'a') + "bcdefghijk";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string options;
+  } const cases[] = {
+      {"nothing", {}, ""},
+      {"-- alone", {"--"}, ""},
+      // Flags, short, long, grouped and by a unique prefix.
+      {"-s", {"-s"}, "s"},
+      {"--stats", {"--stats"}, "s"},
+      {"-t", {"-t"}, "t"},
+      {"--timeline", {"--timeline"}, "t"},
+      {"-h", {"-h"}, "h"},
+      {"--help", {"--help"}, "h"},
+      {"-V", {"-V"}, "V"},
+      {"--version", {"--version"}, "V"},
+      {"-j", {"-j"}, "j"},
+      {"--json", {"--json"}, "j"},
+      {"a group", {"-st"}, "s t"},
+      {"a group the other way", {"-ts"}, "s t"},
+      {"a flag twice", {"-s", "-ss"}, "s"},
+      {"prefixes", {"--sta", "--time", "--j", "--he", "--v"}, "s t h V j"},
+      {"the shortest unique prefix", {"--s"}, "s"},
+      // Encodings.
+      {"-e utf-8", {"-e", "utf-8"}, "e=utf8"},
+      {"--encoding=UTF8", {"--encoding=UTF8"}, "e=utf8"},
+      {"--enc utf-8", {"--enc", "utf-8"}, "e=utf8"},
+      {"-e GBK", {"-e", "GBK"}, "e=gbk"},
+      {"-egbk", {"-egbk"}, "e=gbk"},
+      {"a value ends the group", {"-tse", "utf-8"}, "s t e=utf8"},
+      {"the last encoding wins", {"-e", "gbk", "-e", "utf8"}, "e=utf8"},
+      // Sections.
+      {"-d", {"-d", "fcfs,sjf"}, "d=fcfs,sjf"},
+      {"--disciplines=", {"--disciplines=fcfs,sjf"}, "d=fcfs,sjf"},
+      {"--disciplines apart", {"--disciplines", "fcfs,sjf"}, "d=fcfs,sjf"},
+      {"--disc=", {"--disc=fcfs,sjf"}, "d=fcfs,sjf"},
+      {"--d apart", {"--d", "fcfs,sjf"}, "d=fcfs,sjf"},
+      {"-d attached", {"-dfcfs,sjf"}, "d=fcfs,sjf"},
+      {"the last list wins", {"-d", "rr", "-d", "fcfs,sjf"}, "d=fcfs,sjf"},
+      {"a value after a group", {"-std", "fcfs,sjf"}, "s t d=fcfs,sjf"},
+      {"a value in a group", {"-tsdfcfs,sjf"}, "s t d=fcfs,sjf"},
+      {"every name",
+       {"-d", "pprio,prio,hrrn,srtf,rrq,frr,rr,fcfs,sjf,mlfq"},
+       "d=pprio,prio,hrrn,srtf,rrq,frr,rr,fcfs,sjf,mlfq"},
+      {"the defaults spelt out", {"-d", "mlfq,sjf,fcfs,rr,frr"}, ""},
+      // Slices.
+      {"-q2", {"-q2"}, "q=2"},
+      {"--quantum=2", {"--quantum=2"}, "q=2"},
+      {"--quantu 2", {"--quantu", "2"}, "q=2"},
+      {"leading zeros", {"-q", "002"}, "q=2"},
+      {"the largest quantum", {"-q", "2147483647"}, "q=2147483647"},
+      {"the last quantum wins", {"-q", "7", "-sq", "2"}, "s q=2"},
+      {"-Q", {"-Q", "5,6"}, "Q=5,6"},
+      {"--quanta=2", {"--quanta=2"}, "Q=2"},
+      {"--quanta apart", {"--quanta", "2"}, "Q=2"},
+      {"-Q in a group", {"-sQ2"}, "s Q=2"},
+      {"sixteen levels", {"-Q", sixteen}, "Q=" + sixteen},
+      {"a quantum and levels are apart", {"-q", "3", "-Q", "5,6"}, "q=3 Q=5,6"},
+      {"levels keep the quantum", {"-Q", "5,6", "-q", "3"}, "q=3 Q=5,6"},
+      {"the defaults of the slices", {"-q", "1", "-Q", "1,2,3,4"}, ""},
+      // Operands.
+      {"a file", {"in.txt"}, "file=in.txt"},
+      {"a lone dash", {"-"}, "file=-"},
+      {"files among options", {"a", "-s", "-", "b"}, "s file=a file=- file=b"},
+      {"after --", {"--", "-s", "--"}, "file=-s file=--"},
+      {"an empty argument is refused even after --",
+       {"--", "a", ""},
+       "file=a refused=unknownArgument:"},
+      // Refusals: the first one ends the reading.
+      {"unknown short", {"-x"}, "refused=unknownArgument:-x"},
+      {"unknown in a group", {"-sx"}, "s refused=unknownArgument:-sx"},
+      {"unknown long", {"--colour"}, "refused=unknownArgument:--colour"},
+      {"a flag with a value",
+       {"--stats=yes"},
+       "refused=unknownArgument:--stats=yes"},
+      {"an ambiguous prefix",
+       {"--quant=2"},
+       "refused=unknownArgument:--quant=2"},
+      {"an empty argument", {"-s", "", "-t"}, "s refused=unknownArgument:"},
+      {"an empty argument before -V", {"", "-V"}, "refused=unknownArgument:"},
+      {"a control byte", {"-s\x1b"}, "s refused=unknownArgument:-s\x1b"},
+      {"refused before help", {"-h", "-q"}, "h refused=needsValue:-q"},
+      {"refused before the version",
+       {"-V", "-x"},
+       "V refused=unknownArgument:-x"},
+      {"nothing after a refusal",
+       {"-x", "-s", "file"},
+       "refused=unknownArgument:-x"},
+      {"an unknown encoding",
+       {"--encoding=latin1"},
+       "refused=unknownEncoding:latin1"},
+      {"an empty encoding", {"--encoding="}, "refused=unknownEncoding:"},
+      {"-e without a value", {"-e"}, "refused=needsValue:-e"},
+      {"--encoding without a value",
+       {"--encoding"},
+       "refused=needsValue:--encoding"},
+      {"a prefix without a value, as written",
+       {"--quantu"},
+       "refused=needsValue:--quantu"},
+      {"-d without a value", {"-d"}, "refused=needsValue:-d"},
+      {"-Q ending a group", {"-stQ"}, "s t refused=needsValue:-Q"},
+      {"--disciplines without a value",
+       {"--disciplines"},
+       "refused=needsValue:--disciplines"},
+      {"--quanta without a value", {"--quanta"}, "refused=needsValue:--quanta"},
+      {"an unknown discipline",
+       {"-d", "lottery"},
+       "refused=unknownDiscipline:lottery"},
+      {"unknown among known ones",
+       {"--disciplines=fcfs,lottery,sjf"},
+       "refused=unknownDiscipline:lottery"},
+      {"names in any case", {"-d", "FCFS,Sjf"}, "d=fcfs,sjf"},
+      {"an empty list", {"-d", ""}, "refused=unknownDiscipline:"},
+      {"an empty name at the end", {"-dfcfs,"}, "refused=unknownDiscipline:"},
+      {"blanks and tabs around names",
+       {"-d", " fcfs, \tsjf\t,rr "},
+       "d=fcfs,sjf,rr"},
+      {"a blank inside a name",
+       {"-d", "fcfs,s jf"},
+       "refused=unknownDiscipline:s jf"},
+      {"a name of blanks is empty",
+       {"-d", "fcfs, ,sjf"},
+       "refused=unknownDiscipline:"},
+      {"a refused name in the case typed, without its blanks",
+       {"-d", "fcfs,  Lottery "},
+       "refused=unknownDiscipline:Lottery"},
+      {"a repeat in another case",
+       {"-d", "FCFS,fcfs"},
+       "refused=duplicateDiscipline:fcfs"},
+      {"all: the ten in the table's order",
+       {"-d", "all"},
+       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
+      {"all in any case, with blanks",
+       {"--disciplines= ALL\t"},
+       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
+      {"a name after all is a repeat",
+       {"-d", "all,fcfs"},
+       "refused=duplicateDiscipline:fcfs"},
+      {"all after a name is a repeat",
+       {"-d", "fcfs,All"},
+       "refused=duplicateDiscipline:All"},
+      {"all twice", {"-d", "all,all"}, "refused=duplicateDiscipline:all"},
+      {"all is no prefix", {"-d", "al"}, "refused=unknownDiscipline:al"},
+      {"a non-ASCII letter is not folded",
+       {"-d",
+        "\xef\xbc\xa6"
+        "cfs"},
+       "refused=unknownDiscipline:\xef\xbc\xa6"
+       "cfs"},
+      {"a long name whole",
+       {"-d", long40},
+       "refused=unknownDiscipline:" + long40},
+      {"a name twice", {"-d", "rr,fcfs,rr"}, "refused=duplicateDiscipline:rr"},
+      {"the first refusal in the list",
+       {"-d", "sjf,sjf,lottery"},
+       "refused=duplicateDiscipline:sjf"},
+      {"a refused list keeps the sections",
+       {"-d", "rr", "-d", "rr,x"},
+       "d=rr refused=unknownDiscipline:x"},
+      {"quantum 0", {"-q", "0"}, "refused=badQuantum:0"},
+      {"quantum -1", {"-q", "-1"}, "refused=badQuantum:-1"},
+      {"quantum +1", {"-q", "+1"}, "refused=badQuantum:+1"},
+      {"quantum past 32 bits",
+       {"-q", "2147483648"},
+       "refused=badQuantum:2147483648"},
+      {"quantum 1.5", {"--quantum=1.5"}, "refused=badQuantum:1.5"},
+      {"quantum with a blank", {"--quantum", "2 "}, "refused=badQuantum:2 "},
+      {"quantum empty", {"--quantum="}, "refused=badQuantum:"},
+      {"quantum in letters", {"-qtwo"}, "refused=badQuantum:two"},
+      {"a value is the next argument, whatever it is",
+       {"-q", "-s"},
+       "refused=badQuantum:-s"},
+      {"levels empty", {"-Q", ""}, "refused=badLevels:"},
+      {"a level 0", {"-Q", "1,0,3"}, "refused=badLevels:1,0,3"},
+      {"a trailing comma", {"--quanta=1,2,"}, "refused=badLevels:1,2,"},
+      {"a leading comma", {"-Q,1"}, "refused=badLevels:,1"},
+      {"a level past 32 bits",
+       {"-Q", "1,2147483648"},
+       "refused=badLevels:1,2147483648"},
+      {"17 levels",
+       {"-Q", sixteen + ",17"},
+       "refused=badLevels:" + sixteen + ",17"},
+      {"levels take the rest of a group",
+       {"-Q1,2dfcfs"},
+       "refused=badLevels:1,2dfcfs"},
+      {"a refused list keeps the levels",
+       {"-Q", "3", "-Q", "3,0"},
+       "Q=3 refused=badLevels:3,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(described(parsed(c.args)), c.options);
+  }
+}
