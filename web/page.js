@@ -108,37 +108,27 @@ function typedInput(rows, width) {
 // tokens, a process every three (four with priorities), the count first if
 // the first line holds a number alone. A line with no blank or tab is split
 // at commas and semicolons, half- or full-width, so that "A,0,3" is a
-// process. One pass; {count} alone when it holds more processes than a
-// table may.
-const BLANK = /[ \t\n\v\f\r]+/;
+// process. Linear in the text; {count} alone, before any row is made, when
+// it holds more processes than a table may.
+const BLANKS = /[ \t\n\v\f\r]+/;
 function rowsFromPaste(text, width) {
-  const lines = text.split('\n');
-  let tokens = [];
-  let first = 0;
-  while (first < lines.length && lines[first].trim() === '') ++first;
-  let count = null;
-  const lead = first < lines.length ? lines[first].split(BLANK).filter((w) => w !== '') : [];
-  if (lead.length === 1 && /^\+?\d+$/.test(lead[0]) && lines.slice(first + 1).some((l) => l.trim() !== '')) {
-    count = Number(lead[0]);
-    ++first;
+  const tokens = [];
+  let lead = null;  // the words of the first line that has any
+  for (const line of text.split('\n')) {
+    const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;，；]/)).filter((w) => w !== '');
+    if (words.length === 0) continue;
+    lead ??= words;
+    for (const w of words) tokens.push(w);
   }
-  for (let i = first; i < lines.length; ++i) {
-    const line = lines[i];
-    const words = /[ \t\v\f\r]/.test(line) ? line.split(BLANK) : line.split(/[,;，；]/);
-    for (const w of words) if (w !== '' && !BLANK.test(w)) tokens.push(w);
-    if (count === null && tokens.length > 100 * width) return { count: Math.ceil(tokens.length / width) };
-  }
-  if (count !== null) {
-    if (count > 100) return { count };
-    tokens = tokens.slice(0, count * width);
-  }
+  const counted = lead !== null && lead.length === 1 && /^\+?\d+$/.test(lead[0]) && tokens.length > 1;
+  const count = counted ? Number(tokens.shift()) : Math.ceil(tokens.length / width);
+  if (count > 100 || (counted && count < 1)) return { count };
   const rows = [];
-  for (let i = 0; i < tokens.length; i += width) {
+  for (let i = 0; i < Math.min(tokens.length, count * width); i += width) {
     const r = tokens.slice(i, i + width);
     if (width === 3) r.push('0');
     rows.push(r);
   }
-  if (rows.length > 100) return { count: rows.length };
   return { rows };
 }
 

@@ -25,7 +25,7 @@ let page;
 const foreign = [];  // every request that was not for file: or data:
 
 function native(args, input) {
-  const run = spawnSync(binary, args, { input, encoding: 'utf8' });
+  const run = spawnSync(binary, args, { input, encoding: 'utf8', maxBuffer: 1 << 30 });
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
@@ -99,6 +99,16 @@ async function readPage(p) {
 
 const figure = (v) => (v === null ? undefined : v);
 
+// A name as a message shows a token: at most 32 UTF-8 bytes, cut before a
+// character that would not fit, then "…".
+function shownName(name) {
+  const bytes = new TextEncoder().encode(name);
+  if (bytes.length <= 32) return name;
+  let cut = 32;
+  while ((bytes[cut] & 0xc0) === 0x80) --cut;
+  return `${new TextDecoder().decode(bytes.subarray(0, cut))}…`;
+}
+
 // Every number of the page against the document.
 function assertPageShows(shown, doc, where) {
   assert.equal(shown.sections.length, doc.sections.length, `${where}: sections`);
@@ -113,7 +123,7 @@ function assertPageShows(shown, doc, where) {
       const texts = row.map((c) => c.text);
       assert.deepEqual(
         [texts[0], ...texts.slice(1, 6).map(Number), Number(texts[7]), Number(texts[8])],
-        [r.name, r.arrival, r.service, r.start, r.finish, r.turnaround, r.waiting, r.response],
+        [shownName(r.name), r.arrival, r.service, r.start, r.finish, r.turnaround, r.waiting, r.response],
         `${w} row ${k + 1}`);
       if (r.weighted === null) {
         assert.equal(texts[6], '-', `${w} row ${k + 1} weighted`);
@@ -375,4 +385,211 @@ test('fits 360 pixels without scrolling sideways', async () => {
   await narrow.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-360.png'), fullPage: true });
   await narrow.close();
   assert.deepEqual(foreign, []);
+});
+
+// What the page shows under each field, and elsewhere, in the page's order.
+async function shownMessages(p) {
+  return p.evaluate(() => [...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => {
+    const input = m.closest('td')?.querySelector('input');
+    return { field: input?.dataset.field ?? m.id, row: input ? input.closest('tr').rowIndex : 0, text: m.textContent };
+  }));
+}
+
+async function setCells(p, rows) {
+  await p.evaluate((r) => {
+    const body = document.querySelector('#process-table tbody');
+    window.schedPage.setInput(r.map((row) => row.map(() => 'x').join(' ')).join('\n'));
+    [...body.rows].forEach((tr, i) => {
+      ['name', 'arrival', 'service'].forEach((f, k) => { tr.querySelector(`[data-field="${f}"]`).value = r[i][k]; });
+    });
+    window.schedPage.redraw();
+  }, rows);
+}
+
+const sectionCount = (p) => p.$$eval('#sections > *', (s) => s.length);
+
+test('a wrong cell is refused under it, each kind with its own message, all at once in row order', async () => {
+  const p = await openPage(1280);
+  const widths = () => p.$$eval('#process-table thead th', (th) => th.map((h) => h.getBoundingClientRect().width));
+  const before = await widths();
+  await setCells(p, [
+    ['A B', '0', '3'], ['B', '0\t1', '6'], ['C', '4', '3 1 Z 0 5'], ['D\u0001', 'x', '5'],
+    ['E\u007f', '8', '2'], ['F\uD800', '1', '1'], ['G\u0000H', '1', '1'], ['H', '', '1'],
+  ]);
+  const shown = await shownMessages(p);
+  const blank = '进程名不能含空格或控制字符。';
+  assert.deepEqual(shown, [
+    { field: 'name', row: 1, text: blank },
+    { field: 'arrival', row: 2, text: '第2个进程的到达时间只能填一个整数，读到的是“0\\x091”。' },
+    { field: 'service', row: 3, text: '第3个进程的服务时间只能填一个整数，读到的是“3 1 Z 0 5”。' },
+    { field: 'name', row: 4, text: blank },
+    { field: 'arrival', row: 4, text: native(['-e', 'utf-8'], '4\nA 0 3\nB 0 1\nC 4 3\nD x 5\n').err.split('\n')[0] },
+    { field: 'name', row: 5, text: blank },
+    { field: 'name', row: 6, text: blank },
+    { field: 'name', row: 7, text: blank },
+    { field: 'arrival', row: 8, text: '请填写第8个进程的到达时间。' },
+  ]);
+  assert.equal(await sectionCount(p), 0, 'no result beside a refusal');
+  assert.deepEqual(await widths(), before, 'no column widened by its messages');
+  await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-refusals.png'), fullPage: true });
+  // The table as a whole: each negative service under its cell.
+  await setCells(p, [['A', '0', '3'], ['B', '1', '-2'], ['C', '2', '-1']]);
+  assert.deepEqual((await shownMessages(p)).map((m) => [m.row, m.field]), [[2, 'service'], [3, 'service']]);
+  assert.equal((await shownMessages(p))[1].text, native(['-e', 'utf-8'], '2\nA 0 3\nC 2 -1\n').err.split('\n')[0]
+    .replace('第2个', '第3个'));
+  const narrow = await openPage(360);
+  await setCells(narrow, [['A B', '0', '3 1'], ['B', 'x', '6']]);
+  assert.equal((await shownMessages(narrow)).length, 3);
+  const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(overflow <= 360, `page is ${overflow} px wide`);
+  await narrow.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-refusals-360.png'), fullPage: true });
+  await narrow.close();
+  await p.close();
+});
+
+test('no discipline ticked says so, not the console\'s unknown name', async () => {
+  const p = await openPage();
+  await p.evaluate(() => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = false;
+    window.schedPage.redraw();
+  });
+  assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['请至少选择一种调度算法。']);
+  assert.equal(await sectionCount(p), 0);
+  await p.close();
+});
+
+test('pastes split at blanks, or at commas and semicolons half- or full-width, and say how many were read', async () => {
+  const p = await openPage();
+  const cases = [
+    ['A,0,3\nB;2;6\nC，4，4\nD；6；5\n', [['A', '0', '3'], ['B', '2', '6'], ['C', '4', '4'], ['D', '6', '5']]],
+    ['2\nA 0 3\nB\t2 6\n', [['A', '0', '3'], ['B', '2', '6']]],
+    ['A 0\n3 B 2 6', [['A', '0', '3'], ['B', '2', '6']]],  // as the console reads tokens
+    ['A,B 0 3', [['A,B', '0', '3']]],  // a blank: commas are the name's
+  ];
+  for (const [text, rows] of cases) {
+    await setInput(p, text);
+    const got = await p.evaluate(() => [...document.querySelectorAll('#process-table tbody tr')].map((tr) =>
+      ['name', 'arrival', 'service'].map((f) => tr.querySelector(`[data-field="${f}"]`).value)));
+    assert.deepEqual(got, rows, JSON.stringify(text));
+    assert.equal(await p.$eval('#paste-status', (s) => s.textContent), `已读入${rows.length}个进程。`);
+  }
+  await p.close();
+});
+
+test('a paste of 10,000 lines is refused at once with the program\'s count message', async () => {
+  const p = await openPage();
+  const lines = Array.from({ length: 10000 }, (_, i) => `P${i} ${i} 3`).join('\n');
+  const rowsBefore = await p.$$eval('#process-table tbody tr', (r) => r.length);
+  const ms = await p.evaluate((t) => {
+    const started = performance.now();
+    const box = document.getElementById('paste');
+    box.value = t;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+    return performance.now() - started;
+  }, lines);
+  console.log(`paste of 10,000 lines: ${ms.toFixed(1)} ms`);
+  assert.ok(ms < 1000, `${ms} ms`);
+  assert.equal(await p.$eval('#paste-status', (s) => s.textContent),
+    native(['-e', 'utf-8'], '10000\n').err.split('\n')[0]);
+  assert.equal(await p.$$eval('#process-table tbody tr', (r) => r.length), rowsBefore);
+  await p.close();
+});
+
+test('a failed engine call clears the results and says so; the next edit is answered by a fresh engine', async () => {
+  const p = await openPage();
+  await p.evaluate(() => { window.schedPage.trapNextCall(); window.schedPage.redraw(); });
+  assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['计算失败，结果已清除；请修改输入后重试。']);
+  assert.equal(await sectionCount(p), 0);
+  await p.evaluate(() => window.schedPage.whenReady());
+  const input = '5\nA 0 4\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n';
+  await setInput(p, input);
+  assertPageShows(await readPage(p), nativeDocument(input), 'after the failure');
+  await p.close();
+});
+
+// Names of `bytes` ASCII bytes, one letter each.
+function longNames(count, bytes) {
+  return Array.from({ length: count }, (_, i) => String.fromCharCode(97 + (i % 26)).repeat(bytes - 3) + String(100 + i));
+}
+
+async function timedRedraw(p, input) {
+  await setInput(p, input);
+  return p.evaluate(() => {
+    const started = performance.now();
+    window.schedPage.redraw();
+    window.schedPage.fillAll();
+    void document.body.offsetHeight;
+    const ms = performance.now() - started;
+    const svg = [...document.querySelectorAll('svg.gantt, svg.means')].reduce((n, s) => n + s.outerHTML.length, 0);
+    return { ms, svg };
+  });
+}
+
+async function tickAll(p) {
+  await p.evaluate(() => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = true;
+  });
+}
+
+test('long names: 8 and 100 rows of 65,536-byte names answer and draw in bounded time and size', async () => {
+  const p = await openPage(1280);
+  await tickAll(p);
+  const eight = longNames(8, 65536);
+  const input8 = `8\n${eight.map((n, i) => `${n} ${i} 100 ${i}`).join('\n')}\n`;
+  const small = await timedRedraw(p, input8);
+  const args = ['-d', 'all'];
+  assertPageShows(await readPage(p), nativeDocument(input8, args), '8 long names');
+  const hundred = longNames(100, 65536);
+  const input100 = `100\n${hundred.map((n, i) => `${n} ${i * 7} ${1 + (i % 9)} ${i % 5}`).join('\n')}\n`;
+  const large = await timedRedraw(p, input100);
+  console.log(`long names, all ten disciplines at 1280 px: 8 rows ${small.ms.toFixed(0)} ms, ${small.svg} bytes of SVG; ` +
+    `100 rows ${large.ms.toFixed(0)} ms, ${large.svg} bytes of SVG`);
+  assert.ok(small.ms < 1000, `8 rows: ${small.ms} ms`);
+  assert.ok(small.svg < 2000000, `8 rows: ${small.svg} bytes of SVG`);
+  assert.ok(large.ms < 3000, `100 rows: ${large.ms} ms`);
+  // Cut where shown, whole on demand in its results cell's tip.
+  const cell = await p.$eval('section.discipline tbody th.name', (th) => {
+    th.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    return { text: th.textContent, tip: th.title.length };
+  });
+  assert.equal(cell.text, `${'a'.repeat(32)}…`);
+  assert.equal(cell.tip, 65536);
+  await p.close();
+});
+
+test('the reproductions: a 1,400,000-character line, 20 rows of 65,536-byte names, all ten at 2^31 - 1', async () => {
+  const p = await openPage();
+  await resetOptions(p);
+  await setInput(p, `A 0 3\nB 2 6\n${'x'.repeat(1400000)} 4 4`);
+  assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['进程名过长：第3个进程的名字超过65536字节，请重新输入。']);
+  assert.equal(await sectionCount(p), 0, 'never the old answer');
+  // Then A's service 4: the right answer.
+  const typed = '5\nA 0 4\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n';
+  await setInput(p, typed);
+  assertPageShows(await readPage(p), nativeDocument(typed), 'after the long line');
+  const twenty = longNames(20, 65536);
+  const input20 = `20\n${twenty.map((n, i) => `${n} ${i} 3`).join('\n')}\n`;
+  await setInput(p, input20);
+  assert.deepEqual(await shownMessages(p), []);
+  assertPageShows(await readPage(p), nativeDocument(input20), '20 long names');
+  await tickAll(p);
+  const edge = '2\nA 0 2147483644 1\nB 0 1 2\n';
+  await setInput(p, edge);
+  assert.deepEqual(await shownMessages(p), []);
+  assertPageShows(await readPage(p), nativeDocument(edge, ['-d', 'all']), 'all ten at the bound');
+  await setInput(p, '2\nA 0 2147483645 1\nB 0 1 2\n');
+  assert.deepEqual((await shownMessages(p)).map((m) => m.field), ['count-message']);
+  await p.close();
+});
+
+test('a text of more than 16 MiB is refused before the engine is called', async () => {
+  const p = await openPage();
+  await p.evaluate(() => {
+    const name = document.querySelector('#process-table tbody input[data-field="name"]');
+    name.value = 'n'.repeat(17 * 1024 * 1024);
+    window.schedPage.redraw();
+  });
+  assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['输入太长（超过16 MiB），没有计算。']);
+  assert.equal(await sectionCount(p), 0);
+  await p.close();
 });
