@@ -205,6 +205,10 @@ std::streambuf& readInputFiles(const std::vector<std::string>& files) {
   return inputBuffer();
 }
 
+bool readingTerminal(std::streambuf& in) {
+  return &in == &inputBuffer() && inputBuffer().atTerminal();
+}
+
 void discardUnreadInput(std::streambuf& in) {
   if (&in != &inputBuffer() || !inputBuffer().atTerminal()) return;
   inputBuffer().dropUnread();

@@ -47,6 +47,9 @@ struct InputFileFailure {
 // throws InputFileFailure.
 std::streambuf& readInputFiles(const std::vector<std::string>& files);
 
+// True when `in` is that input and the source being read is a terminal.
+bool readingTerminal(std::streambuf& in);
+
 // When `in` is that input and the source being read is a terminal, drops
 // whatever was typed or pasted there and not yet read, so that a mistake
 // gives one error line and a clean prompt. Pipes and files are left alone.

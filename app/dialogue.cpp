@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/console.h"
 #include "core/characters.h"
@@ -93,6 +94,12 @@ void inputError(std::streambuf& in, TextId message,
   printErrorMessage(message, slots);
 }
 
+// The same for a line of more than one message.
+void inputError(std::streambuf& in, std::initializer_list<LinePart> messages) {
+  if (errorLineWouldBeGlued(in)) printError({""});
+  printError(messages);
+}
+
 // After an error line: the rest of the line it was found on goes too, and at
 // a terminal whatever else was typed ahead.
 Outcome reject(std::streambuf& in) {
@@ -156,18 +163,39 @@ constexpr Field PRIORITY{
     {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
     PRIORITY_FIELD};
 
+// An optional sign and ASCII digits.
+bool wholeNumber(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+    text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // The error line for field `field` of process k (from 1), named `name`,
-// whose token was refused with `status`.
+// whose token was refused with `status`. Without a priority discipline, a
+// name that is a number is most likely a priority typed after the process
+// before: the line says so.
 void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
                   std::string_view name, const Field& field,
-                  const ShownToken& token) {
+                  const ShownToken& token, bool withPriority) {
   const bool fullWidth = token.fullWidth || hasFullWidthTypo(name);
-  if (status == ReadStatus::notAnInteger) {
-    inputError(in, field.notAnInteger.given(fullWidth),
-               {k, shown(token.bytes)});
+  const LinePart notInteger[] = {k, shown(token.bytes)};
+  const LinePart outOfRange[] = {k, field.name, shown(token.bytes)};
+  const LinePart refusal =
+      status == ReadStatus::notAnInteger
+          ? withSlots(field.notAnInteger.given(fullWidth),
+                      std::begin(notInteger), std::end(notInteger))
+          : withSlots(FIELD_REFUSED.given(fullWidth), std::begin(outOfRange),
+                      std::end(outOfRange));
+  const LinePart number[] = {shown(name)};
+  if (!withPriority && wholeNumber(name)) {
+    inputError(in, {refusal, withSlots(NAME_IS_A_NUMBER, std::begin(number),
+                                       std::end(number))});
   } else {
-    inputError(in, FIELD_REFUSED.given(fullWidth),
-               {k, field.name, shown(token.bytes)});
+    inputError(in, {refusal});
   }
 }
 
@@ -176,12 +204,23 @@ void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
 // error line is apart, so that this part is small enough to be inlined.
 ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
                      std::string_view name, const Field& field,
-                     ShownToken& token) {
+                     ShownToken& token, bool withPriority) {
   const ReadStatus status = readInteger(in, value, token);
   if (status == ReadStatus::notAnInteger || status == ReadStatus::outOfRange) {
-    fieldRefused(in, status, k, name, field, token);
+    fieldRefused(in, status, k, name, field, token, withPriority);
   }
   return status;
+}
+
+// At a terminal a refused process costs only itself: after its error line
+// the processes before it are kept, the rest of its line goes with whatever
+// was typed ahead, and the list is asked for again from process k. Elsewhere
+// false, and the cycle is refused as a whole.
+bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
+  if (!readingTerminal(in)) return false;
+  reject(in);
+  printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+  return true;
 }
 
 constexpr const Field* FIELDS[] = {nullptr, &ARRIVAL, &SERVICE, &PRIORITY};
@@ -194,27 +233,34 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
   static std::string spill;
   ShownToken token;
   releaseWorkingNames();
-  for (int32_t i = 0; i < processCount; ++i) {
+  for (int32_t i = 0; i < processCount;) {
     ProcessRecord& r = inputTable[i];
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
       inputError(in, NAME_TOO_LONG, {i + 1});
-      return reject(in);
+    } else {
+      r.name = name;
     }
-    r.name = name;
+    const int32_t k = i + 1;
     if (status == ReadStatus::ok) {
-      status = readField(in, r.arrival, i + 1, r.name, ARRIVAL, token);
+      status =
+          readField(in, r.arrival, k, r.name, ARRIVAL, token, withPriority);
     }
     if (status == ReadStatus::ok) {
-      status = readField(in, r.remaining, i + 1, r.name, SERVICE, token);
+      status =
+          readField(in, r.remaining, k, r.name, SERVICE, token, withPriority);
     }
     if (status == ReadStatus::ok && withPriority) {
-      status = readField(in, r.priority, i + 1, r.name, PRIORITY, token);
+      status = readField(in, r.priority, k, r.name, PRIORITY, token, true);
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
-    if (status != ReadStatus::ok) return reject(in);
+    if (status != ReadStatus::ok) {
+      if (askAgainFrom(in, k, withPriority)) continue;
+      return reject(in);
+    }
     r.taken = false;
+    ++i;
   }
   return Outcome::cycleRead;
 }
@@ -287,7 +333,10 @@ ReadStatus judgeField(std::string_view token, InputField field, int32_t k,
   }
   int32_t value = 0;
   ShownToken shown;
-  return readField(in, value, k, name, *FIELDS[static_cast<int>(field)], shown);
+  // A table has a cell for each field: a number in a name cell is no
+  // priority typed one field too far, so no hint.
+  return readField(in, value, k, name, *FIELDS[static_cast<int>(field)], shown,
+                   true);
 }
 
 std::vector<int32_t> judgeList() {

@@ -44,7 +44,8 @@ TEST(Dialogue, EqualArrivalsKeepTheTypedOrderForAnyCount) {
 TEST(Dialogue, MatchesTheTranscriptOfMixedInput) {
   const std::string input =
       "3 A 0 3 B 2 6 C 4 4\n0\nx\n2 A 1 -1 B 0 0\n1 Q -2 3\n"
-      "2 A 2147483000 1000 B 0 1\n2 Z 9 9";
+      "2 A 2147483000 1000 B 0 1\n2 P1 0 7 3 P2 2 4 1\n1 -5 9999999999 1\n"
+      "1 +5x 1 x\n2 Z 9 9";
   const Transcript want =
       expectedTranscript(input, [](const std::vector<TypedProcess>& ps) {
         return runProductionCycle(ps);

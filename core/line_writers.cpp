@@ -257,10 +257,22 @@ void appendShown(LineBuffer& line, std::string_view input, bool utf8) {
   if (shownIsCut(input)) line.append(fixedText(ELLIPSIS, utf8));
 }
 
+// A message is made of parts, and a part can be a message.
+void appendMessage(LineBuffer& line, TextId text, const LinePart* slots,
+                   size_t count, bool utf8);
+void writeMessageToConsole(std::ostream& out, TextId text,
+                           const LinePart* slots, size_t count, bool utf8,
+                           ConsoleTextWriter writer);
+
 void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
   switch (part.kind) {
     case LinePart::Kind::text:
-      line.append(fixedText(part.text, utf8));
+      if (part.runBegin != nullptr) {
+        appendMessage(line, part.text, part.runBegin,
+                      static_cast<size_t>(part.runEnd - part.runBegin), utf8);
+      } else {
+        line.append(fixedText(part.text, utf8));
+      }
       break;
     case LinePart::Kind::bytes:
       line.append(part.bytes);
@@ -301,8 +313,14 @@ void writePartToConsole(std::ostream& out, const LinePart& part, bool utf8,
                         ConsoleTextWriter writer) {
   switch (part.kind) {
     case LinePart::Kind::text:
-      putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
-              writer);
+      if (part.runBegin != nullptr) {
+        writeMessageToConsole(out, part.text, part.runBegin,
+                              static_cast<size_t>(part.runEnd - part.runBegin),
+                              utf8, writer);
+      } else {
+        putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
+                writer);
+      }
       break;
     case LinePart::Kind::shown:
       out << shownBytes(part.bytes, utf8);
@@ -429,6 +447,13 @@ std::string shownInputText(std::string_view input, bool utf8) {
   std::string text(shownBytes(input, utf8));
   if (shownIsCut(input)) text += fixedText(ELLIPSIS, utf8);
   return text;
+}
+
+LinePart withSlots(TextId text, const LinePart* begin, const LinePart* end) {
+  LinePart part(text);
+  part.runBegin = begin;
+  part.runEnd = end;
+  return part;
 }
 
 LinePart partsRun(const LinePart* begin, const LinePart* end) {

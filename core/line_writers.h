@@ -51,7 +51,8 @@ void printHeader(TextId text);
 // "name (arrival,finish)", a line feed, then a flush.
 void printResultLine(const ProcessRecord& record);
 
-// One piece of a line: a fixed text without slots; bytes written as they are
+// One piece of a line: a fixed text (with its slots filled when it is made by
+// withSlots, else without slots); bytes written as they are
 // (names, figures); bytes from the input that an error line shows (`shown`:
 // cut to at most SHOWN_TOKEN_BYTES without splitting a character of the
 // stream's encoding, each control byte then written as \xHH, and an ellipsis
@@ -84,6 +85,10 @@ std::string shownInputText(std::string_view input, bool utf8);
 
 // The parts, which must outlive the line, as the one part of a slot.
 LinePart partsRun(const LinePart* begin, const LinePart* end);
+
+// A message as one part of a line, for a line of two messages: the text with
+// its slots filled by the parts, which must outlive the line.
+LinePart withSlots(TextId text, const LinePart* begin, const LinePart* end);
 
 // A message: the whole fixed text `text`, each of its slots %0, %1, ...
 // written as the part of `slots` at that place, as one line on the report

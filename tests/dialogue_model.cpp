@@ -116,6 +116,17 @@ int retrying(int message, bool hint) {
   return message;
 }
 
+// A name such as 3 or -12, which is most likely a priority typed without a
+// priority discipline.
+bool looksLikeANumber(const std::string& name) {
+  const size_t first = name[0] == '+' || name[0] == '-' ? 1 : 0;
+  if (first == name.size()) return false;
+  for (size_t j = first; j < name.size(); ++j) {
+    if (!digit(name[j])) return false;
+  }
+  return true;
+}
+
 enum class Step { report, rejected, end, cutShort };
 
 struct Cycle {
@@ -140,13 +151,19 @@ struct Cycle {
   Step wrongField(size_t k, Got got, int message, int field,
                   const std::string& token, const std::string& name) {
     const bool hint = fullWidth(token) || fullWidth(name);
+    std::string end;
+    if (!withPriority && looksLikeANumber(name)) {
+      end = gbkMessage(NAME_IS_A_NUMBER, {shownInput(name)});
+    }
     if (got == Got::wrong) {
       return reject(line({gbkMessage(retrying(message, hint),
-                                     {std::to_string(k), shownInput(token)})}));
+                                     {std::to_string(k), shownInput(token)}),
+                          end}));
     }
     return reject(line(
         {gbkMessage(retrying(FIELD_OUT_OF_RANGE, hint),
-                    {std::to_string(k), gbkText(field), shownInput(token)})}));
+                    {std::to_string(k), gbkText(field), shownInput(token)}),
+         end}));
   }
   Step read();
 };

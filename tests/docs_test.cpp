@@ -53,6 +53,10 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(SERVICE_NOT_AN_INTEGER, {"K", "TOKEN"}),
       message(PRIORITY_NOT_AN_INTEGER, {"K", "TOKEN"}),
       message(FIELD_OUT_OF_RANGE, {"K", "FIELD", "TOKEN"}),
+      message(ARRIVAL_NOT_AN_INTEGER, {"K", "TOKEN"}) +
+          message(NAME_IS_A_NUMBER, {"NAME"}),
+      message(CONTINUE_LIST, {"K"}),
+      message(CONTINUE_LIST_PRIORITY, {"K"}),
       message(NEGATIVE_SERVICE, {"K", "NAME", "S"}),
       message(NAME_TOO_LONG, {"K"}),
       message(TIME_OUT_OF_RANGE, {}),

@@ -749,6 +749,78 @@ TEST(Program, TheFourthField) {
   for (const Case& c : cases) expectRun({"-d", "prio"}, c);
 }
 
+// Without a priority discipline, a refused arrival or service of a process
+// whose name is a whole number says that it was likely a priority.
+TEST(Program, APriorityTypedWithoutItsDisciplineIsHinted) {
+  const auto hint = [](const std::string& name) {
+    return gbkMessage(NAME_IS_A_NUMBER, {name});
+  };
+  const auto withHint = [](const std::string& line, const std::string& h) {
+    return line.substr(0, line.size() - 1) + h + "\n";
+  };
+  const std::string fcfsOnly = COUNT + LIST + COUNT;
+  struct HintCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+  } const cases[] = {
+      {"the issue's example",
+       {"-d", "fcfs"},
+       "2\nP1 0 7 3 P2 2 4 1\n",
+       fcfsOnly,
+       withHint(badArrival(2, "P2"), hint("3"))},
+      {"a signed name, at the service",
+       {"-d", "fcfs"},
+       "1\n-12 0 x\n",
+       fcfsOnly,
+       withHint(badService(1, "x"), hint("-12"))},
+      {"out of range",
+       {"-d", "fcfs"},
+       "1\n+7 99999999999 1\n",
+       fcfsOnly,
+       withHint(arrivalTooBig(1, "99999999999"), hint("+7"))},
+      {"a long number cut as a token",
+       {"-d", "fcfs"},
+       "1\n" + std::string(40, '9') + " x 1\n",
+       fcfsOnly,
+       withHint(badArrival(1, "x"),
+                hint(std::string(32, '9') + gbk(ELLIPSIS)))},
+      {"a name that is no number",
+       {"-d", "fcfs"},
+       "1\nP3 x 1\n",
+       fcfsOnly,
+       badArrival(1, "x")},
+      {"a sign alone is no number",
+       {"-d", "fcfs"},
+       "1\n- x 1\n",
+       fcfsOnly,
+       badArrival(1, "x")},
+      {"digits and a letter",
+       {"-d", "fcfs"},
+       "1\n3a x 1\n",
+       fcfsOnly,
+       badArrival(1, "x")},
+      {"full-width digits are no number here",
+       {"-d", "fcfs"},
+       "1\n\xa3\xb3 x 1\n",
+       fcfsOnly,
+       refused(ARRIVAL_NOT_AN_INTEGER, true, {"1", "x"})},
+      {"with a priority discipline, none",
+       {"-d", "prio"},
+       "1\n3 x 1 1\n",
+       COUNT + PRIORITY_LIST + COUNT,
+       badArrival(1, "x")},
+  };
+  for (const HintCase& c : cases) {
+    const ProgramRun run = runProgram(c.args, c.input);
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+  }
+}
+
 // Every cut of a dialogue with priorities, against the dialogue model; the
 // sections are whatever the simulations print for the cycle alone.
 TEST(Program, PriorityInputCutOffAfterEveryByte) {

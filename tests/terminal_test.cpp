@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
@@ -314,23 +315,160 @@ TEST_F(Utf8Terminal, EachStreamGetsTheEncodingOfWhatItIs) {
   }
 }
 
+namespace {
+
+// The prompt that asks for the list again from process k.
+std::string continueFrom(int k, bool withPriority = false) {
+  return utf8Message(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST,
+                     {std::to_string(k)}) +
+         "\n";
+}
+
+std::string badServiceLine(int k, const std::string& shown) {
+  return utf8Message(SERVICE_NOT_AN_INTEGER, {std::to_string(k), shown}) + "\n";
+}
+
+}  // namespace
+
 // Pasted lines reach the program one line per read; after a mistake the rest
-// of the paste is dropped, not read as counts.
+// of the paste is dropped, not read as processes.
 TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   Terminal t = startAtTerminal(UTF8);
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "5\nA 0 3\nB 2 six\nC 4 4\nD 6 5\nE 8 2\n");
-  const std::string error =
-      utf8Message(SERVICE_NOT_AN_INTEGER, {"2", "six"}) + "\n";
-  ASSERT_TRUE(waitFor(t, error)) << t.screen;
-  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
+  ASSERT_TRUE(waitFor(t, badServiceLine(2, "six"))) << t.screen;
+  ASSERT_TRUE(waitFor(t, continueFrom(2))) << t.screen;
   settle(t, 500);
   EXPECT_EQ(occurrences(t.screen, "”，请重新输入。"), 1u) << t.screen;
-  EXPECT_EQ(occurrences(t.screen, utf8(COUNT_PROMPT)), 2u) << t.screen;
-  type(t, "1\nX 5 2\n");
-  EXPECT_TRUE(waitFor(t, utf8(FRR_HEADER) + "X (5,7)\n")) << t.screen;
+  EXPECT_EQ(occurrences(t.screen, continueFrom(2)), 1u) << t.screen;
+  type(t, "B 2 6\nC 4 4\nD 6 5\nE 8 2\n");
+  EXPECT_TRUE(waitFor(
+      t,
+      utf8(FRR_HEADER) + "A (0,3)\nC (4,15)\nE (8,16)\nB (2,18)\nD (6,20)\n"))
+      << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 1);
+}
+
+// At a terminal a refused process costs that process alone: the ones before
+// it are kept, and the list is asked for again from it. What needs the whole
+// list (a negative service, the time bound) and a refused count ask as
+// before; a list the input ends in counts what the whole cycle lacks.
+TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
+  const std::string listPrompt = utf8(LIST_PROMPT);
+  const auto cutShort = [](int n) {
+    return utf8Message(LIST_CUT_SHORT, {std::to_string(n)}) + "\n";
+  };
+  struct Step {
+    std::string keys;
+    std::string awaited;  // what the screen then shows
+  };
+  struct Case {
+    const char* name;
+    const char* option;
+    std::vector<Step> steps;
+    int status;
+  } const cases[] = {
+      {"a service refused, the rest of its line dropped",
+       "-dfcfs",
+       {{"3\n", listPrompt},
+        {"A 0 3 B 2 x C 4 4\n", badServiceLine(2, "x") + continueFrom(2)},
+        {"B 2 6 C 4 4\n", utf8(FCFS_HEADER) + "A (0,3)\nB (2,9)\nC (4,13)\n"},
+        {std::string(1, CTRL_D), ""}},
+       1},
+      {"two typos in one list",
+       "-dfcfs",
+       {{"3\nA 0 3\n", listPrompt},
+        {"B x\n", continueFrom(2)},
+        {"B 2 6\nC 4 y\n", continueFrom(3)},
+        {"C 4 4\n", utf8(FCFS_HEADER) + "A (0,3)\nB (2,9)\nC (4,13)\n"},
+        {std::string(1, CTRL_D), ""}},
+       1},
+      {"an arrival out of range, with the hint",
+       "-dfcfs",
+       {{"2\nP1 0 7 3 P2 2 4 1\n",
+         utf8Message(ARRIVAL_NOT_AN_INTEGER, {"2", "P2"}) +
+             utf8Message(NAME_IS_A_NUMBER, {"3"}) + "\n" + continueFrom(2)},
+        {"P2 2 4\n", utf8(FCFS_HEADER) + "P1 (0,7)\nP2 (2,11)\n"},
+        {std::string(1, CTRL_D), ""}},
+       1},
+      {"a priority refused",
+       "-dprio",
+       {{"2\nA 0 3 1\nB 1 1 high\n",
+         utf8Message(PRIORITY_NOT_AN_INTEGER, {"2", "high"}) + "\n" +
+             continueFrom(2, true)},
+        {"B 1 1 0\n", utf8(PRIORITY_HEADER) + "A (0,3)\nB (1,4)\n"},
+        {std::string(1, CTRL_D), ""}},
+       1},
+      {"the input ends after a re-ask: the whole cycle counts",
+       nullptr,
+       {{"4\nA 0 3\nB 1 x\n", continueFrom(2)},
+        {"B 1 1\n" + std::string(1, CTRL_D), cutShort(2)}},
+       1},
+      {"a negative service asks the whole cycle again",
+       nullptr,
+       {{"2\nA 0 3\nB 1 -1\n", utf8Message(NEGATIVE_SERVICE, {"2", "B", "-1"}) +
+                                   "\n" + utf8(COUNT_PROMPT)},
+        {std::string(1, CTRL_D), ""}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t = startAtTerminal(UTF8, -1, nullptr, c.option);
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    for (const Step& step : c.steps) {
+      if (!step.keys.empty()) type(t, step.keys);
+      if (!step.awaited.empty()) {
+        ASSERT_TRUE(waitFor(t, step.awaited)) << t.screen;
+      }
+    }
+    EXPECT_EQ(finish(t), c.status);
+  }
+}
+
+// What a message shows of the input reaches the terminal as text: a control
+// byte typed (after Ctrl-V, which makes the next key a byte of the line) is
+// written out, and a long token is cut on a character of the terminal's
+// encoding.
+TEST_F(Utf8Terminal, NoControlByteTypedIsEchoedBack) {
+  const std::string x31(31, 'x');
+  struct Case {
+    const char* name;
+    const char* locale;
+    const char* option;
+    std::string keys;
+    std::string message;
+  } const cases[] = {
+      {"an escape sequence in a service", UTF8, nullptr,
+       "1\nA 0 9\x16\x1b[2J\n", badServiceLine(1, "9\\x1B[2J")},
+      {"a bell in a count", UTF8, nullptr, "\x16\x07\n",
+       utf8Message(COUNT_NOT_AN_INTEGER, {"\\x07"}) + "\n"},
+      {"UTF-8: a character across the cut", UTF8, nullptr,
+       "1\nA 0 " + x31 + "\xe4\xb8\xad\n",
+       badServiceLine(1, x31 + FIXED_TEXTS[ELLIPSIS].utf8)},
+      {"a file operand", UTF8, "no\x1b]0;such", "",
+       utf8Message(INPUT_FILE_UNREADABLE, {"no\\x1B]0;such", ""})},
+      {"GBK: a pair across the cut", "zh_CN.GBK", nullptr,
+       "1\nA 0 " + x31 + "\xd6\xd0\n",
+       gbkMessage(SERVICE_NOT_AN_INTEGER,
+                  {"1", x31 + FIXED_TEXTS[ELLIPSIS].gbk}) +
+           "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.locale != UTF8) {
+      locale_t l = newlocale(LC_CTYPE_MASK, c.locale, nullptr);
+      if (l == nullptr) continue;  // AGbkLocaleGetsGbk says it is missing
+      freelocale(l);
+    }
+    Terminal t = startAtTerminal(c.locale, -1, nullptr, c.option);
+    type(t, c.keys);
+    ASSERT_TRUE(waitFor(t, c.message)) << t.screen;
+    EXPECT_EQ(t.screen.find('\x1b'), std::string::npos) << t.screen;
+    EXPECT_EQ(t.screen.find('\x07'), std::string::npos) << t.screen;
+    type(t, std::string(1, CTRL_D));
+    finish(t);
+  }
 }
 
 TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
