@@ -18,11 +18,6 @@
 #include "core/token_reader.h"
 #include "explain/json_report.h"
 #include "sched/disciplines.h"
-#include "sched/fcfs.h"
-#include "sched/feedback_round_robin.h"
-#include "sched/mlfq.h"
-#include "sched/round_robin.h"
-#include "sched/sjf.h"
 
 namespace {
 
@@ -30,21 +25,6 @@ namespace {
 // count prompt to come again, or at the end of the input, at the count (quiet)
 // or inside the list (said, and the program's status is 1).
 enum class Outcome { cycleRead, rejected, endOfInput, listCutShort };
-
-void resetClocks() {
-  mlfqClock = 0;
-  sjfClock = 0;
-  fcfsClock = 0;
-  rrClock = 0;
-  frrClock = 0;
-}
-
-void resetDoneCounts() {
-  mlfqDoneCount = 0;
-  sjfDoneCount = 0;
-  rrDoneCount = 0;
-  frrDoneCount = 0;
-}
 
 // Stable for any count, so equal arrivals keep the order in which they were
 // typed: each record is sorted by one key, its arrival then its position,
@@ -68,17 +48,6 @@ void sortByArrival() {
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
     inputTable[i].slot = i;
-  }
-}
-
-// The four working tables, filled in one pass over the input.
-void fillWorkingTables() {
-  for (int32_t i = 0; i < processCount; ++i) {
-    const ProcessRecord& r = inputTable[i];
-    copyForWork(r, sjfTable[i]);
-    copyForWork(r, fcfsTable[i]);
-    copyForWork(r, rrTable[i]);
-    copyForWork(r, frrTable[i]);
   }
 }
 
@@ -353,12 +322,7 @@ std::vector<int32_t> judgeList() {
   return refused;
 }
 
-void prepareCycle() {
-  resetClocks();
-  sortByArrival();
-  fillWorkingTables();
-  resetDoneCounts();
-}
+void prepareCycle() { sortByArrival(); }
 
 namespace {
 
@@ -368,9 +332,7 @@ void runSections(const ExplainOptions& explain) {
     return;
   }
   const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    DISCIPLINES[sections.rows[s]].run();
-  }
+  for (int32_t s = 0; s < sections.count; ++s) runSection(sections.rows[s]);
 }
 
 }  // namespace
@@ -393,17 +355,10 @@ void runSimulations(const ExplainOptions& explain) {
 
 namespace {
 
-// A failure can stop a simulation part way, with records still queued; the
-// queues are emptied so that the dialogue can run again in this process.
-void emptyQueues() {
-  for (RecordQueue& q : mlfqLevels) q = RecordQueue();
-  frrQueue = RecordQueue();
-}
-
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
 void reportFailure(TextId message, std::initializer_list<LinePart> slots) {
-  emptyQueues();
+  abandonRuns();
   runLogOn = false;
   try {
     printErrorMessage(message, slots);
@@ -424,7 +379,6 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
   for (bool first = true;; first = false) {
-    resetClocks();
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;

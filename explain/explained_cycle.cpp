@@ -10,10 +10,9 @@ void runExplainedSimulations(const ExplainOptions& options) {
   const SectionList& sections = options.sections;
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog(options.timeline);  // the statistics need only the sums
-    d.run();
-    summaries[s].title = d.title;
+    runSection(sections.rows[s]);
+    summaries[s].title = DISCIPLINES[sections.rows[s]].title;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
   }

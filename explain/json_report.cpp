@@ -331,7 +331,7 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   for (int32_t s = 0; s < sections.count; ++s) {
     const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
-    d.run();
+    runSection(sections.rows[s]);
     if (s > 0) out.put(',');
     putSection(out, d, stats);
   }

@@ -17,18 +17,28 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, MLFQ_TITLE, MLFQ_HELP, runMlfq, false},
-    {"sjf", SJF_HEADER, SJF_TITLE, SJF_HELP, runSjf, false},
-    {"fcfs", FCFS_HEADER, FCFS_TITLE, FCFS_HELP, runFcfs, false},
-    {"rr", RR_HEADER, RR_TITLE, RR_HELP, runRoundRobin, false},
-    {"frr", FRR_HEADER, FRR_TITLE, FRR_HELP, runFeedbackRoundRobin, false},
+    {"mlfq", MLFQ_HEADER, MLFQ_TITLE, MLFQ_HELP, prepareMlfq, runMlfq, false,
+     mlfqFinished, abandonMlfq},
+    {"sjf", SJF_HEADER, SJF_TITLE, SJF_HELP, prepareSjf, runSjf, false,
+     sjfTable, nullptr},
+    {"fcfs", FCFS_HEADER, FCFS_TITLE, FCFS_HELP, prepareFcfs, runFcfs, false,
+     fcfsTable, nullptr},
+    {"rr", RR_HEADER, RR_TITLE, RR_HELP, prepareRoundRobin, runRoundRobin,
+     false, rrTable, nullptr},
+    {"frr", FRR_HEADER, FRR_TITLE, FRR_HELP, prepareFeedbackRoundRobin,
+     runFeedbackRoundRobin, false, frrTable, abandonFeedbackRoundRobin},
     {"rrq", STANDARD_RR_HEADER, STANDARD_RR_TITLE, STANDARD_RR_HELP,
-     runStandardRoundRobin, false},
-    {"srtf", SRTF_HEADER, SRTF_TITLE, SRTF_HELP, runSrtf, false},
-    {"hrrn", HRRN_HEADER, HRRN_TITLE, HRRN_HELP, runHrrn, false},
-    {"prio", PRIORITY_HEADER, PRIORITY_TITLE, PRIORITY_HELP, runPriority, true},
+     prepareStandardRoundRobin, runStandardRoundRobin, false, rrqTable,
+     abandonStandardRoundRobin},
+    {"srtf", SRTF_HEADER, SRTF_TITLE, SRTF_HELP, prepareSrtf, runSrtf, false,
+     srtfTable, nullptr},
+    {"hrrn", HRRN_HEADER, HRRN_TITLE, HRRN_HELP, prepareHrrn, runHrrn, false,
+     hrrnTable, nullptr},
+    {"prio", PRIORITY_HEADER, PRIORITY_TITLE, PRIORITY_HELP, preparePriority,
+     runPriority, true, prioTable, nullptr},
     {"pprio", PREEMPTIVE_PRIORITY_HEADER, PREEMPTIVE_PRIORITY_TITLE,
-     PREEMPTIVE_PRIORITY_HELP, runPreemptivePriority, true},
+     PREEMPTIVE_PRIORITY_HELP, preparePreemptivePriority, runPreemptivePriority,
+     true, pprioTable, nullptr},
 };
 
 int32_t disciplineNamed(std::string_view name) {
@@ -43,4 +53,14 @@ bool usesPriority(const SectionList& sections) {
     if (DISCIPLINES[sections.rows[s]].usesPriority) return true;
   }
   return false;
+}
+
+void releaseWorkingNames() {
+  for (const DisciplineEntry& d : DISCIPLINES) releaseNames(d.table);
+}
+
+void abandonRuns() {
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    if (d.abandon != nullptr) d.abandon();
+  }
 }

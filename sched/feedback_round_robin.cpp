@@ -6,6 +6,7 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord frrTable[MAX_PROCESSES];
 RecordQueue frrQueue;
 int32_t frrClock = 0;
 int32_t frrDoneCount = 0;
@@ -87,6 +88,14 @@ void slice() {
 }
 
 }  // namespace
+
+void prepareFeedbackRoundRobin() {
+  copyInputFor(frrTable);
+  frrClock = 0;
+  frrDoneCount = 0;
+}
+
+void abandonFeedbackRoundRobin() { frrQueue = RecordQueue(); }
 
 void runFeedbackRoundRobin() {
   printHeader(FRR_HEADER);

@@ -8,6 +8,7 @@
 RecordQueue mlfqLevels[MAX_LEVELS];
 int32_t mlfqClock = 0;
 int32_t mlfqDoneCount = 0;
+ProcessRecord mlfqFinished[MAX_PROCESSES];
 
 namespace {
 
@@ -190,6 +191,15 @@ void mlfqStep() {
   } else {
     step<GivenLevels>();
   }
+}
+
+void prepareMlfq() {
+  mlfqClock = 0;
+  mlfqDoneCount = 0;
+}
+
+void abandonMlfq() {
+  for (RecordQueue& level : mlfqLevels) level = RecordQueue();
 }
 
 void runMlfq() {

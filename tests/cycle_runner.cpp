@@ -29,7 +29,7 @@ void load(const std::vector<TypedProcess>& ps) {
   prepareCycle();
 }
 
-void run(Discipline d) { entry(d).run(); }
+void run(Discipline d) { runSection(static_cast<int32_t>(d)); }
 
 }  // namespace
 
