@@ -327,7 +327,7 @@ void prepareCycle() { sortByArrival(); }
 namespace {
 
 void runSections(const ExplainOptions& explain) {
-  if (explain.statistics || explain.timeline) {
+  if (explain.statistics || explain.timeline || explain.trace) {
     runExplainedSimulations(explain);
     return;
   }

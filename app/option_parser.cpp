@@ -154,6 +154,7 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"quantum", 'q', nullptr, takeQuantum},
     {"quanta", 'Q', nullptr, takeLevels},
     {"json", 'j', &Options::json, nullptr},
+    {"trace", 'x', &Options::trace, nullptr},
 };
 
 // The row of the long option that `name` is, or a unique prefix of; null

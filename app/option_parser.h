@@ -32,6 +32,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
+  bool trace = false;
   Encoding encoding = Encoding::automatic;
   SectionList sections;
   SchedParameters parameters;

@@ -26,6 +26,7 @@ std::string described(const Options& o) {
   if (o.help) add("h");
   if (o.version) add("V");
   if (o.json) add("j");
+  if (o.trace) add("x");
   if (o.encoding != Encoding::automatic) {
     add(o.encoding == Encoding::utf8 ? "e=utf8" : "e=gbk");
   }
@@ -97,6 +98,10 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"--version", {"--version"}, "V"},
       {"-j", {"-j"}, "j"},
       {"--json", {"--json"}, "j"},
+      {"-x", {"-x"}, "x"},
+      {"--trace", {"--trace"}, "x"},
+      {"--tr, --ti", {"--tr", "--ti"}, "t x"},
+      {"a group with -x", {"-stx"}, "s t x"},
       {"a group", {"-st"}, "s t"},
       {"a group the other way", {"-ts"}, "s t"},
       {"a flag twice", {"-s", "-ss"}, "s"},
@@ -148,8 +153,8 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
        {"--", "a", ""},
        "file=a refused=unknownArgument:"},
       // Refusals: the first one ends the reading.
-      {"unknown short", {"-x"}, "refused=unknownArgument:-x"},
-      {"unknown in a group", {"-sx"}, "s refused=unknownArgument:-sx"},
+      {"unknown short", {"-y"}, "refused=unknownArgument:-y"},
+      {"unknown in a group", {"-sy"}, "s refused=unknownArgument:-sy"},
       {"unknown long", {"--colour"}, "refused=unknownArgument:--colour"},
       {"a flag with a value",
        {"--stats=yes"},
@@ -157,16 +162,19 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"an ambiguous prefix",
        {"--quant=2"},
        "refused=unknownArgument:--quant=2"},
+      {"--t, both --timeline and --trace",
+       {"--t"},
+       "refused=unknownArgument:--t"},
       {"an empty argument", {"-s", "", "-t"}, "s refused=unknownArgument:"},
       {"an empty argument before -V", {"", "-V"}, "refused=unknownArgument:"},
       {"a control byte", {"-s\x1b"}, "s refused=unknownArgument:-s\x1b"},
       {"refused before help", {"-h", "-q"}, "h refused=needsValue:-q"},
       {"refused before the version",
-       {"-V", "-x"},
-       "V refused=unknownArgument:-x"},
+       {"-V", "-y"},
+       "V refused=unknownArgument:-y"},
       {"nothing after a refusal",
-       {"-x", "-s", "file"},
-       "refused=unknownArgument:-x"},
+       {"-y", "-s", "file"},
+       "refused=unknownArgument:-y"},
       {"an unknown encoding",
        {"--encoding=latin1"},
        "refused=unknownEncoding:latin1"},

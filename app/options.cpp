@@ -112,5 +112,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
+  explain.trace = options.trace;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -4,17 +4,20 @@
 #include "explain/comparison.h"
 #include "explain/statistics.h"
 #include "explain/timeline.h"
+#include "explain/trace.h"
 
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    startRunLog(options.timeline);  // the statistics need only the sums
+    // The statistics need only the sums.
+    startRunLog(options.timeline || options.trace);
     runSection(sections.rows[s]);
     summaries[s].title = DISCIPLINES[sections.rows[s]].title;
     if (options.statistics) summaries[s].means = printStatistics();
     if (options.timeline) printTimeline();
+    if (options.trace) printTrace(sections.rows[s]);
   }
   runLogOn = false;
   if (options.statistics) printComparison(summaries, sections.count);

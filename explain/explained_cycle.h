@@ -12,6 +12,7 @@ struct ExplainOptions {
   SectionList sections = {};
   SchedParameters parameters = {};  // set for the simulations by the dialogue
   bool json = false;  // a JSON document per cycle instead of prompts and report
+  bool trace = false;  // after each section's other blocks, its trace
 };
 
 // The sections of the options, in their order, on a prepared cycle, each

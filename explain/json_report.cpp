@@ -14,6 +14,7 @@
 #include "explain/comparison.h"
 #include "explain/gbk_table.h"
 #include "explain/statistics.h"
+#include "explain/trace.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool resultsByPlace = false;
@@ -243,6 +244,130 @@ void putRuns(JsonSink& out) {
   out.put(']');
 }
 
+void putNumber(JsonSink& out, int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+// A line's ready set: the queue, every level (empty ones too), or the
+// candidates with their key.
+void putReady(JsonSink& out, const TraceLine& line) {
+  out.put("\"ready\":{");
+  switch (line.form) {
+    case ReadyForm::queue:
+      out.put("\"queue\":[");
+      for (size_t i = 0; i < line.ready.size(); ++i) {
+        if (i > 0) out.put(',');
+        putNumber(out, line.ready[i].process);
+      }
+      out.put("]}");
+      return;
+    case ReadyForm::levels: {
+      out.put("\"levels\":[");
+      size_t at = 0;
+      for (int32_t k = 0; k < line.levelCount; ++k) {
+        if (k > 0) out.put(',');
+        out.put('[');
+        for (bool first = true;
+             at < line.ready.size() && line.ready[at].level == k; ++at) {
+          if (!first) out.put(',');
+          first = false;
+          putNumber(out, line.ready[at].process);
+        }
+        out.put(']');
+      }
+      out.put("]}");
+      return;
+    }
+    default:
+      break;
+  }
+  const char* const key = line.form == ReadyForm::service     ? "service"
+                          : line.form == ReadyForm::remaining ? "remaining"
+                          : line.form == ReadyForm::ratio     ? "ratio"
+                                                              : "priority";
+  out.put("\"key\":\"");
+  out.put(key);
+  out.put("\",\"candidates\":[");
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i > 0) out.put(',');
+    out.put('[');
+    putNumber(out, e.process);
+    out.put(',');
+    if (line.form == ReadyForm::ratio) {
+      out.put('[');
+      putNumber(out, e.value);
+      out.put(',');
+      putNumber(out, inputTable[e.process].remaining);
+      out.put(']');
+    } else {
+      putNumber(out, e.value);
+    }
+    out.put(']');
+  }
+  out.put("]}");
+}
+
+constexpr const char* OUTCOME_NAMES[] = {"finish", "requeue", "sweep",
+                                         "demote", "bottom",  "preempt"};
+
+void putTraceLine(JsonSink& out, const TraceLine& line) {
+  out.put("{\"kind\":\"");
+  out.put(line.kind == TraceKind::run    ? "run"
+          : line.kind == TraceKind::idle ? "idle"
+                                         : "rounds");
+  out.put("\",");
+  putField(out, "time", line.time);
+  if (line.kind != TraceKind::run) {
+    out.put(',');
+    putField(out, "until", line.until);
+  }
+  if (line.kind == TraceKind::idle) {
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putReady(out, line);
+  if (line.kind == TraceKind::rounds) {
+    out.put(',');
+    putField(out, "length", line.length);
+    out.put(',');
+    putField(out, "rounds", line.rounds);
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putField(out, "process", line.process);
+  out.put(',');
+  putField(out, "length", line.length);
+  out.put(",\"outcome\":\"");
+  out.put(OUTCOME_NAMES[static_cast<int>(line.outcome)]);
+  out.put("\",");
+  putField(out, "remaining", line.remaining);
+  if (line.outcome == TraceOutcome::demote ||
+      line.outcome == TraceOutcome::bottom) {
+    out.put(',');
+    putField(out, "level", line.level);
+  } else if (line.outcome == TraceOutcome::preempt) {
+    out.put(',');
+    putField(out, "by", line.by);
+  }
+  out.put('}');
+}
+
+void putTrace(JsonSink& out, int32_t row) {
+  out.put(",\"trace\":[");
+  bool first = true;
+  walkTrace(row, [&](const TraceLine& line) {
+    if (!first) out.put(',');
+    first = false;
+    putTraceLine(out, line);
+  });
+  out.put(']');
+}
+
 // The figures of a section as its statistics block prints them.
 SectionFigures figuresOf(const std::vector<ProcessStatistics>& stats,
                          const SectionMeans& means) {
@@ -267,8 +392,9 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, const DisciplineEntry& d,
+void putSection(JsonSink& out, int32_t row, bool trace,
                 std::vector<ProcessStatistics>& stats) {
+  const DisciplineEntry& d = DISCIPLINES[row];
   computeStatistics(stats);
   out.put("{\"discipline\":");
   putJsonString(out, d.name);
@@ -314,6 +440,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
   putField(out, "response", true, m.response);
   out.put("},");
   putRuns(out);
+  if (trace) putTrace(out, row);
   out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
@@ -329,11 +456,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
     runSection(sections.rows[s]);
     if (s > 0) out.put(',');
-    putSection(out, d, stats);
+    putSection(out, sections.rows[s], options.trace, stats);
   }
   runLogOn = false;
   if (cycleFigures != nullptr) markBest(cycleFigures->back());

@@ -34,6 +34,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-Q LIST`", "`--quanta=LIST`",
                                             "`-s`",      "`--stats`",
                                             "`-t`",      "`--timeline`",
+                                            "`-x`",      "`--trace`",
                                             "`-e ENC`",  "`--encoding=ENC`",
                                             "`-h`",      "`--help`",
                                             "`-V`",      "`--version`",

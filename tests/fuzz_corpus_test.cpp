@@ -49,6 +49,7 @@ TEST(FuzzCorpus, Simulation) {
     EXPECT_EQ(checkAgainstModels(c.processes), "");
     for (Discipline d : EVERY_DISCIPLINE) {
       EXPECT_EQ(checkExplainedAgainstModel(d, c.processes), "");
+      EXPECT_EQ(checkTraceAgainstModel(d, c.processes), "");
     }
   }
 }

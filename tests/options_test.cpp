@@ -201,8 +201,8 @@ TEST(Options, CommandLines) {
       {"version, short", {"-V"}, VERSION_LINE, "", 0},
       {"help", {"-h"}, helpText(false) + "\n", "", 0},
       {"help in UTF-8", {"--help", "-e", "utf8"}, helpText(true) + "\n", "", 0},
-      {"unknown short option", {"-x"}, "", refused("-x"), 2},
-      {"unknown inside a group", {"-sx"}, "", refused("-sx"), 2},
+      {"unknown short option", {"-y"}, "", refused("-y"), 2},
+      {"unknown inside a group", {"-sy"}, "", refused("-sy"), 2},
       {"unknown long option", {"--colour"}, "", refused("--colour"), 2},
       {"a unique prefix of a long option",
        {"--s"},
@@ -239,7 +239,7 @@ TEST(Options, CommandLines) {
        1},
       {"a lone dash is standard input", {"-"}, gbk(COUNT_PROMPT) + "\n", "", 0},
       {"refused before help", {"-h", "-q"}, "", needsValue("-q"), 2},
-      {"refused before the version", {"-V", "-x"}, "", refused("-x"), 2},
+      {"refused before the version", {"-V", "-y"}, "", refused("-y"), 2},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(c.args, "");
@@ -377,6 +377,7 @@ TEST(Options, RefusedValuesAndArguments) {
        needsValue("--quantu")},
       {"an encoding empty", {"--encoding="}, unknownEncoding("\"\"")},
       {"an ambiguous prefix", {"--quant=2"}, refused("--quant=2")},
+      {"--t, both --timeline and --trace", {"--t"}, refused("--t")},
       {"an empty argument", {""}, refused("\"\"")},
       {"an empty argument between options", {"-s", "", "-t"}, refused("\"\"")},
       {"an empty argument before -V", {"", "-V"}, refused("\"\"")},
@@ -668,9 +669,9 @@ TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
         << args[0];
   }
   // A refusal goes to standard error, and is not a write failure.
-  const ProgramRun refusedRun = runIntoFullDevice({"-x"});
+  const ProgramRun refusedRun = runIntoFullDevice({"-y"});
   EXPECT_EQ(refusedRun.exitStatus, 2);
-  EXPECT_EQ(refusedRun.err, refused("-x"));
+  EXPECT_EQ(refusedRun.err, refused("-y"));
 }
 
 // GBK takes two bytes, and a terminal two columns, for each Chinese
@@ -686,7 +687,8 @@ TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
         << name;
   }
   for (const char* option :
-       {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta="}) {
+       {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta=",
+        "-t, --timeline", "-x, --trace"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

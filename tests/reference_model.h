@@ -27,6 +27,10 @@ struct ReferenceRun {
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run = nullptr);
 
+// The trace block that discipline `d` prints after its section for these
+// processes (GBK), from the dispatches its literal model makes.
+std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps);
+
 // Whether discipline `d` has a literal model (all of them have).
 bool hasReferenceModel(Discipline d);
 
