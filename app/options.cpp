@@ -61,6 +61,9 @@ void printRefusal(const Options& options) {
     case Refusal::unknownEncoding:
       printErrorMessage(UNKNOWN_ENCODING, {value});
       break;
+    case Refusal::unknownOrder:
+      printErrorMessage(UNKNOWN_ORDER, {value});
+      break;
     case Refusal::none:
       return;
   }
@@ -113,5 +116,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
                          options.parameters};
   explain.json = options.json;
   explain.trace = options.trace;
+  explain.inputOrder = options.inputOrder;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -288,6 +288,11 @@ void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
         appendPart(line, *p, utf8);
       }
       break;
+    case LinePart::Kind::titled: {
+      const LinePart slots[] = {LinePart(part.text), LinePart(part.bytes)};
+      appendMessage(line, TITLED, slots, 2, utf8);
+      break;
+    }
   }
 }
 
@@ -322,6 +327,11 @@ void writePartToConsole(std::ostream& out, const LinePart& part, bool utf8,
                 writer);
       }
       break;
+    case LinePart::Kind::titled: {
+      const LinePart slots[] = {LinePart(part.text), LinePart(part.bytes)};
+      writeMessageToConsole(out, TITLED, slots, 2, utf8, writer);
+      break;
+    }
     case LinePart::Kind::shown:
       out << shownBytes(part.bytes, utf8);
       if (shownIsCut(part.bytes)) {
@@ -461,6 +471,15 @@ LinePart partsRun(const LinePart* begin, const LinePart* end) {
   part.kind = LinePart::Kind::run;
   part.runBegin = begin;
   part.runEnd = end;
+  return part;
+}
+
+LinePart titled(TextId title, std::string_view parameters) {
+  LinePart part(title);
+  if (!parameters.empty()) {
+    part.kind = LinePart::Kind::titled;
+    part.bytes = parameters;
+  }
   return part;
 }
 

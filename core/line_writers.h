@@ -52,14 +52,15 @@ void printHeader(TextId text);
 void printResultLine(const ProcessRecord& record);
 
 // One piece of a line: a fixed text (with its slots filled when it is made by
-// withSlots, else without slots); bytes written as they are
-// (names, figures); bytes from the input that an error line shows (`shown`:
-// cut to at most SHOWN_TOKEN_BYTES without splitting a character of the
-// stream's encoding, each control byte then written as \xHH, and an ellipsis
-// when there were more); a number in plain decimal; or a run of parts
-// (`partsRun`), which fills one slot of a message with a list.
+// withSlots, else without slots); bytes written as they are (names, figures);
+// bytes from the input that an error line shows (`shown`: cut to at most
+// SHOWN_TOKEN_BYTES without splitting a character of the stream's encoding,
+// each control byte then written as \xHH, and an ellipsis when there were
+// more); a number in plain decimal; a run of parts (`partsRun`), which fills
+// one slot of a message with a list; or a title with its parameters
+// (`titled`).
 struct LinePart {
-  enum class Kind { text, bytes, shown, number, run };
+  enum class Kind { text, bytes, shown, number, run, titled };
 
   LinePart(TextId text) : kind(Kind::text), text(text) {}
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
@@ -89,6 +90,11 @@ LinePart partsRun(const LinePart* begin, const LinePart* end);
 // A message as one part of a line, for a line of two messages: the text with
 // its slots filled by the parts, which must outlive the line.
 LinePart withSlots(TextId text, const LinePart* begin, const LinePart* end);
+
+// A discipline's title, then its parameters as the text TITLED puts them;
+// the title alone when there are none. The parameters' bytes must outlive
+// the part.
+LinePart titled(TextId title, std::string_view parameters);
 
 // A message: the whole fixed text `text`, each of its slots %0, %1, ...
 // written as the part of `slots` at that place, as one line on the report

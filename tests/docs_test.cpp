@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/dialogue_model.h"
 
 namespace {
@@ -29,22 +30,33 @@ std::string message(TextId id, std::initializer_list<std::string> slots) {
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
-                                            "`-q N`",    "`--quantum=N`",
-                                            "`-Q LIST`", "`--quanta=LIST`",
-                                            "`-s`",      "`--stats`",
-                                            "`-t`",      "`--timeline`",
-                                            "`-x`",      "`--trace`",
-                                            "`-e ENC`",  "`--encoding=ENC`",
-                                            "`-h`",      "`--help`",
-                                            "`-V`",      "`--version`",
-                                            "`-j`",      "`--json`",
-                                            "`-`",       "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`",
+                                            "`--disciplines=LIST`",
+                                            "`-q LIST`",
+                                            "`--quantum=LIST`",
+                                            "`-Q LIST`",
+                                            "`--quanta=LIST`",
+                                            "`-s`",
+                                            "`--stats`",
+                                            "`-t`",
+                                            "`--timeline`",
+                                            "`-x`",
+                                            "`--trace`",
+                                            "`-e ENC`",
+                                            "`--encoding=ENC`",
+                                            "`-h`",
+                                            "`--help`",
+                                            "`-V`",
+                                            "`--version`",
+                                            "`-j`",
+                                            "`--json`",
+                                            "`--order=ORDER`",
+                                            "`-`",
+                                            "`--`"};
   std::string names;
-  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
-                           "hrrn", "prio", "pprio"}) {
+  for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
-    names += name;
+    names += d.name;
   }
   const std::vector<std::string> messages = {
       message(COUNT_NOT_AN_INTEGER, {"TOKEN"}),
@@ -72,6 +84,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(BAD_LEVELS, {"VALUE"}),
       message(OPTION_NEEDS_VALUE, {"OPTION"}),
       message(UNKNOWN_ENCODING, {"VALUE"}),
+      message(UNKNOWN_ORDER, {"VALUE"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

@@ -11,6 +11,7 @@
 
 #include "app/help.h"
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
@@ -267,15 +268,12 @@ TEST(Options, EncodingChosenByHand) {
 
 namespace {
 
-// The names the error line lists, in the order of the table.
-const char* const ALL_NAMES[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                                 "rrq",  "srtf", "hrrn", "prio", "pprio"};
-
+// The error line lists the names in the order of the table.
 std::string unknownDiscipline(const std::string& name) {
   std::string names;
-  for (const char* n : ALL_NAMES) {
-    if (n != ALL_NAMES[0]) names += gbk(LIST_SEPARATOR);
-    names += n;
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (i > 0) names += gbk(LIST_SEPARATOR);
+    names += DISCIPLINES[i].name;
   }
   return gbkMessage(UNKNOWN_DISCIPLINE, {name, names}) + "\n";
 }
@@ -426,8 +424,8 @@ TEST(Options, ARefusedValueIsCutOnACharacter) {
   } const cases[] = {
       {"full-width digits, UTF-8",
        {"-e", "utf-8", "-q", digits11},
-       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
-       "\n"},
+       "时间片必须是1到16个用逗号分隔的整数，每个在1到2147483647之间，读到的是"
+       "“１２３４５６７８９０…”。\n"},
       {"a GBK pair across the cut",
        {"-q", std::string(31, '9') + "\xa3\xb1"},
        badQuantum(std::string(31, '9') + CUT)},
@@ -535,6 +533,7 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     std::string listPrompt;
     Discipline d;
     std::string results;
+    std::string parameters = "";  // what the title carries
   } const cases[] = {
       {{"-d", "mlfq"},
        TYPICAL,
@@ -575,7 +574,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::standardRoundRobin,
-       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)",
+       "q=4"},
       {{"-d", "srtf"},
        TYPICAL,
        list,
@@ -590,12 +590,14 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::roundRobin,
-       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)",
+       "q=2"},
       {{"-d", "mlfq", "-Q", "2"},
        TYPICAL,
        list,
        Discipline::mlfq,
-       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)",
+       "2"},
       {{"-d", "srtf"},
        srtfCycle,
        list,
@@ -617,7 +619,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     for (const std::string& a : c.args) label += a + " ";
     const ProgramRun run = runProgram(c.args, c.input);
     EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
-                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+                           titledSection(c.d, c.parameters, c.results) +
+                           gbk(COUNT_PROMPT) + "\n")
         << label;
     EXPECT_EQ(run.err, "") << label;
     EXPECT_EQ(run.exitStatus, 0) << label;
@@ -682,9 +685,9 @@ TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
     end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   }
-  for (const char* name : ALL_NAMES) {
-    EXPECT_NE(help.find(std::string(" ") + name + " "), std::string::npos)
-        << name;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    const std::string name(d.name);
+    EXPECT_NE(help.find(" " + name + " "), std::string::npos) << name;
   }
   for (const char* option :
        {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta=",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
@@ -693,7 +694,7 @@ TEST(Program, EveryLineLeavesInOneWriteWhateverItsLength) {
 TEST(Program, OnlyPrioritySectionsAskForAPriority) {
   for (Discipline d : EVERY_DISCIPLINE) {
     const std::string name = disciplineName(d);
-    const bool asks = name == "prio" || name == "pprio";
+    const bool asks = DISCIPLINES[static_cast<int32_t>(d)].usesPriority;
     const Case c = asks
                        ? Case{name.c_str(), "1\nX 5 2\n", COUNT + PRIORITY_LIST,
                               listCutShort(1), 1}
