@@ -14,8 +14,7 @@ struct SectionSummary {
   SectionMeans means;
 };
 
-// The sections of the default cycle, and the most a cycle can have.
-constexpr int SECTION_COUNT = 5;
+// The most sections a cycle can have.
 constexpr int32_t MAX_SECTIONS = DISCIPLINE_COUNT;
 
 // The figures of one column as printed, with "*" after each that is the
