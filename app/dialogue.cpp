@@ -43,7 +43,9 @@ void sortByArrival() {
   std::sort(keys, keys + processCount);
   static ProcessRecord sorted[MAX_PROCESSES];
   for (int32_t i = 0; i < processCount; ++i) {
-    sorted[i] = std::move(inputTable[keys[i] % POSITIONS]);
+    const auto typed = static_cast<int32_t>(keys[i] % POSITIONS);
+    sorted[i] = std::move(inputTable[typed]);
+    typedSlots[typed] = i;
   }
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
@@ -321,7 +323,7 @@ void runSections(const ExplainOptions& explain) {
     return;
   }
   const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) runSection(sections.rows[s]);
+  for (int32_t s = 0; s < sections.count; ++s) runSection(sections, s);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ enum class Refusal {
   badQuantum,
   badLevels,
   needsValue,
-  unknownEncoding
+  unknownEncoding,
+  unknownOrder
 };
 
 struct Options {
@@ -33,9 +34,13 @@ struct Options {
   bool version = false;
   bool json = false;
   bool trace = false;
+  bool inputOrder = false;  // --order=input
   Encoding encoding = Encoding::automatic;
+  // Each slice discipline once per quantum of -q, in the list's order, at
+  // its place in -d's order.
   SectionList sections;
   SchedParameters parameters;
+  std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;
@@ -45,4 +50,5 @@ struct Options {
 };
 
 // argv[1 .. argc - 1], up to and including the first argument refused.
+// Without a refusal, the sections come out as Options says.
 Options parseOptions(int argc, const char* const* argv);

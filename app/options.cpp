@@ -68,6 +68,10 @@ void printRefusal(const Options& options) {
       showAfter(UNKNOWN_ENCODING);
       parts.push_back(UNKNOWN_ENCODING_TAIL);
       break;
+    case Refusal::unknownOrder:
+      showAfter(UNKNOWN_ORDER);
+      parts.push_back(UNKNOWN_ORDER_TAIL);
+      break;
     case Refusal::none:
       return;
   }
@@ -121,5 +125,6 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
                          options.parameters};
   explain.json = options.json;
   explain.trace = options.trace;
+  explain.inputOrder = options.inputOrder;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -281,6 +281,12 @@ void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
     case LinePart::Kind::number:
       line.appendNumber(part.number);
       break;
+    case LinePart::Kind::titled:
+      line.append(withoutColon(fixedText(part.text, utf8), utf8));
+      line.append(fixedText(PARAMETERS_OPEN, utf8));
+      line.append(part.bytes);
+      line.append(fixedText(PARAMETERS_CLOSE, utf8));
+      break;
   }
 }
 
@@ -298,6 +304,15 @@ void writeToConsole(std::ostream& out, const LinePart* begin,
       case LinePart::Kind::stem:
         putText(out, withoutColon(fixedText(part->text, true), true),
                 withoutColon(fixedText(part->text, utf8), utf8), writer);
+        break;
+      case LinePart::Kind::titled:
+        putText(out, withoutColon(fixedText(part->text, true), true),
+                withoutColon(fixedText(part->text, utf8), utf8), writer);
+        putText(out, fixedText(PARAMETERS_OPEN, true),
+                fixedText(PARAMETERS_OPEN, utf8), writer);
+        out << part->bytes;
+        putText(out, fixedText(PARAMETERS_CLOSE, true),
+                fixedText(PARAMETERS_CLOSE, utf8), writer);
         break;
       case LinePart::Kind::shown:
         out << shownBytes(part->bytes, utf8);
@@ -378,6 +393,15 @@ std::string shownInputText(std::string_view input, bool utf8) {
 LinePart stem(TextId text) {
   LinePart part(text);
   part.kind = LinePart::Kind::stem;
+  return part;
+}
+
+LinePart titled(TextId header, std::string_view parameters) {
+  LinePart part = stem(header);
+  if (!parameters.empty()) {
+    part.kind = LinePart::Kind::titled;
+    part.bytes = parameters;
+  }
   return part;
 }
 

@@ -55,10 +55,11 @@ void printResultLine(const ProcessRecord& record);
 // colon); bytes written as they are (names, figures); bytes from the input
 // that an error line shows (`shown`: cut to at most SHOWN_TOKEN_BYTES without
 // splitting a character of the stream's encoding, each control byte then
-// written as \xHH, and an ellipsis when there were more); or a number in plain
-// decimal.
+// written as \xHH, and an ellipsis when there were more); a number in plain
+// decimal; or a title (`titled`: a stem, then its ASCII parameters in
+// full-width parentheses).
 struct LinePart {
-  enum class Kind { text, stem, bytes, shown, number };
+  enum class Kind { text, stem, bytes, shown, number, titled };
 
   LinePart(TextId text) : kind(Kind::text), text(text) {}
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
@@ -80,6 +81,9 @@ LinePart shown(std::string_view input);
 // ellipsis included.
 std::string shownInputText(std::string_view input, bool utf8);
 LinePart stem(TextId text);
+// The stem of `header`, then "（", `parameters` and "）"; the stem alone when
+// there are none. The parameters' bytes must outlive the part.
+LinePart titled(TextId header, std::string_view parameters);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);

@@ -11,11 +11,9 @@
 
 struct SectionSummary {
   TextId header;
+  std::string parameters;  // what its title carries, if anything
   SectionMeans means;
 };
-
-// The most sections a cycle can have.
-constexpr int32_t MAX_SECTIONS = DISCIPLINE_COUNT;
 
 // The figures of one column as printed, with "*" after each that is the
 // smallest of its column; "-" is never the smallest.

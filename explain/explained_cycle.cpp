@@ -9,13 +9,17 @@
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
+  const RowChoice rows{options.inputOrder, usesPriority(sections)};
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     // The statistics need only the sums.
     startRunLog(options.timeline || options.trace);
-    runSection(sections.rows[s]);
+    runSection(sections, s);
     summaries[s].header = DISCIPLINES[sections.rows[s]].header;
-    if (options.statistics) summaries[s].means = printStatistics();
+    if (options.statistics) {
+      summaries[s].parameters = sectionParameters(sections, s);
+      summaries[s].means = printStatistics(rows);
+    }
     if (options.timeline) printTimeline();
     if (options.trace) printTrace(sections.rows[s]);
   }

@@ -150,21 +150,20 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service.
-void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+// name, arrival and service, and its priority when the cycle asks for them.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
   out.put("{\"name\":");
   putJsonString(out, nameAsUtf8(r.name));
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
   putField(out, "service", r.remaining);
+  if (withPriority) {
+    out.put(',');
+    putField(out, "priority", r.priority);
+  }
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -172,14 +171,39 @@ void putProcesses(JsonSink& out, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
-    if (withPriority) {
-      out.put(',');
-      putField(out, "priority", r.priority);
-    }
+    putProcessFields(out, r, withPriority);
     out.put('}');
   }
   out.put(']');
+}
+
+// The parameters a section ran with: its quantum, or mlfq's levels, each
+// null where the discipline has none.
+void putParameters(JsonSink& out, const SectionList& sections, int32_t s) {
+  const TitleParameter which = DISCIPLINES[sections.rows[s]].parameter;
+  out.put(',');
+  if (which == TitleParameter::quantum) {
+    putField(
+        out, "quantum",
+        sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum);
+  } else {
+    out.put("\"quantum\":null");
+  }
+  out.put(",\"levels\":");
+  if (which == TitleParameter::levels) {
+    out.put('[');
+    for (int32_t i = 0; i < schedParameters.levelCount; ++i) {
+      if (i > 0) out.put(',');
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits,
+                                      schedParameters.levels[i])
+                            .ptr;
+      out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.put(']');
+  } else {
+    out.put("null");
+  }
 }
 
 struct SlotRun {
@@ -364,14 +388,15 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, int32_t row, bool trace,
-                std::vector<ProcessStatistics>& stats) {
-  const DisciplineEntry& d = DISCIPLINES[row];
+void putSection(JsonSink& out, const SectionList& sections, int32_t section,
+                bool trace, std::vector<ProcessStatistics>& stats) {
+  const bool withPriority = usesPriority(sections);
   computeStatistics(stats);
   out.put("{\"discipline\":");
-  putJsonString(out, d.name);
+  putJsonString(out, DISCIPLINES[sections.rows[section]].name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, sectionTitleUtf8(sections, section));
+  putParameters(out, sections, section);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
@@ -384,8 +409,12 @@ void putSection(JsonSink& out, int32_t row, bool trace,
       putField(out, "arrival", r.arrival);
       out.put(',');
       putField(out, "service", r.remaining);
+      if (withPriority) {
+        out.put(',');
+        putField(out, "priority", r.priority);
+      }
     } else {
-      putProcessFields(out, r);
+      putProcessFields(out, r, withPriority);
     }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
@@ -412,7 +441,7 @@ void putSection(JsonSink& out, int32_t row, bool trace,
   putField(out, "response", true, m.response);
   out.put("},");
   putRuns(out);
-  if (trace) putTrace(out, row);
+  if (trace) putTrace(out, sections.rows[section]);
   out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
@@ -429,9 +458,9 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     startRunLog();
-    runSection(sections.rows[s]);
+    runSection(sections, s);
     if (s > 0) out.put(',');
-    putSection(out, sections.rows[s], options.trace, stats);
+    putSection(out, sections, s, options.trace, stats);
   }
   runLogOn = false;
   if (cycleFigures != nullptr) markBest(cycleFigures->back());

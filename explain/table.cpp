@@ -147,6 +147,11 @@ int64_t cellWidth(const LinePart& part, bool utf8) {
     if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
     return displayWidth(part.bytes, utf8);
   }
+  if (part.kind == LinePart::Kind::titled) {
+    // The stem, two parentheses of two columns each and ASCII parameters.
+    return cellWidth(stem(part.text), utf8) + 4 +
+           static_cast<int64_t>(part.bytes.size());
+  }
   if (part.kind != LinePart::Kind::text && part.kind != LinePart::Kind::stem) {
     return displayWidth(cellBytes(part, utf8), utf8);
   }

@@ -179,7 +179,7 @@ bool skipAtOnce(int32_t nextAdmit) {
 }
 
 void printSection() {
-  printHeader(MLFQ_HEADER);
+  printSectionHeader(MLFQ_HEADER, TitleParameter::levels);
   for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
 }
 

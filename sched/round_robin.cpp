@@ -216,7 +216,7 @@ void prepareRoundRobin() {
 }
 
 void runRoundRobin() {
-  printHeader(RR_HEADER);
+  printSectionHeader(RR_HEADER, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
   active = activeStore;
   activeLeft = leftStore;

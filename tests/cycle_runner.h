@@ -74,6 +74,11 @@ std::vector<TypedProcess> processes(const std::string& list);
 // per entry.
 std::string section(Discipline d, const std::string& results);
 
+// The same with a title that carries `parameters` ("q=2", "1,2,4,8") in
+// full-width parentheses; as section() when there are none.
+std::string titledSection(Discipline d, const std::string& parameters,
+                          const std::string& results);
+
 // One valid cycle from arbitrary bytes, for fuzzing: byte 0 picks the count,
 // each further pair of bytes one process, with an arrival from -16 to 111 and
 // a service from 0 to 31, small enough for the literal models. Empty when

@@ -38,17 +38,29 @@ std::string message(std::initializer_list<Piece> pieces) {
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
-                                            "`-q N`",    "`--quantum=N`",
-                                            "`-Q LIST`", "`--quanta=LIST`",
-                                            "`-s`",      "`--stats`",
-                                            "`-t`",      "`--timeline`",
-                                            "`-x`",      "`--trace`",
-                                            "`-e ENC`",  "`--encoding=ENC`",
-                                            "`-h`",      "`--help`",
-                                            "`-V`",      "`--version`",
-                                            "`-j`",      "`--json`",
-                                            "`-`",       "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`",
+                                            "`--disciplines=LIST`",
+                                            "`-q LIST`",
+                                            "`--quantum=LIST`",
+                                            "`-Q LIST`",
+                                            "`--quanta=LIST`",
+                                            "`-s`",
+                                            "`--stats`",
+                                            "`-t`",
+                                            "`--timeline`",
+                                            "`-x`",
+                                            "`--trace`",
+                                            "`-e ENC`",
+                                            "`--encoding=ENC`",
+                                            "`-h`",
+                                            "`--help`",
+                                            "`-V`",
+                                            "`--version`",
+                                            "`-j`",
+                                            "`--json`",
+                                            "`--order=ORDER`",
+                                            "`-`",
+                                            "`--`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
@@ -86,6 +98,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({BAD_LEVELS, "VALUE", VALUE_TAIL}),
       message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
       message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
+      message({UNKNOWN_ORDER, "VALUE", UNKNOWN_ORDER_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

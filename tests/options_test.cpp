@@ -428,8 +428,8 @@ TEST(Options, ARefusedValueIsCutOnACharacter) {
   } const cases[] = {
       {"full-width digits, UTF-8",
        {"-e", "utf-8", "-q", digits11},
-       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
-       "\n"},
+       "时间片必须是1到16个用逗号分隔的整数，每个在1到2147483647之间，读到的是"
+       "“１２３４５６７８９０…”。\n"},
       {"a GBK pair across the cut",
        {"-q", std::string(31, '9') + "\xa3\xb1"},
        badQuantum(std::string(31, '9') + CUT)},
@@ -537,6 +537,7 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     std::string listPrompt;
     Discipline d;
     std::string results;
+    std::string parameters = "";  // what the title carries
   } const cases[] = {
       {{"-d", "mlfq"},
        TYPICAL,
@@ -577,7 +578,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::standardRoundRobin,
-       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)",
+       "q=4"},
       {{"-d", "srtf"},
        TYPICAL,
        list,
@@ -592,12 +594,14 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::roundRobin,
-       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)",
+       "q=2"},
       {{"-d", "mlfq", "-Q", "2"},
        TYPICAL,
        list,
        Discipline::mlfq,
-       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)",
+       "2"},
       {{"-d", "srtf"},
        srtfCycle,
        list,
@@ -619,7 +623,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     for (const std::string& a : c.args) label += a + " ";
     const ProgramRun run = runProgram(c.args, c.input);
     EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
-                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+                           titledSection(c.d, c.parameters, c.results) +
+                           gbk(COUNT_PROMPT) + "\n")
         << label;
     EXPECT_EQ(run.err, "") << label;
     EXPECT_EQ(run.exitStatus, 0) << label;
