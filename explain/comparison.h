@@ -15,9 +15,6 @@ struct SectionSummary {
   SectionMeans means;
 };
 
-// The sections of the default cycle.
-constexpr int SECTION_COUNT = 5;
-
 // The figures of one column as printed, with "*" after each that is the
 // smallest of its column; "-" is never the smallest.
 void markSmallest(std::string* figures, int32_t count);

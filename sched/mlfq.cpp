@@ -185,14 +185,6 @@ void printSection() {
 
 }  // namespace
 
-void mlfqStep() {
-  if (defaultLevels) {
-    step<DefaultLevels>();
-  } else {
-    step<GivenLevels>();
-  }
-}
-
 void prepareMlfq() {
   mlfqClock = 0;
   mlfqDoneCount = 0;
