@@ -87,8 +87,7 @@ void printProblem(bool withPriority) {
 
 void printProblemTable(uint64_t seed, int32_t index, bool withPriority) {
   const std::string seedText = std::to_string(seed);
-  printLine(
-      {PROBLEM_TITLE, seedText, PROBLEM_INDEX, index, PROBLEM_TITLE_TAIL});
+  printMessage(PROBLEM_TITLE, {seedText, index});
   const int32_t columns = withPriority ? 4 : 3;
   std::vector<std::string> figures;
   figures.reserve(static_cast<size_t>(processCount) * 3);

@@ -29,7 +29,8 @@ std::string withoutProblemOrPrompts(const std::string& out) {
         line == utf8(LIST_PROMPT_PRIORITY) + "\n") {
       continue;
     }
-    if (line.rfind(utf8(PROBLEM_TITLE), 0) == 0) {
+    const std::string title = utf8(PROBLEM_TITLE);
+    if (line.rfind(title.substr(0, title.find("%0")), 0) == 0) {
       inTable = true;
       continue;
     }
