@@ -10,7 +10,7 @@
 #include "sched/disciplines.h"
 
 struct SectionSummary {
-  TextId header;
+  TextId title;
   std::string parameters;  // what its title carries, if anything
   SectionMeans means;
 };

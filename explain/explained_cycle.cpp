@@ -14,7 +14,7 @@ void runExplainedSimulations(const ExplainOptions& options) {
   const RunKept kept =
       options.timeline || options.trace ? RunKept::trains : RunKept::sums;
   runEachSection(sections, kept, [&](int32_t s) {
-    summaries[s].header = DISCIPLINES[sections.rows[s]].header;
+    summaries[s].title = DISCIPLINES[sections.rows[s]].title;
     if (options.statistics) {
       summaries[s].parameters = sectionParameters(sections, s);
       summaries[s].means = printStatistics(rows);

@@ -179,7 +179,7 @@ bool skipAtOnce(int32_t nextAdmit) {
 }
 
 void printSection() {
-  printSectionHeader(MLFQ_HEADER, TitleParameter::levels);
+  printSectionHeader(MLFQ_HEADER, MLFQ_TITLE, TitleParameter::levels);
   for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
 }
 
