@@ -59,6 +59,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-j`",
                                             "`--json`",
                                             "`--order=ORDER`",
+                                            "`-f FORMAT`",
+                                            "`--format=FORMAT`",
+                                            "`--quiet`",
                                             "`-`",
                                             "`--`"};
   std::string names;
@@ -99,6 +102,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
       message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
       message({UNKNOWN_ORDER, "VALUE", UNKNOWN_ORDER_TAIL}),
+      message({UNKNOWN_FORMAT, "VALUE", UNKNOWN_FORMAT_TAIL}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
