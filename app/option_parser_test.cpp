@@ -92,6 +92,10 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
   std::string sixteen = "1";
   for (int i = 2; i <= 16; ++i) sixteen += "," + std::to_string(i);
   const std::string long40 = std::string(30, 'a') + "bcdefghijk";
+  std::string every;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    every += (every.empty() ? "" : ",") + std::string(d.name);
+  }
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -241,12 +245,8 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"a repeat in another case",
        {"-d", "FCFS,fcfs"},
        "refused=duplicateDiscipline:fcfs"},
-      {"all: the ten in the table's order",
-       {"-d", "all"},
-       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
-      {"all in any case, with blanks",
-       {"--disciplines= ALL\t"},
-       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
+      {"all: every row in the table's order", {"-d", "all"}, "d=" + every},
+      {"all in any case, with blanks", {"--disciplines= ALL\t"}, "d=" + every},
       {"a name after all is a repeat",
        {"-d", "all,fcfs"},
        "refused=duplicateDiscipline:fcfs"},

@@ -15,7 +15,7 @@ void runExplainedSimulations(const ExplainOptions& options) {
     // The statistics need only the sums.
     startRunLog(options.timeline || options.trace);
     runSection(sections, s);
-    summaries[s].header = DISCIPLINES[sections.rows[s]].header;
+    summaries[s].title = DISCIPLINES[sections.rows[s]].title;
     if (options.statistics) {
       summaries[s].parameters = sectionParameters(sections, s);
       summaries[s].means = printStatistics(rows);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -117,41 +118,6 @@ void appendUtf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
-}
-
-// The length of the well-formed UTF-8 sequence at `at`, or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-size_t utf8SequenceAt(std::string_view s, size_t at) {
-  const auto byte = [&](size_t i) {
-    return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u;
-  };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return 1;
-  const auto cont = [&](size_t i, unsigned lo, unsigned hi) {
-    return byte(i) >= lo && byte(i) <= hi;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4
-                                                                         : 0;
-  }
-  return 0;
-}
-
-bool validUtf8(std::string_view s) {
-  for (size_t at = 0; at < s.size();) {
-    const size_t n = utf8SequenceAt(s, at);
-    if (n == 0) return false;
-    at += n;
-  }
-  return true;
 }
 
 // The character of a GBK pair, or U+FFFD.

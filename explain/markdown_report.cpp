@@ -19,12 +19,6 @@ namespace {
 
 std::string utf8Of(TextId text) { return FIXED_TEXTS[text].utf8; }
 
-// A fixed text without its closing full-width colon.
-std::string stemOf(TextId text) {
-  const std::string t = utf8Of(text);
-  return t.substr(0, t.size() - 3);
-}
-
 // Escapes what would end a cell or start inline markup.
 std::string escaped(std::string_view text) {
   constexpr char HEX[] = "0123456789ABCDEF";
@@ -106,8 +100,7 @@ std::string captured(Print print, bool namesUtf8) {
 }
 
 void appendProblem(std::string& doc, int32_t cycle, bool withPriority) {
-  doc += "# " + utf8Of(CYCLE_OPEN) + std::to_string(cycle) +
-         utf8Of(CYCLE_CLOSE) + "\n\n";
+  doc += "# " + filledText(PROBLEM_TITLE, true, {cycle}) + "\n\n";
   appendHeadings(doc, problemHeadings(withPriority));
   for (int32_t k = 0; k < processCount; ++k) {
     const ProcessRecord& r = inputTable[typedSlots[k]];
@@ -151,7 +144,7 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
   std::string figures[MEAN_COUNT];
   meanFigures(means, figures);
   std::vector<std::string> row(headings.size());
-  row[0] = stemOf(STATISTICS_MEANS);
+  row[0] = utf8Of(STATISTICS_MEANS);
   for (int c = 0; c < MEAN_COUNT; ++c) {
     row[headings.size() - MEAN_COUNT + static_cast<size_t>(c)] = figures[c];
   }
@@ -161,7 +154,7 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
 
 void appendComparison(std::string& doc, const std::vector<std::string>& titles,
                       const std::vector<SectionMeans>& means) {
-  doc += "## " + stemOf(COMPARISON_HEADER) + "\n\n";
+  doc += "## " + utf8Of(COMPARISON_TITLE) + "\n\n";
   appendHeadings(
       doc, {HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
             HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE});

@@ -6,7 +6,7 @@
 #include "core/process_record.h"
 #include "explain/table.h"
 
-void printProblemTable(std::initializer_list<LinePart> header,
+void printProblemTable(TextId header, std::initializer_list<LinePart> slots,
                        bool withPriority) {
   const int32_t columns = withPriority ? 4 : 3;
   static std::vector<TableCell> cells;
@@ -28,6 +28,6 @@ void printProblemTable(std::initializer_list<LinePart> header,
       cells.push_back({figures.back()});
     }
   }
-  printLine(header);
+  printMessage(header, slots);
   printTable(cells.data(), cells.size(), columns, false);
 }

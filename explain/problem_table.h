@@ -8,7 +8,8 @@
 
 #include "core/line_writers.h"
 
-// The header (pieces of one line, such as "题目（第", 2, "题）：") and the
-// table of the cycle in inputTable, in the order typed.
-void printProblemTable(std::initializer_list<LinePart> header,
+// The header (a message and its slots, such as PROBLEM_HEADER and the
+// cycle's number) and the table of the cycle in inputTable, in the order
+// typed.
+void printProblemTable(TextId header, std::initializer_list<LinePart> slots,
                        bool withPriority);

@@ -391,16 +391,8 @@ SectionMeans printStatistics(const RowChoice& rows) {
   std::string meanFigure[MEAN_COUNT];
   meanFigures(m, meanFigure);
   // The means under the last four columns.
-  TableCell means[STATISTICS_COLUMNS] = {{stem(STATISTICS_MEANS)},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""},
-                                         {""}};
+  TableCell means[STATISTICS_COLUMNS] = {
+      {STATISTICS_MEANS}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}};
   for (int32_t k = 0; k < MEAN_COUNT; ++k) {
     means[columns - MEAN_COUNT + k] = {meanFigure[k]};
   }

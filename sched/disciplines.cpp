@@ -20,28 +20,30 @@ SchedParameters schedParameters;
 // initializer reads it. The first five, in this order, are the default
 // sections.
 constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
-    {"mlfq", MLFQ_HEADER, TitleParameter::levels, prepareMlfq, runMlfq, false,
-     mlfqFinished, abandonMlfq},
-    {"sjf", SJF_HEADER, TitleParameter::none, prepareSjf, runSjf, false,
-     sjfTable, nullptr},
-    {"fcfs", FCFS_HEADER, TitleParameter::none, prepareFcfs, runFcfs, false,
-     fcfsTable, nullptr},
-    {"rr", RR_HEADER, TitleParameter::quantum, prepareRoundRobin, runRoundRobin,
-     false, rrTable, nullptr},
-    {"frr", FRR_HEADER, TitleParameter::quantum, prepareFeedbackRoundRobin,
-     runFeedbackRoundRobin, false, frrTable, abandonFeedbackRoundRobin},
-    {"rrq", STANDARD_RR_HEADER, TitleParameter::quantum,
-     prepareStandardRoundRobin, runStandardRoundRobin, false, rrqTable,
-     abandonStandardRoundRobin},
-    {"srtf", SRTF_HEADER, TitleParameter::none, prepareSrtf, runSrtf, false,
-     srtfTable, nullptr},
-    {"hrrn", HRRN_HEADER, TitleParameter::none, prepareHrrn, runHrrn, false,
-     hrrnTable, nullptr},
-    {"prio", PRIORITY_HEADER, TitleParameter::none, preparePriority,
-     runPriority, true, prioTable, nullptr},
-    {"pprio", PREEMPTIVE_PRIORITY_HEADER, TitleParameter::none,
-     preparePreemptivePriority, runPreemptivePriority, true, pprioTable,
+    {"mlfq", MLFQ_HEADER, MLFQ_TITLE, MLFQ_HELP, TitleParameter::levels,
+     prepareMlfq, runMlfq, false, mlfqFinished, abandonMlfq},
+    {"sjf", SJF_HEADER, SJF_TITLE, SJF_HELP, TitleParameter::none, prepareSjf,
+     runSjf, false, sjfTable, nullptr},
+    {"fcfs", FCFS_HEADER, FCFS_TITLE, FCFS_HELP, TitleParameter::none,
+     prepareFcfs, runFcfs, false, fcfsTable, nullptr},
+    {"rr", RR_HEADER, RR_TITLE, RR_HELP, TitleParameter::quantum,
+     prepareRoundRobin, runRoundRobin, false, rrTable, nullptr},
+    {"frr", FRR_HEADER, FRR_TITLE, FRR_HELP, TitleParameter::quantum,
+     prepareFeedbackRoundRobin, runFeedbackRoundRobin, false, frrTable,
+     abandonFeedbackRoundRobin},
+    {"rrq", STANDARD_RR_HEADER, STANDARD_RR_TITLE, STANDARD_RR_HELP,
+     TitleParameter::quantum, prepareStandardRoundRobin, runStandardRoundRobin,
+     false, rrqTable, abandonStandardRoundRobin},
+    {"srtf", SRTF_HEADER, SRTF_TITLE, SRTF_HELP, TitleParameter::none,
+     prepareSrtf, runSrtf, false, srtfTable, nullptr},
+    {"hrrn", HRRN_HEADER, HRRN_TITLE, HRRN_HELP, TitleParameter::none,
+     prepareHrrn, runHrrn, false, hrrnTable, nullptr},
+    {"prio", PRIORITY_HEADER, PRIORITY_TITLE, PRIORITY_HELP,
+     TitleParameter::none, preparePriority, runPriority, true, prioTable,
      nullptr},
+    {"pprio", PREEMPTIVE_PRIORITY_HEADER, PREEMPTIVE_PRIORITY_TITLE,
+     PREEMPTIVE_PRIORITY_HELP, TitleParameter::none, preparePreemptivePriority,
+     runPreemptivePriority, true, pprioTable, nullptr},
 };
 
 int32_t disciplineNamed(std::string_view name) {
@@ -86,7 +88,7 @@ std::string titleParameters(TitleParameter parameter, int32_t quantum) {
 
 }  // namespace
 
-void printSectionHeader(TextId header, TitleParameter parameter) {
+void printSectionHeader(TextId header, TextId title, TitleParameter parameter) {
   if (parameter == TitleParameter::none ||
       !(schedParameters.titledQuantum || schedParameters.titledLevels)) {
     printHeader(header);
@@ -97,7 +99,7 @@ void printSectionHeader(TextId header, TitleParameter parameter) {
   if (parameters.empty()) {
     printHeader(header);
   } else {
-    printLine({titled(header, parameters), HEADER_COLON});
+    printMessage(TITLED_HEADER, {title, parameters});
   }
 }
 
@@ -108,14 +110,8 @@ std::string sectionParameters(const SectionList& sections, int32_t s) {
 }
 
 std::string sectionTitleUtf8(const SectionList& sections, int32_t s) {
-  const std::string_view t =
-      FIXED_TEXTS[DISCIPLINES[sections.rows[s]].header].utf8;
-  std::string title(t.substr(0, t.size() - 3));  // the full-width colon
+  const TextId title = DISCIPLINES[sections.rows[s]].title;
   const std::string parameters = sectionParameters(sections, s);
-  if (!parameters.empty()) {
-    title += FIXED_TEXTS[PARAMETERS_OPEN].utf8;
-    title += parameters;
-    title += FIXED_TEXTS[PARAMETERS_CLOSE].utf8;
-  }
-  return title;
+  if (parameters.empty()) return FIXED_TEXTS[title].utf8;
+  return filledText(TITLED, true, {title, parameters});
 }

@@ -34,7 +34,9 @@ enum class TitleParameter { none, quantum, levels };
 
 struct DisciplineEntry {
   std::string_view name;  // as -d names it
-  TextId header;
+  TextId header;          // the section's first line
+  TextId title;           // its name in a table or a document
+  TextId help;            // its lines in the help, after its name
   TitleParameter parameter;
   // Fills the unit's own table from the sorted inputTable and resets its
   // clock and counters, just before each run (see runSection).
@@ -98,7 +100,7 @@ inline void runSection(const SectionList& sections, int32_t s) {
 
 // The header line of a running section, with the parameters its title
 // carries ("标准时间片轮转（q=2）：").
-void printSectionHeader(TextId header, TitleParameter parameter);
+void printSectionHeader(TextId header, TextId title, TitleParameter parameter);
 
 // What the title of section `s` carries: "q=2", "1,2,4,8" or nothing.
 std::string sectionParameters(const SectionList& sections, int32_t s);

@@ -216,7 +216,7 @@ void prepareRoundRobin() {
 }
 
 void runRoundRobin() {
-  printSectionHeader(RR_HEADER, TitleParameter::quantum);
+  printSectionHeader(RR_HEADER, RR_TITLE, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
   active = activeStore;
   activeLeft = leftStore;

@@ -60,8 +60,9 @@ std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps);
 void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
                    std::ostream& out);
 
-// The five sections of a cycle, as the dialogue prints them; with options,
-// each followed by its blocks.
+// The sections of a cycle (the default five unless the options name others),
+// as the dialogue prints them, each followed by the blocks the options ask
+// for.
 std::string runProductionCycle(const std::vector<TypedProcess>& ps,
                                const ExplainOptions& options = {});
 

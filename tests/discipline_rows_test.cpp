@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/fixed_texts.h"
+#include "app/help.h"
 #include "sched/disciplines.h"
 #include "tests/reference_model.h"
 
@@ -39,7 +39,7 @@ const Entry ENTRIES[] = {
 }  // namespace
 
 TEST(DisciplineRows, EachHasItsHelpLineModelAndEntries) {
-  const std::string help = FIXED_TEXTS[HELP].utf8;
+  const std::string help = helpText(true);
   for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
     const std::string name(DISCIPLINES[i].name);
     SCOPED_TRACE("row " + std::to_string(i) + ", " + name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
@@ -131,20 +132,19 @@ const std::string VERSION_LINE =
     std::string("sched-compare ") + SCHED_COMPARE_VERSION + "\n";
 
 std::string refused(const std::string& argument) {
-  return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
+  return gbkMessage(UNKNOWN_ARGUMENT, {argument}) + "\n";
 }
 
 std::string unreadable(const std::string& file, const std::string& reason) {
-  return gbk(INPUT_FILE_UNREADABLE) + shownInput(file) +
-         gbk(INPUT_FILE_REASON) + reason + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE, {shownInput(file), reason}) + "\n";
 }
 
 std::string unknownEncoding(const std::string& value) {
-  return gbk(UNKNOWN_ENCODING) + value + gbk(UNKNOWN_ENCODING_TAIL) + "\n";
+  return gbkMessage(UNKNOWN_ENCODING, {value}) + "\n";
 }
 
 std::string needsValue(const std::string& option) {
-  return gbk(OPTION_NEEDS_VALUE) + option + gbk(OPTION_NEEDS_VALUE_TAIL) + "\n";
+  return gbkMessage(OPTION_NEEDS_VALUE, {option}) + "\n";
 }
 
 // Whether the bytes are well-formed UTF-8.
@@ -200,12 +200,8 @@ TEST(Options, CommandLines) {
   } const cases[] = {
       {"version", {"--version"}, VERSION_LINE, "", 0},
       {"version, short", {"-V"}, VERSION_LINE, "", 0},
-      {"help", {"-h"}, gbk(HELP) + "\n", "", 0},
-      {"help in UTF-8",
-       {"--help", "-e", "utf8"},
-       std::string(FIXED_TEXTS[HELP].utf8) + "\n",
-       "",
-       0},
+      {"help", {"-h"}, helpText(false) + "\n", "", 0},
+      {"help in UTF-8", {"--help", "-e", "utf8"}, helpText(true) + "\n", "", 0},
       {"unknown short option", {"-y"}, "", refused("-y"), 2},
       {"unknown inside a group", {"-sy"}, "", refused("-sy"), 2},
       {"unknown long option", {"--colour"}, "", refused("--colour"), 2},
@@ -274,24 +270,24 @@ namespace {
 
 // The error line lists the names in the order of the table.
 std::string unknownDiscipline(const std::string& name) {
-  std::string line = gbk(UNKNOWN_DISCIPLINE) + name + gbk(AVAILABLE);
+  std::string names;
   for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
-    if (i > 0) line += gbk(LIST_SEPARATOR);
-    line += DISCIPLINES[i].name;
+    if (i > 0) names += gbk(LIST_SEPARATOR);
+    names += DISCIPLINES[i].name;
   }
-  return line + gbk(FULL_STOP) + "\n";
+  return gbkMessage(UNKNOWN_DISCIPLINE, {name, names}) + "\n";
 }
 
 std::string duplicateDiscipline(const std::string& name) {
-  return gbk(DUPLICATE_DISCIPLINE) + name + gbk(FULL_STOP) + "\n";
+  return gbkMessage(DUPLICATE_DISCIPLINE, {name}) + "\n";
 }
 
 std::string badQuantum(const std::string& value) {
-  return gbk(BAD_QUANTUM) + value + gbk(VALUE_TAIL) + "\n";
+  return gbkMessage(BAD_QUANTUM, {value}) + "\n";
 }
 
 std::string badLevels(const std::string& value) {
-  return gbk(BAD_LEVELS) + value + gbk(VALUE_TAIL) + "\n";
+  return gbkMessage(BAD_LEVELS, {value}) + "\n";
 }
 
 const std::string CUT = gbk(ELLIPSIS);
@@ -684,7 +680,7 @@ TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
 // GBK takes two bytes, and a terminal two columns, for each Chinese
 // character, so a line's bytes are its columns.
 TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
-  const std::string help = gbk(HELP) + "\n";
+  const std::string help = helpText(false) + "\n";
   for (size_t at = 0, end; at < help.size(); at = end + 1) {
     end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);

@@ -14,6 +14,7 @@
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 #include "tests/report_check.h"
 
@@ -48,12 +49,11 @@ const std::string X_5_2_REPORT = everywhere("X (5,7)");
 std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
 
 std::string badCount(const std::string& token) {
-  return gbk(COUNT_NOT_AN_INTEGER) + token + gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(COUNT_NOT_AN_INTEGER, {token}) + "\n";
 }
 
 std::string badTime(int k, TextId which, const std::string& token) {
-  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(which) + token +
-         gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(which, {std::to_string(k), token}) + "\n";
 }
 
 std::string badArrival(int k, const std::string& token) {
@@ -65,16 +65,17 @@ std::string badService(int k, const std::string& token) {
 }
 
 std::string countOutOfRange(int64_t n) {
-  return gbk(COUNT_OUT_OF_RANGE) + std::to_string(n) + gbk(RETRY) + "\n";
+  return gbkMessage(COUNT_OUT_OF_RANGE, {std::to_string(n)}) + "\n";
 }
 
 std::string countTooBig(const std::string& token) {
-  return gbk(COUNT_OUT_OF_RANGE) + token + gbk(RETRY) + "\n";
+  return gbkMessage(COUNT_OUT_OF_RANGE, {token}) + "\n";
 }
 
 std::string tooBig(int k, TextId field, const std::string& token) {
-  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(OF_PROCESS) +
-         gbk(field) + gbk(FIELD_OUT_OF_RANGE) + token + gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(FIELD_OUT_OF_RANGE,
+                    {std::to_string(k), gbk(field), token}) +
+         "\n";
 }
 
 std::string arrivalTooBig(int k, const std::string& token) {
@@ -86,19 +87,17 @@ std::string serviceTooBig(int k, const std::string& token) {
 }
 
 std::string negativeService(int k, const std::string& name, int64_t s) {
-  return gbk(NEGATIVE_SERVICE) + std::to_string(k) +
-         gbk(NEGATIVE_SERVICE_NAME) + name + gbk(NEGATIVE_SERVICE_VALUE) +
-         std::to_string(s) + gbk(RETRY) + "\n";
-}
-
-std::string nameTooLong(int k) {
-  return gbk(NAME_TOO_LONG) + std::to_string(k) + gbk(NAME_TOO_LONG_TAIL) +
+  return gbkMessage(NEGATIVE_SERVICE,
+                    {std::to_string(k), name, std::to_string(s)}) +
          "\n";
 }
 
+std::string nameTooLong(int k) {
+  return gbkMessage(NAME_TOO_LONG, {std::to_string(k)}) + "\n";
+}
+
 std::string listCutShort(int missing) {
-  return gbk(LIST_CUT_SHORT) + std::to_string(missing) +
-         gbk(LIST_CUT_SHORT_TAIL) + "\n";
+  return gbkMessage(LIST_CUT_SHORT, {std::to_string(missing)}) + "\n";
 }
 
 const std::string TIME_BOUND = text(TIME_OUT_OF_RANGE);
@@ -334,10 +333,24 @@ namespace {
 
 enum class Token { integer, wrong, tooBig };
 
-// How a refused token's message ends: with the plea for half-width digits
-// and spaces when the token, or the name before it, has a full-width one.
-std::string retry(bool hint) {
-  return gbk(hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY) + "\n";
+// A refused token's message, or its form with the plea for half-width
+// digits and spaces, for when the token, or the name before it, has a
+// full-width one; a line of its own.
+std::string refused(TextId plain, bool hint,
+                    std::initializer_list<std::string> slots) {
+  const struct {
+    TextId plain;
+    TextId halfWidth;
+  } forms[] = {{COUNT_NOT_AN_INTEGER, COUNT_NOT_AN_INTEGER_HALF_WIDTH},
+               {ARRIVAL_NOT_AN_INTEGER, ARRIVAL_NOT_AN_INTEGER_HALF_WIDTH},
+               {SERVICE_NOT_AN_INTEGER, SERVICE_NOT_AN_INTEGER_HALF_WIDTH},
+               {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
+               {FIELD_OUT_OF_RANGE, FIELD_OUT_OF_RANGE_HALF_WIDTH}};
+  TextId id = plain;
+  for (const auto& f : forms) {
+    if (hint && f.plain == plain) id = f.halfWidth;
+  }
+  return gbkMessage(id, slots) + "\n";
 }
 
 }  // namespace
@@ -394,9 +407,9 @@ TEST(Program, TokensAtTheCountAndAtEachField) {
       } else {
         const ProgramRun run = runProgram(c.token + " A 0 1\n" + again);
         EXPECT_EQ(run.out, COUNT + recovered) << c.name;
-        EXPECT_EQ(run.err, c.kind == Token::wrong ? gbk(COUNT_NOT_AN_INTEGER) +
-                                                        shown + retry(c.hint)
-                                                  : countTooBig(shown))
+        EXPECT_EQ(run.err, c.kind == Token::wrong
+                               ? refused(COUNT_NOT_AN_INTEGER, c.hint, {shown})
+                               : countTooBig(shown))
             << c.name;
         EXPECT_EQ(run.exitStatus, 1) << c.name;
       }
@@ -438,15 +451,13 @@ TEST(Program, TokensAtTheCountAndAtEachField) {
         EXPECT_EQ(run.exitStatus, 1) << c.name;  // cut short
         continue;
       }
-      const std::string head = gbk(PROCESS_NOT_AN_INTEGER) + "1";
       EXPECT_EQ(run.out,
                 COUNT + f.list + COUNT + f.list + f.againReport + COUNT)
           << c.name;
       EXPECT_EQ(run.err, c.kind == Token::wrong
-                             ? head + gbk(f.message) + shown + retry(c.hint)
-                             : head + gbk(OF_PROCESS) + gbk(f.field) +
-                                   gbk(FIELD_OUT_OF_RANGE) + shown +
-                                   retry(c.hint))
+                             ? refused(f.message, c.hint, {"1", shown})
+                             : refused(FIELD_OUT_OF_RANGE, c.hint,
+                                       {"1", gbk(f.field), shown}))
           << c.name;
       EXPECT_EQ(run.exitStatus, 1) << c.name;
     }
@@ -460,8 +471,7 @@ TEST(Program, AFullWidthSpaceInsideANameGetsTheHint) {
     const ProgramRun run =
         runProgram("1\nA" + space + "0" + space + "3\nB 1 2\n1 X 5 2\n");
     EXPECT_EQ(run.out, COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT);
-    EXPECT_EQ(run.err, gbk(PROCESS_NOT_AN_INTEGER) + "1" +
-                           gbk(ARRIVAL_NOT_AN_INTEGER) + "B" + retry(true));
+    EXPECT_EQ(run.err, refused(ARRIVAL_NOT_AN_INTEGER, true, {"1", "B"}));
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -507,12 +517,13 @@ TEST(Program, TheCutAt32BytesNeverSplitsACharacter) {
   for (const Case& c : cases) {
     const bool utf8 = !c.args.empty();
     const ProgramRun run = runProgram(c.args, c.token + "\n");
-    const FixedText& head = FIXED_TEXTS[COUNT_NOT_AN_INTEGER];
-    const FixedText& tail = FIXED_TEXTS[TOKEN_RETRY];
     const FixedText& ellipsis = FIXED_TEXTS[ELLIPSIS];
-    EXPECT_EQ(run.err,
-              utf8 ? head.utf8 + c.shown + ellipsis.utf8 + tail.utf8 + "\n"
-                   : head.gbk + c.shown + ellipsis.gbk + tail.gbk + "\n")
+    EXPECT_EQ(
+        run.err,
+        utf8
+            ? utf8Message(COUNT_NOT_AN_INTEGER, {c.shown + ellipsis.utf8}) +
+                  "\n"
+            : gbkMessage(COUNT_NOT_AN_INTEGER, {c.shown + ellipsis.gbk}) + "\n")
         << c.name;
   }
 }
@@ -720,9 +731,7 @@ TEST(Program, TheFourthField) {
        COUNT + PRIORITY_LIST + COUNT, badPriority(1, "3abc"), 1},
       {"a full-width digit in the priority", "1 X 5 2 \xa3\xb3\n",
        COUNT + PRIORITY_LIST + COUNT,
-       gbk(PROCESS_NOT_AN_INTEGER) + "1" + gbk(PRIORITY_NOT_AN_INTEGER) +
-           "\xa3\xb3" + gbk(TOKEN_RETRY_HALF_WIDTH) + "\n",
-       1},
+       refused(PRIORITY_NOT_AN_INTEGER, true, {"1", "\xa3\xb3"}), 1},
       {"end of input before the priority", "1\nX 5 2", COUNT + PRIORITY_LIST,
        listCutShort(1), 1},
       {"end of input in the next process", "2\nA 0 1 1\nB 0",
@@ -745,7 +754,7 @@ TEST(Program, TheFourthField) {
 // whose name is a whole number says that it was likely a priority.
 TEST(Program, APriorityTypedWithoutItsDisciplineIsHinted) {
   const auto hint = [](const std::string& name) {
-    return gbk(NAME_IS_A_NUMBER) + name + gbk(NAME_IS_A_NUMBER_TAIL);
+    return gbkMessage(NAME_IS_A_NUMBER, {name});
   };
   const auto withHint = [](const std::string& line, const std::string& h) {
     return line.substr(0, line.size() - 1) + h + "\n";
@@ -798,8 +807,7 @@ TEST(Program, APriorityTypedWithoutItsDisciplineIsHinted) {
        {"-d", "fcfs"},
        "1\n\xa3\xb3 x 1\n",
        fcfsOnly,
-       gbk(PROCESS_NOT_AN_INTEGER) + "1" + gbk(ARRIVAL_NOT_AN_INTEGER) + "x" +
-           gbk(TOKEN_RETRY_HALF_WIDTH) + "\n"},
+       refused(ARRIVAL_NOT_AN_INTEGER, true, {"1", "x"})},
       {"with a priority discipline, none",
        {"-d", "prio"},
        "1\n3 x 1 1\n",

@@ -37,5 +37,5 @@ bool hasReferenceModel(Discipline d);
 // The parameters in force, as options would give them: "-q 1 -Q 1,2,3,4".
 std::string shownParameters();
 
-// The five sections of a cycle.
+// The default sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);

@@ -403,12 +403,11 @@ std::string disciplinesAsJson() {
     for (int32_t s = 0; s < defaults.count; ++s) {
       byDefault |= defaults.rows[s] == i;
     }
-    const std::string_view header = FIXED_TEXTS[d.header].utf8;
     if (i > 0) out += ',';
     out += "{\"name\":";
     appendJsonString(out, d.name);
     out += ",\"title\":";
-    appendJsonString(out, header.substr(0, header.size() - 3));  // no "："
+    appendJsonString(out, FIXED_TEXTS[d.title].utf8);
     out += d.usesPriority ? ",\"priority\":true" : ",\"priority\":false";
     out += byDefault ? ",\"default\":true}" : ",\"default\":false}";
   }
