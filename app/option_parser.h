@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explain/explained_cycle.h"
@@ -51,7 +52,9 @@ struct Options {
   Refusal refusal = Refusal::none;
   std::string refused;
   // The file operands, in order, "-" for standard input; none: standard input.
-  std::vector<std::string> files;
+  // Views of the arguments, which outlive the run: thousands of long
+  // operands are held once, in argv.
+  std::vector<std::string_view> files;
 };
 
 // argv[1 .. argc - 1], up to and including the first argument refused.
