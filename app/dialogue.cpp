@@ -17,7 +17,10 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
+#include "explain/csv_report.h"
 #include "explain/json_report.h"
+#include "explain/markdown_report.h"
+#include "explain/problem_table.h"
 #include "sched/disciplines.h"
 
 namespace {
@@ -264,15 +267,22 @@ bool exceedsTimeBound() {
   return latest + total > INT32_MAX;
 }
 
+// Whether the prompts are printed: not for a report to be saved (--quiet).
+bool promptsOn = true;
+
+void prompt(TextId text) {
+  if (promptsOn) printHeader(text);
+}
+
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
 Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
-  printHeader(COUNT_PROMPT);
+  prompt(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  printHeader(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  prompt(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
   outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
@@ -334,15 +344,18 @@ void runSections(const ExplainOptions& explain) {
     runExplainedSimulations(explain);
     return;
   }
-  const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) runSection(sections, s);
+  runEachSection(explain.sections, RunKept::nothing, [](int32_t) {});
 }
 
 }  // namespace
 
-void runSimulations(const ExplainOptions& explain) {
+void runSimulations(const ExplainOptions& explain, int32_t problem) {
   openReportBatch();
   try {
+    if (problem > 0) {
+      printProblemTable(PROBLEM_HEADER, {problem},
+                        usesPriority(explain.sections));
+    }
     runSections(explain);
   } catch (...) {
     // A failure other than the report's own (which leaves nothing held)
@@ -381,16 +394,28 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
+  promptsOn = !explain.quiet;
+  // A spreadsheet's header comes first, whatever follows.
+  const bool utf8 = currentConsole().utf8Out;
+  if (!explain.json && explain.format == ReportFormat::csv) {
+    printCsvHeader(out, utf8);
+  }
+  int32_t accepted = 0;
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
+    ++accepted;
     if (explain.json) {
       printCycleDocument(out, explain);
+    } else if (explain.format == ReportFormat::csv) {
+      printCsvCycle(out, explain, accepted, utf8);
+    } else if (explain.format == ReportFormat::markdown) {
+      printMarkdownCycle(out, explain, accepted, utf8);
     } else {
-      runSimulations(explain);
+      runSimulations(explain, explain.quiet ? accepted : 0);
     }
   }
 }
@@ -400,6 +425,10 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
 int runDrawnCycles(const ExerciseOptions& exercise,
                    const ExplainOptions& explain, std::ostream& out) {
   const bool withPriority = usesPriority(explain.sections);
+  const bool utf8 = currentConsole().utf8Out;
+  const bool csv = !explain.json && explain.format == ReportFormat::csv;
+  if (csv && !exercise.problemOnly) printCsvHeader(out, utf8);
+  const std::string seed = std::to_string(exercise.seed);
   uint64_t state = exercise.seed;
   for (int32_t index = 1; index <= exercise.cycles; ++index) {
     drawCycle(state, exercise, withPriority);
@@ -409,11 +438,15 @@ int runDrawnCycles(const ExerciseOptions& exercise,
     }
     prepareCycle();
     if (explain.json) {
-      const std::string keys = "\"seed\":" + std::to_string(exercise.seed) +
-                               ",\"index\":" + std::to_string(index) + ",";
+      const std::string keys =
+          "\"seed\":" + seed + ",\"index\":" + std::to_string(index) + ",";
       printCycleDocument(out, explain, keys);
+    } else if (csv) {
+      printCsvCycle(out, explain, index, utf8);
+    } else if (explain.format == ReportFormat::markdown) {
+      printMarkdownCycle(out, explain, index, utf8);
     } else {
-      printProblemTable(exercise.seed, index, withPriority);
+      printProblemTable(SEEDED_PROBLEM_HEADER, {seed, index}, withPriority);
       runSimulations(explain);
     }
   }
@@ -452,7 +485,8 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   // The console's input is read in place; any other buffer through a copy.
   auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());
   TokenStream copied(*in.rdbuf());
-  return runGuarded(out, err, utf8Out, utf8Err, explain, explain.json, [&] {
+  const bool document = explain.json || explain.format != ReportFormat::text;
+  return runGuarded(out, err, utf8Out, utf8Err, explain, document, [&] {
     return runCycles(source != nullptr ? *source : copied, explain, out);
   });
 }
@@ -460,7 +494,9 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
 int runExercise(std::ostream& out, std::ostream& err, bool utf8Out,
                 bool utf8Err, const ExplainOptions& explain,
                 const ExerciseOptions& exercise) {
-  const bool silenceOut = explain.json && !exercise.problemOnly;
+  const bool silenceOut =
+      (explain.json || explain.format != ReportFormat::text) &&
+      !exercise.problemOnly;
   return runGuarded(out, err, utf8Out, utf8Err, explain, silenceOut,
                     [&] { return runDrawnCycles(exercise, explain, out); });
 }

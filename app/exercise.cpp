@@ -7,7 +7,6 @@
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
-#include "explain/table.h"
 #include "sched/disciplines.h"
 
 uint64_t nextDraw(uint64_t& state) {
@@ -83,35 +82,4 @@ void printProblem(bool withPriority) {
       printLine({r.name, " ", r.arrival, " ", r.remaining});
     }
   }
-}
-
-void printProblemTable(uint64_t seed, int32_t index, bool withPriority) {
-  const std::string seedText = std::to_string(seed);
-  printMessage(PROBLEM_TITLE, {seedText, index});
-  const int32_t columns = withPriority ? 4 : 3;
-  std::vector<std::string> figures;
-  figures.reserve(static_cast<size_t>(processCount) * 3);
-  std::vector<TableCell> cells = {
-      {HEADING_NAME}, {HEADING_ARRIVAL}, {HEADING_SERVICE}};
-  if (withPriority) cells.push_back({HEADING_PRIORITY});
-  for (int32_t i = 0; i < processCount; ++i) {
-    const ProcessRecord& r = inputTable[i];
-    cells.push_back({LinePart(r.name)});
-    figures.push_back(std::to_string(r.arrival));
-    figures.push_back(std::to_string(r.remaining));
-    if (withPriority) figures.push_back(std::to_string(r.priority));
-  }
-  // The figures are all in place before any cell views them.
-  size_t figure = 0;
-  std::vector<TableCell> rows;
-  rows.reserve(cells.size() + figures.size());
-  for (int32_t c = 0; c < columns; ++c)
-    rows.push_back(cells[static_cast<size_t>(c)]);
-  for (int32_t i = 0; i < processCount; ++i) {
-    rows.push_back(cells[static_cast<size_t>(columns + i)]);
-    for (int32_t c = 1; c < columns; ++c) {
-      rows.push_back({LinePart(figures[figure++])});
-    }
-  }
-  printTable(rows.data(), rows.size(), columns, false);
 }

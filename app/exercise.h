@@ -1,6 +1,5 @@
 // Exercises from a seed: the generator's settings, its stream of draws and
-// the cycles it draws, and the two ways a drawn cycle is shown, as the
-// dialogue's own input and as the table that heads its report.
+// the cycles it draws, and a drawn cycle as the dialogue's own input.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +40,3 @@ void drawCycle(uint64_t& state, const ExerciseOptions& exercise,
 
 // The drawn cycle as the dialogue reads it: the count, then a line a process.
 void printProblem(bool withPriority);
-
-// The drawn cycle as the answer key's table, under its line naming the seed
-// and the cycle's number `index` (from 1).
-void printProblemTable(uint64_t seed, int32_t index, bool withPriority);

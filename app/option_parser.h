@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/exercise.h"
+#include "explain/explained_cycle.h"
 #include "sched/disciplines.h"
 
 enum class Encoding { automatic, utf8, gbk };
@@ -27,6 +28,7 @@ enum class Refusal {
   needsValue,
   unknownEncoding,
   unknownOrder,
+  unknownFormat,
   badSeed,
   badProcesses,
   badMaxArrival,
@@ -45,6 +47,9 @@ struct Options {
   bool json = false;
   bool trace = false;
   bool inputOrder = false;  // --order=input
+  bool quiet = false;
+  // -f: text (as without it), json (as -j), csv or markdown; the last wins.
+  ReportFormat format = ReportFormat::text;
   Encoding encoding = Encoding::automatic;
   // Each slice discipline once per quantum of -q, in the list's order, at
   // its place in -d's order.

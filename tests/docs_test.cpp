@@ -51,6 +51,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-j`",
                                             "`--json`",
                                             "`--order=ORDER`",
+                                            "`-f FORMAT`",
+                                            "`--format=FORMAT`",
+                                            "`--quiet`",
                                             "`-`",
                                             "`--`",
                                             "`-r SEED`",
@@ -94,6 +97,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(OPTION_NEEDS_VALUE, {"OPTION"}),
       message(UNKNOWN_ENCODING, {"VALUE"}),
       message(UNKNOWN_ORDER, {"VALUE"}),
+      message(UNKNOWN_FORMAT, {"VALUE"}),
       message(BAD_SEED, {"VALUE"}),
       message(BAD_PROCESSES, {"VALUE"}),
       message(BAD_MAX_ARRIVAL, {"VALUE"}),
@@ -102,7 +106,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(BAD_CYCLES, {"VALUE"}),
       message(EXERCISE_TOO_LONG, {}),
       message(RANDOM_WITH_FILE, {}),
-      message(PROBLEM_TITLE, {"SEED", "K"}),
+      message(SEEDED_PROBLEM_HEADER, {"SEED", "K"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

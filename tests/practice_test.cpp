@@ -29,7 +29,7 @@ std::string withoutProblemOrPrompts(const std::string& out) {
         line == utf8(LIST_PROMPT_PRIORITY) + "\n") {
       continue;
     }
-    const std::string title = utf8(PROBLEM_TITLE);
+    const std::string title = utf8(SEEDED_PROBLEM_HEADER);
     if (line.rfind(title.substr(0, title.find("%0")), 0) == 0) {
       inTable = true;
       continue;
