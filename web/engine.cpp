@@ -1,5 +1,6 @@
 #include "web/engine.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "app/dialogue.h"
@@ -24,6 +25,24 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
 };
+
+// The headings of the page's tables: a section's results (as its statistics
+// block has them, without priorities) and the comparison of the means.
+constexpr TextId RESULT_HEADINGS[] = {
+    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
+    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
+    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+constexpr TextId COMPARISON_HEADINGS[] = {
+    HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
+    HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE};
+struct Headings {
+  const char* key;
+  const TextId* texts;
+  size_t count;
+};
+constexpr Headings HEADINGS[] = {
+    {"results", RESULT_HEADINGS, std::size(RESULT_HEADINGS)},
+    {"comparison", COMPARISON_HEADINGS, std::size(COMPARISON_HEADINGS)}};
 
 // The fields of a process as the page names them, in the dialogue's order.
 struct FieldName {
@@ -268,12 +287,18 @@ std::string textsAsJson() {
     out += ':';
     appendJsonString(out, FIXED_TEXTS[fieldTitle(f.field)].utf8);
   }
-  out += "},\"headings\":[";
-  for (int id = HEADING_NAME; id <= HEADING_MEAN_RESPONSE; ++id) {
-    if (id > HEADING_NAME) out += ',';
-    appendJsonString(out, FIXED_TEXTS[id].utf8);
+  out += "},\"headings\":{";
+  for (const Headings& h : HEADINGS) {
+    if (&h != HEADINGS) out += ',';
+    appendJsonString(out, h.key);
+    out += ":[";
+    for (size_t i = 0; i < h.count; ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, FIXED_TEXTS[h.texts[i]].utf8);
+    }
+    out += ']';
   }
-  out += "],\"messages\":{";
+  out += "},\"messages\":{";
   for (const PageText& t : PAGE_MESSAGES) {
     if (&t != PAGE_MESSAGES) out += ',';
     appendJsonString(out, t.key);

@@ -222,7 +222,7 @@ function sectionHtml(doc, section, figures, index, chart) {
   const h = state.texts.headings;
   // With priorities, every table has their column after the service's.
   const priority = doc.processes[0].priority !== undefined;
-  const headings = h.slice(0, 9);
+  const headings = [...h.results];
   if (priority) headings.splice(3, 0, state.texts.fields.priority);
   const order = section.results.map((r, i) => i);
   if (state.inputOrder && state.typedPlaces) {
@@ -320,7 +320,7 @@ function draw(answer) {
       observer.observe(placeholder);
     }
   }
-  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.slice(10, 14))));
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1))));
 }
 
 // Every cell judged by the engine, then the table as a whole, then, when
@@ -532,7 +532,7 @@ function start() {
   setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
  id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
-  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.slice(9, 14).map(sortableHeading)}</tr>`);
+  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('process-table').addEventListener('input', soon);
   $('process-table').addEventListener('click', (e) => {
