@@ -203,8 +203,10 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
 // the processes before it are kept, the rest of its line goes with whatever
 // was typed ahead, and the list is asked for again from process k. Elsewhere
 // false, and the cycle is refused as a whole.
-bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
+bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority,
+                  const char* nameAt) {
   if (!readingTerminal(in)) return false;
+  if (nameAt != nullptr) recallFrom(in, nameAt);
   reject(in);
   printLine({CONTINUE_FROM, k,
              withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST});
@@ -225,6 +227,9 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     ProcessRecord& r = inputTable[i];
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
+    // Where the name stands among the bytes at hand, while they are the ones
+    // it was read from.
+    const size_t refills = in.refills();
     if (status == ReadStatus::tooLong) {
       inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
     } else {
@@ -244,7 +249,12 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
     if (status != ReadStatus::ok) {
-      if (askAgainFrom(in, k, withPriority)) continue;
+      const bool inPlace = status != ReadStatus::tooLong &&
+                           in.refills() == refills &&
+                           name.data() != spill.data();
+      if (askAgainFrom(in, k, withPriority, inPlace ? name.data() : nullptr)) {
+        continue;
+      }
       return reject(in);
     }
     r.taken = false;
@@ -412,6 +422,7 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
+  prepareLineEditor(source);
   for (bool first = true;; first = false) {
     resetClocks();
     const Outcome outcome = readCycle(source, first, withPriority);
