@@ -27,12 +27,13 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 const ExplainOptions& explain = {});
 
 // The part of a cycle between reading and simulating, on the records in
-// inputTable[0 .. processCount - 1]: resets the clocks and counters, sorts by
-// arrival (stable) and fills the four working tables.
+// inputTable[0 .. processCount - 1]: sorts them by arrival (stable) and gives
+// each its place as its slot. Each section prepares its own state as it runs
+// (see runSection).
 void prepareCycle();
 
-// The five simulations in their fixed order, on a prepared cycle; with
-// options, each section followed by the blocks they ask for.
+// The sections of the options in their order, on a prepared cycle, each
+// followed by the blocks the options ask for.
 void runSimulations(const ExplainOptions& explain = {});
 
 // The fields of a process, in the order they are typed.

@@ -6,11 +6,7 @@
 
 int32_t processCount = 0;
 ProcessRecord inputTable[MAX_PROCESSES];
-ProcessRecord mlfqFinished[MAX_PROCESSES];
-ProcessRecord sjfTable[MAX_PROCESSES];
-ProcessRecord fcfsTable[MAX_PROCESSES];
-ProcessRecord rrTable[MAX_PROCESSES];
-ProcessRecord frrTable[MAX_PROCESSES];
+int32_t typedSlots[MAX_PROCESSES];
 
 void ProcessName::assignElsewhere(std::string_view bytes) {
   if (bytes.empty()) {
@@ -34,35 +30,3 @@ void ProcessName::assignElsewhere(std::string_view bytes) {
 }
 
 void ProcessName::freeHeld(Held* held) noexcept { ::operator delete(held); }
-
-namespace {
-
-// The tables of the disciplines' own, as they name them; a plain array and
-// count, ready before any initializer runs.
-constexpr int32_t MOST_OWN_TABLES = 32;
-ProcessRecord* ownTables[MOST_OWN_TABLES];
-int32_t ownTableCount = 0;
-
-// The named entries are a prefix of a table: a table is filled from its first
-// entry, and its names let go of here each cycle.
-void releaseNames(ProcessRecord* table) {
-  for (int32_t i = 0; i < MAX_PROCESSES && table[i].name.storage() != nullptr;
-       ++i) {
-    table[i].name.clear();
-  }
-}
-
-}  // namespace
-
-bool holdsWorkingCopies(ProcessRecord* table) {
-  if (ownTableCount < MOST_OWN_TABLES) ownTables[ownTableCount++] = table;
-  return true;
-}
-
-void releaseWorkingNames() {
-  for (ProcessRecord* table :
-       {mlfqFinished, sjfTable, fcfsTable, rrTable, frrTable}) {
-    releaseNames(table);
-  }
-  for (int32_t t = 0; t < ownTableCount; ++t) releaseNames(ownTables[t]);
-}

@@ -1,5 +1,5 @@
-// The process record and the fixed record tables that every simulation of a
-// cycle works on, with the count of the current cycle.
+// The process record, and the input table of the current cycle with its
+// count, which each discipline copies into a table of its own.
 #pragma once
 
 #include <cstddef>
@@ -161,18 +161,17 @@ struct ProcessRecord {
   int32_t slot = 0;
 };
 
-// Only entries 0 .. processCount - 1 are meaningful in a cycle.
+// The cycle as typed, then sorted by arrival; only entries 0 .. processCount
+// - 1 are meaningful. Each discipline copies it into a table of its own.
 extern int32_t processCount;
 extern ProcessRecord inputTable[MAX_PROCESSES];
-extern ProcessRecord mlfqFinished[MAX_PROCESSES];
-extern ProcessRecord sjfTable[MAX_PROCESSES];
-extern ProcessRecord fcfsTable[MAX_PROCESSES];
-extern ProcessRecord rrTable[MAX_PROCESSES];
-extern ProcessRecord frrTable[MAX_PROCESSES];
+// The slots in the order the processes were typed, set with the slots: the
+// k-th process typed (from 0) sits at typedSlots[k].
+extern int32_t typedSlots[MAX_PROCESSES];
 
 // Copies what a working table takes from the input: everything but `finish`,
-// which every simulation writes before it prints a record. Inline: four
-// tables of a cycle are filled with it.
+// which every simulation writes before it prints a record. Inline: every
+// working table of a cycle is filled with it.
 inline void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
   to.name = from.name;
   to.arrival = from.arrival;
@@ -182,14 +181,24 @@ inline void copyForWork(const ProcessRecord& from, ProcessRecord& to) {
   to.slot = from.slot;
 }
 
-// Lets go of the names that the working tables and the finished table still
-// share with the input table, so that the names of the cycle to be read can
-// take their storage: a cycle's names are then held once, not once for that
-// cycle and once for the last.
-void releaseWorkingNames();
+// Fills a discipline's own table from the cycle's input, none of its records
+// taken yet (the multilevel feedback queue, which may already have run, marks
+// the input's own).
+inline void copyInputFor(ProcessRecord* table) {
+  for (int32_t i = 0; i < processCount; ++i) {
+    copyForWork(inputTable[i], table[i]);
+    table[i].taken = false;
+  }
+}
 
-// A table of MAX_PROCESSES records that a discipline keeps of its own,
-// filled from the input each cycle, whose names releaseWorkingNames is to let
-// go of too. Returns true, so that a unit can name its table in the
-// initializer of a constant.
-bool holdsWorkingCopies(ProcessRecord* table);
+// Lets go of the names a table still shares with the input, so that the
+// names of the cycle to be read can take their storage: a cycle's names are
+// then held once, not once for that cycle and once for the last. The named
+// entries are a prefix of the table, which is filled from its first entry.
+// Inline: every table of every unit is let go of before each cycle is read.
+inline void releaseNames(ProcessRecord* table) {
+  for (int32_t i = 0; i < MAX_PROCESSES && table[i].name.storage() != nullptr;
+       ++i) {
+    table[i].name.clear();
+  }
+}

@@ -4,18 +4,24 @@
 #include "explain/comparison.h"
 #include "explain/statistics.h"
 #include "explain/timeline.h"
+#include "explain/trace.h"
 
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
+  const RowChoice rows{options.inputOrder, usesPriority(sections)};
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
-    startRunLog(options.timeline);  // the statistics need only the sums
-    d.run();
-    summaries[s].header = d.header;
-    if (options.statistics) summaries[s].means = printStatistics();
+    // The statistics need only the sums.
+    startRunLog(options.timeline || options.trace);
+    runSection(sections, s);
+    summaries[s].title = DISCIPLINES[sections.rows[s]].title;
+    if (options.statistics) {
+      summaries[s].parameters = sectionParameters(sections, s);
+      summaries[s].means = printStatistics(rows);
+    }
     if (options.timeline) printTimeline();
+    if (options.trace) printTrace(sections.rows[s]);
   }
   runLogOn = false;
   if (options.statistics) printComparison(summaries, sections.count);

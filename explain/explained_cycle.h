@@ -12,6 +12,8 @@ struct ExplainOptions {
   SectionList sections = {};
   SchedParameters parameters = {};  // set for the simulations by the dialogue
   bool json = false;  // a JSON document per cycle instead of prompts and report
+  bool trace = false;       // after each section's other blocks, its trace
+  bool inputOrder = false;  // tables list processes in the order typed
 };
 
 // The sections of the options, in their order, on a prepared cycle, each

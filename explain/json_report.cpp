@@ -8,15 +8,17 @@
 #include <ostream>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "explain/comparison.h"
 #include "explain/gbk_table.h"
 #include "explain/statistics.h"
+#include "explain/trace.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
-bool resultsByPlace = false;
+bool pageDocuments = false;
 
 namespace {
 
@@ -118,41 +120,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-size_t utf8SequenceAt(std::string_view s, size_t at) {
-  const auto byte = [&](size_t i) {
-    return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u;
-  };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return 1;
-  const auto cont = [&](size_t i, unsigned lo, unsigned hi) {
-    return byte(i) >= lo && byte(i) <= hi;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4
-                                                                         : 0;
-  }
-  return 0;
-}
-
-bool validUtf8(std::string_view s) {
-  for (size_t at = 0; at < s.size();) {
-    const size_t n = utf8SequenceAt(s, at);
-    if (n == 0) return false;
-    at += n;
-  }
-  return true;
-}
-
 // The character of a GBK pair, or U+FFFD.
 char32_t gbkPair(unsigned lead, unsigned trail) {
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail == 0x7F ||
@@ -183,21 +150,20 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service.
-void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+// name, arrival and service, and its priority when the cycle asks for them.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
   out.put("{\"name\":");
   putJsonString(out, nameAsUtf8(r.name));
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
   putField(out, "service", r.remaining);
+  if (withPriority) {
+    out.put(',');
+    putField(out, "priority", r.priority);
+  }
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -205,14 +171,43 @@ void putProcesses(JsonSink& out, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
-    if (withPriority) {
-      out.put(',');
-      putField(out, "priority", r.priority);
+    putProcessFields(out, r, withPriority);
+    if (pageDocuments) {
+      out.put(",\"shown\":");
+      putJsonString(out, nameAsUtf8(shownInputText(r.name.view(), true)));
     }
     out.put('}');
   }
   out.put(']');
+}
+
+// The parameters a section ran with: its quantum, or mlfq's levels, each
+// null where the discipline has none.
+void putParameters(JsonSink& out, const SectionList& sections, int32_t s) {
+  const TitleParameter which = DISCIPLINES[sections.rows[s]].parameter;
+  out.put(',');
+  if (which == TitleParameter::quantum) {
+    putField(
+        out, "quantum",
+        sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum);
+  } else {
+    out.put("\"quantum\":null");
+  }
+  out.put(",\"levels\":");
+  if (which == TitleParameter::levels) {
+    out.put('[');
+    for (int32_t i = 0; i < schedParameters.levelCount; ++i) {
+      if (i > 0) out.put(',');
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits,
+                                      schedParameters.levels[i])
+                            .ptr;
+      out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.put(']');
+  } else {
+    out.put("null");
+  }
 }
 
 struct SlotRun {
@@ -249,6 +244,130 @@ void putRuns(JsonSink& out) {
   out.put(']');
 }
 
+void putNumber(JsonSink& out, int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+// A line's ready set: the queue, every level (empty ones too), or the
+// candidates with their key.
+void putReady(JsonSink& out, const TraceLine& line) {
+  out.put("\"ready\":{");
+  switch (line.form) {
+    case ReadyForm::queue:
+      out.put("\"queue\":[");
+      for (size_t i = 0; i < line.ready.size(); ++i) {
+        if (i > 0) out.put(',');
+        putNumber(out, line.ready[i].process);
+      }
+      out.put("]}");
+      return;
+    case ReadyForm::levels: {
+      out.put("\"levels\":[");
+      size_t at = 0;
+      for (int32_t k = 0; k < line.levelCount; ++k) {
+        if (k > 0) out.put(',');
+        out.put('[');
+        for (bool first = true;
+             at < line.ready.size() && line.ready[at].level == k; ++at) {
+          if (!first) out.put(',');
+          first = false;
+          putNumber(out, line.ready[at].process);
+        }
+        out.put(']');
+      }
+      out.put("]}");
+      return;
+    }
+    default:
+      break;
+  }
+  const char* const key = line.form == ReadyForm::service     ? "service"
+                          : line.form == ReadyForm::remaining ? "remaining"
+                          : line.form == ReadyForm::ratio     ? "ratio"
+                                                              : "priority";
+  out.put("\"key\":\"");
+  out.put(key);
+  out.put("\",\"candidates\":[");
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i > 0) out.put(',');
+    out.put('[');
+    putNumber(out, e.process);
+    out.put(',');
+    if (line.form == ReadyForm::ratio) {
+      out.put('[');
+      putNumber(out, e.value);
+      out.put(',');
+      putNumber(out, inputTable[e.process].remaining);
+      out.put(']');
+    } else {
+      putNumber(out, e.value);
+    }
+    out.put(']');
+  }
+  out.put("]}");
+}
+
+constexpr const char* OUTCOME_NAMES[] = {"finish", "requeue", "sweep",
+                                         "demote", "bottom",  "preempt"};
+
+void putTraceLine(JsonSink& out, const TraceLine& line) {
+  out.put("{\"kind\":\"");
+  out.put(line.kind == TraceKind::run    ? "run"
+          : line.kind == TraceKind::idle ? "idle"
+                                         : "rounds");
+  out.put("\",");
+  putField(out, "time", line.time);
+  if (line.kind != TraceKind::run) {
+    out.put(',');
+    putField(out, "until", line.until);
+  }
+  if (line.kind == TraceKind::idle) {
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putReady(out, line);
+  if (line.kind == TraceKind::rounds) {
+    out.put(',');
+    putField(out, "length", line.length);
+    out.put(',');
+    putField(out, "rounds", line.rounds);
+    out.put('}');
+    return;
+  }
+  out.put(',');
+  putField(out, "process", line.process);
+  out.put(',');
+  putField(out, "length", line.length);
+  out.put(",\"outcome\":\"");
+  out.put(OUTCOME_NAMES[static_cast<int>(line.outcome)]);
+  out.put("\",");
+  putField(out, "remaining", line.remaining);
+  if (line.outcome == TraceOutcome::demote ||
+      line.outcome == TraceOutcome::bottom) {
+    out.put(',');
+    putField(out, "level", line.level);
+  } else if (line.outcome == TraceOutcome::preempt) {
+    out.put(',');
+    putField(out, "by", line.by);
+  }
+  out.put('}');
+}
+
+void putTrace(JsonSink& out, int32_t row) {
+  out.put(",\"trace\":[");
+  bool first = true;
+  walkTrace(row, [&](const TraceLine& line) {
+    if (!first) out.put(',');
+    first = false;
+    putTraceLine(out, line);
+  });
+  out.put(']');
+}
+
 // The figures of a section as its statistics block prints them.
 SectionFigures figuresOf(const std::vector<ProcessStatistics>& stats,
                          const SectionMeans& means) {
@@ -273,27 +392,33 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, const DisciplineEntry& d,
-                std::vector<ProcessStatistics>& stats) {
+void putSection(JsonSink& out, const SectionList& sections, int32_t section,
+                bool trace, std::vector<ProcessStatistics>& stats) {
+  const bool withPriority = usesPriority(sections);
   computeStatistics(stats);
   out.put("{\"discipline\":");
-  putJsonString(out, d.name);
+  putJsonString(out, DISCIPLINES[sections.rows[section]].name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, sectionTitleUtf8(sections, section));
+  putParameters(out, sections, section);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    if (resultsByPlace) {
+    if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
       out.put(',');
       putField(out, "arrival", r.arrival);
       out.put(',');
       putField(out, "service", r.remaining);
+      if (withPriority) {
+        out.put(',');
+        putField(out, "priority", r.priority);
+      }
     } else {
-      putProcessFields(out, r);
+      putProcessFields(out, r, withPriority);
     }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
@@ -320,6 +445,7 @@ void putSection(JsonSink& out, const DisciplineEntry& d,
   putField(out, "response", true, m.response);
   out.put("},");
   putRuns(out);
+  if (trace) putTrace(out, sections.rows[section]);
   out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
@@ -335,11 +461,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
-    const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
     startRunLog();
-    d.run();
+    runSection(sections, s);
     if (s > 0) out.put(',');
-    putSection(out, d, stats);
+    putSection(out, sections, s, options.trace, stats);
   }
   runLogOn = false;
   if (cycleFigures != nullptr) markBest(cycleFigures->back());

@@ -2,7 +2,7 @@
 // from the bytes after it, run by the production simulations of every
 // discipline and by the literal models, which must print the same sections
 // line for line and agree on the statistics and the timeline of each, cell
-// by cell.
+// by cell, and on the trace of each, line for line.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string failure;
   for (Discipline d : EVERY_DISCIPLINE) {
     if (failure.empty()) failure = checkExplainedAgainstModel(d, c.processes);
+    if (failure.empty()) failure = checkTraceAgainstModel(d, c.processes);
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());

@@ -4,7 +4,13 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 
+ProcessRecord fcfsTable[MAX_PROCESSES];
 int32_t fcfsClock = 0;
+
+void prepareFcfs() {
+  copyInputFor(fcfsTable);
+  fcfsClock = 0;
+}
 
 void runFcfs() {
   printHeader(FCFS_HEADER);

@@ -6,6 +6,7 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord frrTable[MAX_PROCESSES];
 RecordQueue frrQueue;
 int32_t frrClock = 0;
 int32_t frrDoneCount = 0;
@@ -88,8 +89,16 @@ void slice() {
 
 }  // namespace
 
+void prepareFeedbackRoundRobin() {
+  copyInputFor(frrTable);
+  frrClock = 0;
+  frrDoneCount = 0;
+}
+
+void abandonFeedbackRoundRobin() { frrQueue = RecordQueue(); }
+
 void runFeedbackRoundRobin() {
-  printHeader(FRR_HEADER);
+  printSectionHeader(FRR_HEADER, FRR_TITLE, TitleParameter::quantum);
   quantum = schedParameters.quantum;
   frrClock = frrTable[0].arrival;
   enqueue(frrTable[0]);

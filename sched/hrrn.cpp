@@ -7,10 +7,10 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 
+ProcessRecord hrrnTable[MAX_PROCESSES];
+
 namespace {
 
-ProcessRecord hrrnTable[MAX_PROCESSES];
-[[maybe_unused]] const bool hrrnNamesReleased = holdsWorkingCopies(hrrnTable);
 int64_t hrrnClock = 0;
 int32_t hrrnDoneCount = 0;
 
@@ -105,12 +105,11 @@ void runToCompletion(ProcessRecord& r) {
 
 }  // namespace
 
+// Here `taken` means finished.
+void prepareHrrn() { copyInputFor(hrrnTable); }
+
 void runHrrn() {
   printHeader(HRRN_HEADER);
-  for (int32_t i = 0; i < processCount; ++i) {
-    copyForWork(inputTable[i], hrrnTable[i]);
-    hrrnTable[i].taken = false;  // here: finished
-  }
   hrrnClock = hrrnTable[0].arrival;
   hrrnDoneCount = 0;
   groupByService();

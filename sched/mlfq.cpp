@@ -8,6 +8,7 @@
 RecordQueue mlfqLevels[MAX_LEVELS];
 int32_t mlfqClock = 0;
 int32_t mlfqDoneCount = 0;
+ProcessRecord mlfqFinished[MAX_PROCESSES];
 
 namespace {
 
@@ -178,18 +179,19 @@ bool skipAtOnce(int32_t nextAdmit) {
 }
 
 void printSection() {
-  printHeader(MLFQ_HEADER);
+  printSectionHeader(MLFQ_HEADER, MLFQ_TITLE, TitleParameter::levels);
   for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
 }
 
 }  // namespace
 
-void mlfqStep() {
-  if (defaultLevels) {
-    step<DefaultLevels>();
-  } else {
-    step<GivenLevels>();
-  }
+void prepareMlfq() {
+  mlfqClock = 0;
+  mlfqDoneCount = 0;
+}
+
+void abandonMlfq() {
+  for (RecordQueue& level : mlfqLevels) level = RecordQueue();
 }
 
 void runMlfq() {

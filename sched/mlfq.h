@@ -12,6 +12,12 @@
 extern RecordQueue mlfqLevels[MAX_LEVELS];
 extern int32_t mlfqClock;
 extern int32_t mlfqDoneCount;
+// The records in completion order, copied from the levels as they finish.
+extern ProcessRecord mlfqFinished[MAX_PROCESSES];
+
+// Resets the clock and the count of finished records; the table it runs on
+// is inputTable itself.
+void prepareMlfq();
 
 // Simulates the current cycle from inputTable (marking admitted records
 // there and giving them their finish times) and prints the section in
@@ -19,7 +25,5 @@ extern int32_t mlfqDoneCount;
 // schedParameters: 1 to MAX_LEVELS of them, each quantum at least 1.
 void runMlfq();
 
-// One dispatch: serves the front of the highest non-empty level for its
-// quantum or its remaining time, whichever is smaller. Uses the levels of the
-// run under way.
-void mlfqStep();
+// Empties the levels.
+void abandonMlfq();

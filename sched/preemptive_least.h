@@ -11,19 +11,16 @@
 #include "core/run_log.h"
 #include "sched/ready_heap.h"
 
-// Simulates the current cycle on TABLE, the discipline's working table, and
-// prints the section under `header` in completion order. On a tie the earlier
-// in table order runs, which is the earlier arrival and then the one typed
-// first, so a newcomer that only ties with the running record leaves it
-// running. The running record stays on top of the heap while its time left
-// falls, since its key can only fall too.
+// Simulates the current cycle on TABLE, the discipline's working table, filled
+// from the input with none of it taken (here: finished), and prints the section
+// under `header` in completion order. On a tie the earlier in table order runs,
+// which is the earlier arrival and then the one typed first, so a newcomer that
+// only ties with the running record leaves it running. The running record stays
+// on top of the heap while its time left falls, since its key can only fall
+// too.
 template <ProcessRecord* TABLE, int32_t ProcessRecord::*FIELD>
 void runPreemptiveLeast(TextId header) {
   printHeader(header);
-  for (int32_t i = 0; i < processCount; ++i) {
-    copyForWork(inputTable[i], TABLE[i]);
-    TABLE[i].taken = false;  // here: finished
-  }
   static ReadyHeap<LaterBy<TABLE, FIELD>> ready;
   ready.clear();
   int64_t clock = TABLE[0].arrival;

@@ -3,12 +3,9 @@
 #include "core/process_record.h"
 #include "sched/preemptive_least.h"
 
-namespace {
-
 ProcessRecord pprioTable[MAX_PROCESSES];
-[[maybe_unused]] const bool pprioNamesReleased = holdsWorkingCopies(pprioTable);
 
-}  // namespace
+void preparePreemptivePriority() { copyInputFor(pprioTable); }
 
 // The smallest priority number runs.
 void runPreemptivePriority() {

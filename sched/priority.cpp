@@ -7,10 +7,10 @@
 #include "core/run_log.h"
 #include "sched/ready_heap.h"
 
+ProcessRecord prioTable[MAX_PROCESSES];
+
 namespace {
 
-ProcessRecord prioTable[MAX_PROCESSES];
-[[maybe_unused]] const bool prioNamesReleased = holdsWorkingCopies(prioTable);
 int64_t prioClock = 0;
 int32_t prioDoneCount = 0;
 
@@ -41,12 +41,11 @@ void runToCompletion(ProcessRecord& r) {
 
 }  // namespace
 
+// Here `taken` means finished.
+void preparePriority() { copyInputFor(prioTable); }
+
 void runPriority() {
   printHeader(PRIORITY_HEADER);
-  for (int32_t i = 0; i < processCount; ++i) {
-    copyForWork(inputTable[i], prioTable[i]);
-    prioTable[i].taken = false;  // here: finished
-  }
   prioClock = prioTable[0].arrival;
   prioDoneCount = 0;
   prioReady.clear();

@@ -7,6 +7,7 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord rrTable[MAX_PROCESSES];
 int32_t rrClock = 0;
 int32_t rrDoneCount = 0;
 
@@ -208,8 +209,14 @@ void runSweeps() {
 
 }  // namespace
 
+void prepareRoundRobin() {
+  copyInputFor(rrTable);
+  rrClock = 0;
+  rrDoneCount = 0;
+}
+
 void runRoundRobin() {
-  printHeader(RR_HEADER);
+  printSectionHeader(RR_HEADER, RR_TITLE, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
   active = activeStore;
   activeLeft = leftStore;

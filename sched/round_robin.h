@@ -5,8 +5,14 @@
 
 #include <cstdint>
 
+#include "core/process_record.h"
+
+extern ProcessRecord rrTable[MAX_PROCESSES];
 extern int32_t rrClock;
 extern int32_t rrDoneCount;
+
+// Fills rrTable from inputTable and resets the clock and the count.
+void prepareRoundRobin();
 
 // Simulates the current cycle and prints the section in completion order.
 void runRoundRobin();

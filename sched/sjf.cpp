@@ -5,6 +5,7 @@
 #include "core/run_log.h"
 #include "sched/ready_heap.h"
 
+ProcessRecord sjfTable[MAX_PROCESSES];
 int32_t sjfClock = 0;
 int32_t sjfDoneCount = 0;
 
@@ -35,6 +36,12 @@ void runToCompletion(ProcessRecord& r) {
 }
 
 }  // namespace
+
+void prepareSjf() {
+  copyInputFor(sjfTable);
+  sjfClock = 0;
+  sjfDoneCount = 0;
+}
 
 void runSjf() {
   printHeader(SJF_HEADER);

@@ -3,12 +3,9 @@
 #include "core/process_record.h"
 #include "sched/preemptive_least.h"
 
-namespace {
-
 ProcessRecord srtfTable[MAX_PROCESSES];
-[[maybe_unused]] const bool srtfNamesReleased = holdsWorkingCopies(srtfTable);
 
-}  // namespace
+void prepareSrtf() { copyInputFor(srtfTable); }
 
 // The least time left runs.
 void runSrtf() {

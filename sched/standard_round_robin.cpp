@@ -9,10 +9,10 @@
 #include "core/run_log.h"
 #include "sched/disciplines.h"
 
+ProcessRecord rrqTable[MAX_PROCESSES];
+
 namespace {
 
-ProcessRecord rrqTable[MAX_PROCESSES];
-[[maybe_unused]] const bool rrqNamesReleased = holdsWorkingCopies(rrqTable);
 RecordQueue rrqQueue;
 int64_t rrqClock = 0;
 int32_t rrqDoneCount = 0;
@@ -68,14 +68,14 @@ void slice(int32_t quantum) {
 
 }  // namespace
 
+void prepareStandardRoundRobin() { copyInputFor(rrqTable); }
+
+void abandonStandardRoundRobin() { rrqQueue = RecordQueue(); }
+
 void runStandardRoundRobin() {
-  printHeader(STANDARD_RR_HEADER);
+  printSectionHeader(STANDARD_RR_HEADER, STANDARD_RR_TITLE,
+                     TitleParameter::quantum);
   const int32_t quantum = schedParameters.quantum;
-  for (int32_t i = 0; i < processCount; ++i) {
-    copyForWork(inputTable[i], rrqTable[i]);
-  }
-  // A failure part way through a section may have left records queued.
-  rrqQueue = RecordQueue();
   rrqClock = rrqTable[0].arrival;
   rrqDoneCount = 0;
   rrqNextArrival = 0;

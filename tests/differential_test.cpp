@@ -216,3 +216,50 @@ TEST(Differential, KeyedChoicesAmongManyTiesMatchTheLiteralModels) {
     }
   }
 }
+
+// The whole -x output of one section against its literal model's section and
+// trace, over random cycles, quanta, levels and priorities.
+TEST(Differential, TracesMatchTheLiteralModels) {
+  for (uint64_t seed : {12u, 13u, 14u, 15u}) {
+    Rng rng{seed};
+    for (int n = 0; n < 500; ++n) {
+      const std::vector<TypedProcess> ps = randomCycle(rng);
+      const ParametersGuard use(randomParameters(rng));
+      for (Discipline d : EVERY_DISCIPLINE) {
+        ASSERT_EQ(checkTraceAgainstModel(d, ps), "")
+            << "seed " << seed << ", cycle " << n << ", " << shownParameters();
+      }
+    }
+  }
+}
+
+// At magnitudes only the closed forms reach, a section's trace stays within
+// 10 N (N + L) lines, L the levels of mlfq and 1 elsewhere.
+TEST(Differential, TracesStayShortAtAnyMagnitude) {
+  Rng rng{16};
+  for (int n = 0; n < 200; ++n) {
+    const int32_t count = randomCount(rng);
+    const int32_t longest = rng.in(1, 20000000);
+    const int32_t spread = rng.chance(50) ? rng.in(0, 1000) : 1000000000;
+    std::vector<TypedProcess> ps;
+    for (int32_t i = 0; i < count; ++i) {
+      ps.push_back({"P" + std::to_string(i), rng.in(0, spread),
+                    rng.chance(10) ? 0 : rng.in(1, longest),
+                    randomPriority(rng, rng.in(0, 3))});
+    }
+    const ParametersGuard use(randomParameters(rng));
+    for (Discipline d : EVERY_DISCIPLINE) {
+      ExplainOptions options{false, false, {}, schedParameters};
+      options.trace = true;
+      options.sections.count = 1;
+      options.sections.rows[0] = static_cast<int32_t>(d);
+      const std::string out = runProductionCycle(ps, options);
+      const int64_t lines =
+          std::count(out.begin(), out.end(), '\n') - 2 - count;
+      const int64_t levels =
+          d == Discipline::mlfq ? schedParameters.levelCount : 1;
+      ASSERT_LE(lines, 10 * count * (count + levels))
+          << disciplineName(d) << ", cycle " << n << ", " << shownParameters();
+    }
+  }
+}

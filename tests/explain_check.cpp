@@ -214,3 +214,15 @@ std::string checkExplainInvariants(Discipline d,
   }
   return "";
 }
+
+std::string checkTraceAgainstModel(Discipline d,
+                                   const std::vector<TypedProcess>& ps) {
+  ExplainOptions options{false, false, {}, schedParameters};
+  options.trace = true;
+  options.sections.count = 1;
+  options.sections.rows[0] = static_cast<int32_t>(d);
+  const std::string want = referenceSection(d, ps) + referenceTrace(d, ps);
+  return runProductionCycle(ps, options) == want
+             ? ""
+             : "the trace differs" + where(d, ps);
+}

@@ -14,6 +14,11 @@
 std::string checkExplainedAgainstModel(Discipline d,
                                        const std::vector<TypedProcess>& ps);
 
+// The section with its trace (-x) against the literal model's section and
+// trace; "" when they agree.
+std::string checkTraceAgainstModel(Discipline d,
+                                   const std::vector<TypedProcess>& ps);
+
 // Runs the section with its run log and checks: at most one '#' to a column
 // when a cell is one unit; the units run in a cell, over all lanes, at most
 // the cell's size; each process's units its service (one for a service of 0

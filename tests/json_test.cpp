@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/json_parser.h"
 #include "tests/program_runner.h"
@@ -306,22 +307,20 @@ TEST(Json, RandomCyclesSayWhatTheTextSays) {
 TEST(Json, SectionsAndSlicesOfTheOptions) {
   // The options that choose the sections and slices shape the document as
   // they shape the text; priorities come with the processes when asked for.
-  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
   Rng rng{18};
   for (int round = 0; round < 30; ++round) {
     std::string list;
     bool priorities = false;
-    for (int i = 0; i < 10; ++i) {
+    for (const DisciplineEntry& d : DISCIPLINES) {
       if (!rng.chance(40)) continue;
       if (!list.empty()) list += ",";
-      list += names[i];
-      priorities |= i >= 8;
+      list += d.name;
+      priorities |= d.usesPriority;
     }
     if (list.empty()) {
-      const int i = rng.in(0, 9);
-      list = names[i];
-      priorities = i >= 8;
+      const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
+      list = d.name;
+      priorities = d.usesPriority;
     }
     std::string levels = std::to_string(rng.in(1, 5));
     for (int l = rng.in(0, 3); l > 0; --l)
@@ -431,6 +430,133 @@ TEST(Json, LargeTimesStaySmall) {
   ASSERT_EQ(docs.size(), 1u);
   for (const JsonValue& s : docs[0]["sections"].items)
     checkRuns(s, docs[0]["processes"], s["discipline"].text);
+}
+
+// A trace entry of the document written as the text writes its line, from
+// the rules of the line forms; names are short here, never cut.
+std::string traceText(const JsonValue& e, const JsonValue& processes) {
+  auto name = [&](const JsonValue& i) {
+    return processes[static_cast<size_t>(i.integer())]["name"].text;
+  };
+  auto num = [](const JsonValue& v) { return v.text; };
+  const std::string kind = e["kind"].text;
+  std::string line = "时刻 " + num(e["time"]);
+  if (kind != "run") line += " 至 " + num(e["until"]);
+  line += "：";
+  if (kind == "idle") return line + "处理器空闲";
+  const JsonValue& r = e["ready"];
+  if (r.members[0].first == "queue") {
+    line += "就绪队列";
+    for (const JsonValue& i : r["queue"].items) line += " " + name(i);
+  } else if (r.members[0].first == "levels") {
+    bool first = true;
+    for (size_t k = 0; k < r["levels"].items.size(); ++k) {
+      const JsonValue& level = r["levels"][k];
+      if (level.items.empty()) continue;
+      if (!first) line += "，";
+      first = false;
+      line += "第" + std::to_string(k + 1) + "级";
+      for (const JsonValue& i : level.items) line += " " + name(i);
+    }
+  } else {
+    const std::string key = r["key"].text;
+    line += key == "service"     ? "就绪（服务时间）"
+            : key == "remaining" ? "就绪（剩余时间）"
+            : key == "ratio"     ? "就绪（响应比）"
+                                 : "就绪（优先级）";
+    bool first = true;
+    for (const JsonValue& c : r["candidates"].items) {
+      if (!first) line += "，";
+      first = false;
+      line += name(c[0]);
+      if (key != "ratio") {
+        line += " " + num(c[1]);
+        continue;
+      }
+      const long long w = c[1][0].integer();
+      const long long sv = c[1][1].integer();
+      line += " (" + std::to_string(w) + "+" + std::to_string(sv) + ")/" +
+              std::to_string(sv);
+      if (sv != 0) {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "=%.2f",
+                      static_cast<double>(w + sv) / static_cast<double>(sv));
+        line += figure;
+      }
+    }
+  }
+  line += "；";
+  if (kind == "rounds") {
+    return line + "依次各运行 " + num(e["length"]) + "，共 " +
+           num(e["rounds"]) + " 轮";
+  }
+  line += name(e["process"]) + " 运行 " + num(e["length"]) + "，";
+  const std::string outcome = e["outcome"].text;
+  if (outcome == "finish") {
+    EXPECT_EQ(e["remaining"].integer(), 0);
+    return line + "完成";
+  }
+  line += "剩余 " + num(e["remaining"]);
+  if (outcome == "requeue") line += "，回到队尾";
+  if (outcome == "demote") line += "，降到第" + num(e["level"]) + "级";
+  if (outcome == "bottom") line += "，回到第" + num(e["level"]) + "级队尾";
+  if (outcome == "preempt") line += "，被 " + name(e["by"]) + " 抢占";
+  return line;
+}
+
+// With -j -x every document parses and each section's "trace", its last
+// key, says line for line what the text's 调度过程 block says, under random
+// disciplines, slices and levels.
+TEST(Json, TracesSayWhatTheTextSays) {
+  Rng rng{22};
+  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
+                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
+  for (int round = 0; round < 60; ++round) {
+    std::string input =
+        randomCycle(rng, round % 2 == 0, round < 45 ? 12 : 100000000);
+    std::vector<std::string> options = {
+        "-d", names[rng.in(0, 9)],
+        "-q", std::to_string(rng.in(1, 4)),
+        "-Q", std::to_string(rng.in(1, 3)) + ",2"};
+    const bool priority =
+        options[1] == std::string("prio") || options[1] == std::string("pprio");
+    if (priority) {
+      // A priority after each process's service.
+      std::vector<std::string> ls = lines(input);
+      input = ls[0] + "\n";
+      for (size_t i = 1; i < ls.size(); ++i) {
+        input += ls[i] + " " + std::to_string(rng.in(-2, 2)) + "\n";
+      }
+    }
+    const std::string where = "round " + std::to_string(round) + "\n" + input;
+    std::vector<std::string> json = options;
+    json.insert(json.end(), {"-j", "-x"});
+    std::vector<std::string> text = options;
+    text.insert(text.end(), {"-x", "-e", "utf-8"});
+    const ProgramRun j = runProgram(json, input);
+    const ProgramRun t = runProgram(text, input);
+    const std::vector<JsonValue> docs = documents(j.out);
+    ASSERT_EQ(docs.size(), 1u) << where;
+    const JsonValue& section = docs[0]["sections"][0];
+    EXPECT_EQ(section.members.back().first, "trace") << where;
+    std::vector<std::string> want;
+    bool in = false;
+    for (const std::string& l : lines(t.out)) {
+      if (l == "调度过程：") {
+        in = true;
+      } else if (in && l.rfind("时刻 ", 0) == 0) {
+        want.push_back(l);
+      } else {
+        in = false;
+      }
+    }
+    std::vector<std::string> got;
+    for (const JsonValue& e : section["trace"].items) {
+      got.push_back(traceText(e, docs[0]["processes"]));
+    }
+    EXPECT_FALSE(want.empty()) << where;
+    EXPECT_EQ(got, want) << where;
+  }
 }
 
 }  // namespace

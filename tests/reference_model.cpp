@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <iterator>
+#include <string_view>
 
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
@@ -33,6 +35,34 @@ void ran(const Rec& r, int64_t start, int64_t length) {
   for (int64_t t = start; t < start + length; ++t) {
     record->units[r.slot].push_back(t);
   }
+}
+
+// What a model dispatched, when a trace is asked for: each dispatch with the
+// ready set at its start, in the discipline's order, and what became of it.
+struct ModelReady {
+  int32_t slot;
+  int32_t level;
+  int64_t value;
+};
+enum class Back { none, requeue, sweep, demote, bottom };
+struct ModelDispatch {
+  int64_t start;
+  int64_t length;
+  int32_t slot;
+  std::vector<ModelReady> ready;
+  int64_t left;
+  Back back;
+  int32_t level;  // the level it goes to, from 1
+};
+std::vector<ModelDispatch>* tracing = nullptr;
+
+void dispatched(int64_t start, const Rec& r, int64_t length,
+                std::vector<ModelReady> ready, int64_t left,
+                Back back = Back::none, int32_t level = 0) {
+  if (tracing == nullptr) return;
+  tracing->push_back({start, length, r.slot, std::move(ready),
+                      std::max<int64_t>(0, left), left > 0 ? back : Back::none,
+                      level});
 }
 
 void finished(const Rec& r) {
@@ -105,6 +135,18 @@ std::string mlfq(Table t) {
       if (lv.empty()) continue;
       const int64_t q = schedParameters.levels[k];
       Rec& f = lv.front();
+      if (tracing != nullptr) {
+        std::vector<ModelReady> ready;
+        for (int32_t j = 0; j < levels; ++j) {
+          for (const Rec& r : level[static_cast<size_t>(j)]) {
+            ready.push_back({r.slot, j, 0});
+          }
+        }
+        const int64_t d = std::min(q, f.remaining);
+        dispatched(clock, f, d, ready, f.remaining - d,
+                   k + 1 < levels ? Back::demote : Back::bottom,
+                   std::min(k + 2, levels));
+      }
       if (f.remaining - q > 0) {
         serve(f, clock, q);
         const Rec copy = f;
@@ -129,12 +171,27 @@ std::string mlfq(Table t) {
   return out;
 }
 
+// The records that have arrived by `clock` and are not taken, in table order,
+// each with `key`.
+template <typename Key>
+std::vector<ModelReady> arrivedUntaken(const Table& t, int64_t clock, Key key) {
+  std::vector<ModelReady> ready;
+  for (const Rec& r : t) {
+    if (!r.taken && r.arrival <= clock) ready.push_back({r.slot, 0, key(r)});
+  }
+  return ready;
+}
+
+int64_t serviceKey(const Rec& r) { return r.service; }
+
 std::string sjf(Table t) {
   const size_t n = t.size();
   std::string out = header(SJF_HEADER);
   int64_t clock = 0;
   size_t done = 0;
   clock += t[0].arrival;
+  dispatched(clock, t[0], t[0].remaining, arrivedUntaken(t, clock, serviceKey),
+             0);
   t[0].taken = true;
   ran(t[0], clock, t[0].remaining);
   clock += t[0].remaining;
@@ -154,6 +211,8 @@ std::string sjf(Table t) {
           best = i;
         }
       }
+      dispatched(clock, t[best], t[best].remaining,
+                 arrivedUntaken(t, clock, serviceKey), 0);
       ran(t[best], clock, t[best].remaining);
       clock += t[best].remaining;
       t[best].taken = true;
@@ -175,6 +234,9 @@ std::string fcfs(Table t) {
   int64_t clock = t[0].arrival;
   for (Rec& r : t) {
     if (clock < r.arrival) clock = r.arrival;
+    dispatched(clock, r, r.remaining,
+               arrivedUntaken(t, clock, [](const Rec&) { return 0; }), 0);
+    r.taken = true;  // here: started
     ran(r, clock, r.remaining);
     clock += r.remaining;
     r.finish = clock;
@@ -205,6 +267,16 @@ std::string roundRobin(Table t) {
       clock = t[j].arrival;
     }
     for (Rec& r : t) {
+      if (r.arrival <= clock && !r.taken && tracing != nullptr) {
+        // From r on in the sweep's order, wrapping to the table's start.
+        std::vector<ModelReady> ready;
+        for (size_t k = 0; k < n; ++k) {
+          const Rec& o = t[(static_cast<size_t>(r.slot) + k) % n];
+          if (!o.taken && o.arrival <= clock) ready.push_back({o.slot, 0, 0});
+        }
+        dispatched(clock, r, courseSlice(r), ready,
+                   r.remaining - courseSlice(r), Back::sweep);
+      }
       if (r.arrival <= clock && !r.taken) serve(r, clock, courseSlice(r));
       if (r.remaining <= 0 && !r.taken && r.arrival <= clock) {
         finish(r, clock, out);
@@ -239,6 +311,13 @@ std::string feedbackRoundRobin(Table t) {
         queue.push_back(r);
         r.taken = true;
       }
+    }
+    if (tracing != nullptr) {
+      std::vector<ModelReady> ready;
+      for (const Rec& r : queue) ready.push_back({r.slot, 0, 0});
+      const Rec& f = queue.front();
+      dispatched(clock, f, courseSlice(f), ready, f.remaining - courseSlice(f),
+                 Back::requeue);
     }
     serve(queue.front(), clock, courseSlice(queue.front()));
     if (queue.front().remaining > 0) {
@@ -311,10 +390,13 @@ std::string standardRoundRobin(Table t) {
       admit();
     }
     const size_t i = queue.front();
+    std::vector<ModelReady> ready;
+    for (size_t j : queue) ready.push_back({t[j].slot, 0, 0});
     queue.pop_front();
     Rec& r = t[i];
     const int64_t slice =
         std::min<int64_t>(schedParameters.quantum, r.remaining);
+    dispatched(clock, r, slice, ready, r.remaining - slice, Back::requeue);
     ran(r, clock, 0);
     // Whoever arrives during the slice joins at once, which is the same as
     // joining in table order when it ends: the table is in arrival order.
@@ -338,12 +420,15 @@ std::string standardRoundRobin(Table t) {
 
 // A preemptive discipline: at every clock value, the best ready record by
 // `better` runs one unit, or finishes there when it has no time left.
-template <typename Better>
-std::string preemptive(Table t, TextId id, Better better) {
+// A dispatch lasts as long as the same record is chosen step after step;
+// `key` is what the trace shows of each ready record.
+template <typename Better, typename Key>
+std::string preemptive(Table t, TextId id, Better better, Key key) {
   const size_t n = t.size();
   std::string out = header(id);
   int64_t clock = t[0].arrival;
   size_t done = 0;
+  size_t current = n;  // the record of the dispatch under way
   while (done < n) {
     const size_t i = choose(t, clock, better);
     if (i == n) {
@@ -351,12 +436,20 @@ std::string preemptive(Table t, TextId id, Better better) {
       continue;
     }
     Rec& r = t[i];
+    if (i != current && tracing != nullptr) {
+      if (current != n) tracing->back().left = t[current].remaining;
+      dispatched(clock, r, 0, arrivedUntaken(t, clock, key), r.remaining);
+      current = i;
+    }
     if (r.remaining == 0) {
       ran(r, clock, 0);
     } else {
       serve(r, clock, 1);
+      if (tracing != nullptr) tracing->back().length += 1;
     }
     if (r.remaining == 0) {
+      if (tracing != nullptr) tracing->back().left = 0;
+      current = n;
       finish(r, clock, out);
       ++done;
     }
@@ -367,8 +460,8 @@ std::string preemptive(Table t, TextId id, Better better) {
 // A non-preemptive discipline: when the processor is free, the best ready
 // record by `better` (which may look at the clock) runs to completion, one
 // unit a step.
-template <typename Better>
-std::string nonPreemptive(Table t, TextId id, Better better) {
+template <typename Better, typename Key>
+std::string nonPreemptive(Table t, TextId id, Better better, Key key) {
   const size_t n = t.size();
   std::string out = header(id);
   int64_t clock = t[0].arrival;
@@ -383,6 +476,10 @@ std::string nonPreemptive(Table t, TextId id, Better better) {
         clock = nextArrival(t);
         continue;
       }
+      dispatched(
+          clock, t[running], t[running].remaining,
+          arrivedUntaken(t, clock, [&](const Rec& r) { return key(r, clock); }),
+          0);
       ran(t[running], clock, 0);
     }
     Rec& r = t[running];
@@ -397,9 +494,10 @@ std::string nonPreemptive(Table t, TextId id, Better better) {
 }
 
 std::string srtf(Table t) {
-  return preemptive(t, SRTF_HEADER, [](const Rec& a, const Rec& b) {
-    return a.remaining < b.remaining;
-  });
+  return preemptive(
+      t, SRTF_HEADER,
+      [](const Rec& a, const Rec& b) { return a.remaining < b.remaining; },
+      [](const Rec& r) { return r.remaining; });
 }
 
 // (t - a + s) / s, exactly: a zero service above every other ratio, two
@@ -412,54 +510,69 @@ bool higherRatio(const Rec& a, const Rec& b, int64_t clock) {
          (clock - b.arrival + b.service) * a.service;
 }
 
-std::string hrrn(Table t) { return nonPreemptive(t, HRRN_HEADER, higherRatio); }
+// The trace shows the waiting time, beside the service.
+std::string hrrn(Table t) {
+  return nonPreemptive(
+      t, HRRN_HEADER, higherRatio,
+      [](const Rec& r, int64_t clock) { return clock - r.arrival; });
+}
 
 std::string priority(Table t) {
-  return nonPreemptive(t, PRIORITY_HEADER,
-                       [](const Rec& a, const Rec& b, int64_t) {
-                         return a.priority < b.priority;
-                       });
+  return nonPreemptive(
+      t, PRIORITY_HEADER,
+      [](const Rec& a, const Rec& b, int64_t) {
+        return a.priority < b.priority;
+      },
+      [](const Rec& r, int64_t) { return r.priority; });
 }
 
 std::string preemptivePriority(Table t) {
   return preemptive(
       t, PREEMPTIVE_PRIORITY_HEADER,
-      [](const Rec& a, const Rec& b) { return a.priority < b.priority; });
+      [](const Rec& a, const Rec& b) { return a.priority < b.priority; },
+      [](const Rec& r) { return r.priority; });
 }
 
 }  // namespace
 
 namespace {
 
-std::string section(Discipline d, const Table& t) {
-  switch (d) {
-    case Discipline::mlfq:
-      return mlfq(t);
-    case Discipline::sjf:
-      return sjf(t);
-    case Discipline::fcfs:
-      return fcfs(t);
-    case Discipline::roundRobin:
-      return roundRobin(t);
-    case Discipline::feedbackRoundRobin:
-      return feedbackRoundRobin(t);
-    case Discipline::standardRoundRobin:
-      return standardRoundRobin(t);
-    case Discipline::srtf:
-      return srtf(t);
-    case Discipline::hrrn:
-      return hrrn(t);
-    case Discipline::priority:
-      return priority(t);
-    case Discipline::preemptivePriority:
-      return preemptivePriority(t);
+// The model of each discipline, by the name of its row in the table.
+struct Model {
+  std::string_view name;
+  std::string (*section)(Table t);
+};
+
+constexpr Model MODELS[] = {
+    {"mlfq", mlfq},
+    {"sjf", sjf},
+    {"fcfs", fcfs},
+    {"rr", roundRobin},
+    {"frr", feedbackRoundRobin},
+    {"rrq", standardRoundRobin},
+    {"srtf", srtf},
+    {"hrrn", hrrn},
+    {"prio", priority},
+    {"pprio", preemptivePriority},
+};
+
+const Model* modelOf(Discipline d) {
+  const std::string_view name = DISCIPLINES[static_cast<int32_t>(d)].name;
+  for (const Model& m : MODELS) {
+    if (m.name == name) return &m;
   }
-  return "";
+  return nullptr;
+}
+
+// Nothing for a row without a model, which no production section matches.
+std::string section(Discipline d, const Table& t) {
+  const Model* model = modelOf(d);
+  return model != nullptr ? model->section(t) : "";
 }
 
 }  // namespace
 
-bool hasReferenceModel(Discipline) { return true; }
+bool hasReferenceModel(Discipline d) { return modelOf(d) != nullptr; }
 
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run) {
@@ -473,6 +586,194 @@ std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
   record = run;
   std::string out = section(d, t);
   record = nullptr;
+  return out;
+}
+
+namespace {
+
+std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
+
+// At most 32 bytes of a name, GBK pairs counted from the left and never
+// split, then the ellipsis.
+std::string cutName(const std::string& name) {
+  if (name.size() <= 32) return name;
+  size_t at = 0;
+  while (at < name.size()) {
+    const size_t width = static_cast<unsigned char>(name[at]) >= 0x81 ? 2 : 1;
+    if (at + width > 32) break;
+    at += width;
+  }
+  return name.substr(0, at) + gbk(ELLIPSIS);
+}
+
+enum class Shown { queue, levels, service, remaining, ratio, priority };
+
+Shown shownAs(Discipline d) {
+  switch (d) {
+    case Discipline::mlfq:
+      return Shown::levels;
+    case Discipline::sjf:
+      return Shown::service;
+    case Discipline::srtf:
+      return Shown::remaining;
+    case Discipline::hrrn:
+      return Shown::ratio;
+    case Discipline::priority:
+    case Discipline::preemptivePriority:
+      return Shown::priority;
+    default:
+      return Shown::queue;
+  }
+}
+
+std::string readyText(Shown shown, const std::vector<ModelReady>& ready,
+                      const Table& t) {
+  std::string text;
+  auto name = [&](int32_t slot) { return cutName(t[slot].name); };
+  switch (shown) {
+    case Shown::queue:
+      text = gbk(TRACE_QUEUE);
+      for (const ModelReady& r : ready) text += " " + name(r.slot);
+      return text;
+    case Shown::levels:
+      for (size_t i = 0; i < ready.size(); ++i) {
+        if (i == 0 || ready[i].level != ready[i - 1].level) {
+          if (i > 0) text += gbk(TRACE_COMMA);
+          text += gbk(TRACE_LEVEL_AT) + std::to_string(ready[i].level + 1) +
+                  gbk(TRACE_LEVEL);
+        }
+        text += " " + name(ready[i].slot);
+      }
+      return text;
+    case Shown::service:
+      text = gbk(TRACE_BY_SERVICE);
+      break;
+    case Shown::remaining:
+      text = gbk(TRACE_BY_REMAINING);
+      break;
+    case Shown::ratio:
+      text = gbk(TRACE_BY_RATIO);
+      break;
+    case Shown::priority:
+      text = gbk(TRACE_BY_PRIORITY);
+      break;
+  }
+  for (size_t i = 0; i < ready.size(); ++i) {
+    if (i > 0) text += gbk(TRACE_COMMA);
+    const ModelReady& r = ready[i];
+    text += name(r.slot);
+    if (shown != Shown::ratio) {
+      text += " " + std::to_string(r.value);
+      continue;
+    }
+    const int64_t s = t[r.slot].service;
+    text += " (" + std::to_string(r.value) + "+" + std::to_string(s) + ")/" +
+            std::to_string(s);
+    if (s != 0) {
+      char figure[64];
+      std::snprintf(figure, sizeof figure, "=%.2f",
+                    static_cast<double>(r.value + s) / static_cast<double>(s));
+      text += figure;
+    }
+  }
+  return text;
+}
+
+bool goesBack(const ModelDispatch& d) {
+  return d.back == Back::requeue || d.back == Back::sweep ||
+         d.back == Back::bottom;
+}
+
+// How many rounds of m dispatches from dispatch i qualify, in a row.
+int64_t roundsFrom(const std::vector<ModelDispatch>& ds, size_t i,
+                   const std::vector<std::string>& readies) {
+  const size_t m = ds[i].ready.size();
+  int64_t rounds = 0;
+  for (size_t r = i; r + m <= ds.size(); r += m) {
+    if (readies[r] != readies[i]) break;
+    bool qualifies = true;
+    for (size_t k = 0; k < m && qualifies; ++k) {
+      const ModelDispatch& d = ds[r + k];
+      const ModelDispatch& first = ds[i + k];
+      qualifies = goesBack(d) && d.ready.size() == m && d.slot == first.slot &&
+                  d.length == first.length;
+      for (size_t j = 0; j < k && qualifies; ++j) {
+        qualifies = ds[i + j].slot != first.slot;
+      }
+    }
+    if (!qualifies) break;
+    ++rounds;
+  }
+  return rounds;
+}
+
+}  // namespace
+
+std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps) {
+  const Table t = sortedTable(ps);
+  std::vector<ModelDispatch> ds;
+  tracing = &ds;
+  section(d, t);
+  tracing = nullptr;
+  const Shown shown = shownAs(d);
+  std::vector<std::string> readies;
+  for (const ModelDispatch& x : ds)
+    readies.push_back(readyText(shown, x.ready, t));
+  const std::string at = gbk(TRACE_AT);
+  std::string out = gbk(TRACE_HEADER) + "\n";
+  int64_t end = ds.empty() ? 0 : ds[0].start;
+  for (size_t i = 0; i < ds.size();) {
+    const ModelDispatch& x = ds[i];
+    if (x.start > end) {
+      out += at + std::to_string(end) + gbk(TRACE_UNTIL) +
+             std::to_string(x.start) + gbk(TRACE_COLON) + gbk(TRACE_IDLE) +
+             "\n";
+    }
+    const int64_t rounds = roundsFrom(ds, i, readies);
+    if (rounds >= 3) {
+      const ModelDispatch& last =
+          ds[i + static_cast<size_t>(rounds) * x.ready.size() - 1];
+      end = last.start + last.length;
+      out += at + std::to_string(x.start) + gbk(TRACE_UNTIL) +
+             std::to_string(end) + gbk(TRACE_COLON) + readies[i] +
+             gbk(TRACE_SEMICOLON) + gbk(TRACE_ROUNDS) +
+             std::to_string(x.length) + gbk(TRACE_ROUNDS_COUNT) +
+             std::to_string(rounds) + gbk(TRACE_ROUNDS_TAIL) + "\n";
+      i += static_cast<size_t>(rounds) * x.ready.size();
+      continue;
+    }
+    out += at + std::to_string(x.start) + gbk(TRACE_COLON) + readies[i] +
+           gbk(TRACE_SEMICOLON) + cutName(t[x.slot].name) + gbk(TRACE_RUNS) +
+           std::to_string(x.length) + gbk(TRACE_COMMA);
+    if (x.left == 0) {
+      out += gbk(HEADING_FINISH);
+    } else {
+      out += gbk(TRACE_REMAINING) + std::to_string(x.left);
+      switch (x.back) {
+        case Back::requeue:
+          out += gbk(TRACE_REQUEUED);
+          break;
+        case Back::demote:
+          out +=
+              gbk(TRACE_DEMOTED) + std::to_string(x.level) + gbk(TRACE_LEVEL);
+          break;
+        case Back::bottom:
+          out += gbk(TRACE_BOTTOM) + std::to_string(x.level) +
+                 gbk(TRACE_BOTTOM_TAIL);
+          break;
+        case Back::none:
+          out += gbk(TRACE_PREEMPTED) +
+                 (i + 1 < ds.size() ? cutName(t[ds[i + 1].slot].name) : "") +
+                 gbk(TRACE_PREEMPTED_TAIL);
+          break;
+        default:
+          break;
+      }
+    }
+    out += "\n";
+    end = x.start + x.length;
+    ++i;
+  }
   return out;
 }
 

@@ -27,11 +27,15 @@ struct ReferenceRun {
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run = nullptr);
 
-// Whether discipline `d` has a literal model (all of them have).
+// The trace block that discipline `d` prints after its section for these
+// processes (GBK), from the dispatches its literal model makes.
+std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps);
+
+// Whether the row of discipline `d` has a literal model (each must).
 bool hasReferenceModel(Discipline d);
 
 // The parameters in force, as options would give them: "-q 1 -Q 1,2,3,4".
 std::string shownParameters();
 
-// The five sections of a cycle.
+// The default sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);

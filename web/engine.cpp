@@ -76,15 +76,21 @@ std::string filled(std::string_view text,
 }
 
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
-// ellipsis after a cut, each control byte as \xHH.
+// ellipsis after a cut, each control byte as \xHH; in UTF-8, as linesOf
+// makes the program's lines.
 std::string shownText(std::string_view bytes) {
-  return shownInputText(bytes, true);
+  return nameAsUtf8(shownInputText(bytes, true));
 }
 
+// The lines of what the program wrote, as UTF-8 whatever bytes of the
+// input they show: a byte that does not decode is read as the program's JSON
+// reads a name's (see nameAsUtf8), so that the answer is always UTF-8.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(nameAsUtf8(line));
+  }
   return lines;
 }
 
@@ -115,14 +121,24 @@ struct Run {
   Refusal refusal;
 };
 
-Run runProgram(const std::string& input, std::vector<std::string> arguments,
-               std::initializer_list<const char*> extra) {
+// The command line: the program's name, the engine's flags, then the
+// page's arguments, so that no argument of the page's ("--", say) changes
+// what the flags mean.
+std::vector<std::string> commandLine(std::vector<std::string> arguments,
+                                     std::initializer_list<const char*> extra) {
+  arguments.insert(arguments.begin(), extra.begin(), extra.end());
   arguments.insert(arguments.begin(), "sched-compare");
-  for (const char* e : extra) arguments.push_back(e);
+  return arguments;
+}
+
+Run runProgram(const std::string& input,
+               const std::vector<std::string>& arguments,
+               std::initializer_list<const char*> extra) {
+  const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  for (const std::string& a : line) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  const int argc = static_cast<int>(arguments.size());
+  const int argc = static_cast<int>(line.size());
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
@@ -131,6 +147,22 @@ Run runProgram(const std::string& input, std::vector<std::string> arguments,
   const int status = runCommandLine(argc, argv.data(), in, out, err, console);
   return {status, out.str(), err.str(),
           parseOptions(argc, argv.data()).refusal};
+}
+
+// What the page's arguments ask for beyond sections and slices (a file
+// operand, the usage text, the version), which the engine does not do, as
+// the refusal shows it; empty when nothing.
+std::string foreignRequest(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> line = commandLine(arguments, {});
+  std::vector<const char*> argv;
+  for (const std::string& a : line) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+  if (o.refusal != Refusal::none) return "";
+  if (!o.files.empty()) return shownText(o.files[0]);
+  if (o.help) return "--help";
+  if (o.version) return "--version";
+  return "";
 }
 
 // The page's field for an option refused.
@@ -317,28 +349,22 @@ std::string answerOf(std::string_view request) {
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport) {
+  const std::string foreign = foreignRequest(arguments);
+  if (!foreign.empty()) {
+    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, ""};
+  }
   std::vector<std::vector<SectionFigures>> figures;
   cycleFigures = &figures;
-  resultsByPlace = true;
+  pageDocuments = true;
   const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
-  resultsByPlace = false;
+  pageDocuments = false;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err), {}, {}, ""};
-  if (!answer.documents.empty()) {
-    // The records of the last cycle, in the document's order.
-    for (int32_t i = 0; i < processCount; ++i) {
-      answer.shownNames.push_back(
-          shownText(nameAsUtf8(inputTable[i].name.view())));
-    }
-  }
+      json.status, linesOf(json.out), figures, linesOf(json.err), {}, ""};
+  const std::string_view field =
+      json.refusal != Refusal::none ? refusedOption(json.refusal) : "input";
   for (const std::string& line : answer.messages) {
-    if (json.refusal != Refusal::none) {
-      answer.refusals.push_back(
-          {0, std::string(refusedOption(json.refusal)), line});
-    } else {
-      answer.refusals.push_back({0, "input", line});
-    }
+    answer.refusals.push_back({0, std::string(field), line});
   }
   if (!withReport) return answer;
   const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
@@ -383,12 +409,7 @@ std::string answerAsJson(const EngineAnswer& answer) {
   }
   out += "],\"refusals\":";
   appendRefusals(out, answer.refusals);
-  out += ",\"shownNames\":[";
-  for (size_t i = 0; i < answer.shownNames.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, answer.shownNames[i]);
-  }
-  out += "],\"report\":";
+  out += ",\"report\":";
   appendJsonString(out, answer.report);
   out += "}";
   return out;
@@ -403,12 +424,11 @@ std::string disciplinesAsJson() {
     for (int32_t s = 0; s < defaults.count; ++s) {
       byDefault |= defaults.rows[s] == i;
     }
-    const std::string_view header = FIXED_TEXTS[d.header].utf8;
     if (i > 0) out += ',';
     out += "{\"name\":";
     appendJsonString(out, d.name);
     out += ",\"title\":";
-    appendJsonString(out, header.substr(0, header.size() - 3));  // no "："
+    appendJsonString(out, FIXED_TEXTS[d.title].utf8);
     out += d.usesPriority ? ",\"priority\":true" : ",\"priority\":false";
     out += byDefault ? ",\"default\":true}" : ",\"default\":false}";
   }

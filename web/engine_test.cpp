@@ -190,7 +190,8 @@ TEST(Engine, LongNamesAreInTheAnswerOnce) {
     }
     EXPECT_EQ(count, 1u);
   }
-  EXPECT_EQ(v["shownNames"][0].text, std::string(32, 'a') + "…");
+  EXPECT_EQ(v["documents"][0]["processes"][0]["shown"].text,
+            std::string(32, 'a') + "…");
   EXPECT_EQ(v["documents"][0]["sections"][0]["results"][0]["process"].number,
             0);
 }

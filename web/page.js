@@ -276,7 +276,6 @@ function draw(answer) {
   const doc = answer.documents[0];
   const figures = answer.figures[0];
   const sections = $('sections');
-  doc.processes.forEach((p, i) => { p.shown = answer.shownNames[i]; });
   $('main').classList.remove('refused');
   const width = chartWidth();
   setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));

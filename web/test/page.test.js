@@ -39,6 +39,10 @@ function nativeDocument(input, args = []) {
 // Whether the program takes the options of the disciplines' table.
 const hasDisciplineOptions = native(['-d', 'fcfs', '-q', '2'], '').status === 0;
 
+// The engine's table of disciplines, as the page has it: {name, title,
+// priority, default} for each row.
+let disciplines = [];
+
 async function openPage(width = 1100) {
   const p = await browser.newPage();
   await p.setViewport({ width, height: 900 });
@@ -66,6 +70,7 @@ before(async () => {
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
   });
   page = await openPage();
+  disciplines = await page.evaluate(() => window.schedPage.state.disciplines);
 });
 
 after(async () => {
@@ -163,13 +168,14 @@ function nonEmptyRuns(section) {
 
 // The default sections and slices, as the page opens with.
 async function resetOptions(p) {
-  await p.evaluate(() => {
+  const defaults = disciplines.filter((d) => d.default).map((d) => d.name);
+  await p.evaluate((chosen) => {
     for (const box of document.querySelectorAll('#discipline-boxes input')) {
-      box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
+      box.checked = chosen.includes(box.value);
     }
     document.getElementById('quantum').value = '1';
     document.getElementById('levels').value = '1,2,3,4';
-  });
+  }, defaults);
 }
 
 async function setInput(p, text) {
@@ -203,7 +209,8 @@ function randomCycle(seed) {
   for (let i = 0; i < count; ++i) {
     text += `P${i + 1} ${next(scale) - (scale > 20 ? 0 : 3)} ${next(4) === 0 ? 0 : 1 + next(scale)}\n`;
   }
-  const names = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr', 'rrq', 'srtf', 'hrrn'];
+  // Those without priorities, which these cycles do not give.
+  const names = disciplines.filter((d) => !d.priority).map((d) => d.name);
   const chosen = names.filter(() => next(2) === 0);
   const levels = Array.from({ length: 1 + next(4) }, () => 1 + next(6)).join(',');
   return { text, chosen: chosen.length > 0 ? chosen : ['fcfs'], quantum: String(1 + next(5)), levels };
