@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/explained_cycle.h"
 #include "sched/disciplines.h"
 
 enum class Encoding { automatic, utf8, gbk };
@@ -25,7 +26,8 @@ enum class Refusal {
   badLevels,
   needsValue,
   unknownEncoding,
-  unknownOrder
+  unknownOrder,
+  unknownFormat
 };
 
 struct Options {
@@ -36,6 +38,9 @@ struct Options {
   bool json = false;
   bool trace = false;
   bool inputOrder = false;  // --order=input
+  bool quiet = false;
+  // -f: text (as without it), json (as -j), csv or markdown; the last wins.
+  ReportFormat format = ReportFormat::text;
   Encoding encoding = Encoding::automatic;
   // Each slice discipline once per quantum of -q, in the list's order, at
   // its place in -d's order.

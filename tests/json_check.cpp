@@ -1,5 +1,6 @@
 #include "tests/json_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -56,7 +57,9 @@ bool sameFigure(const std::string& printed, const JsonValue& value) {
   if (value.isNull()) return false;
   char* end = nullptr;
   const double shown = std::strtod(printed.c_str(), &end);
-  return *end == '\0' && std::fabs(shown - value.number) <= 0.005 + 1e-9;
+  // Half a hundredth, and what reading both as doubles may add to it.
+  const double slack = 1e-14 * std::max(1.0, std::fabs(value.number));
+  return *end == '\0' && std::fabs(shown - value.number) <= 0.005 + slack;
 }
 
 std::string headerOf(const std::string& discipline) {

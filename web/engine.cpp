@@ -1,5 +1,6 @@
 #include "web/engine.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "app/dialogue.h"
@@ -14,24 +15,34 @@
 
 namespace {
 
-// The page's own texts, in UTF-8; %0, %1 and %2 are filled in order.
+// The page's own messages, as it names them, given to it once.
 struct PageText {
   const char* key;
-  const char* text;
+  TextId text;
 };
 constexpr PageText PAGE_MESSAGES[] = {
-    {"noProcess", "请至少添加一个进程。"},
-    {"noDiscipline", "请至少选择一种调度算法。"},
-    {"failed", "计算失败，结果已清除；请修改输入后重试。"},
-    {"tooLong", "输入太长（超过16 MiB），没有计算。"},
-    {"pasted", "已读入%0个进程。"},
-    {"mean", "平均"},
+    {"noProcess", PAGE_NO_PROCESS}, {"noDiscipline", PAGE_NO_DISCIPLINE},
+    {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
+    {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
 };
-constexpr const char* FILL_IN = "请填写第%0个进程的%1。";
-constexpr const char* NAME_HAS_BLANK = "进程名不能含空格或控制字符。";
-constexpr const char* ONE_INTEGER =
-    "第%0个进程的%1只能填一个整数，读到的是“%2”。";
-constexpr const char* NAME_FIELD = "进程名";
+
+// The headings of the page's tables: a section's results (as its statistics
+// block has them, without priorities) and the comparison of the means.
+constexpr TextId RESULT_HEADINGS[] = {
+    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
+    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
+    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+constexpr TextId COMPARISON_HEADINGS[] = {
+    HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
+    HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE};
+struct Headings {
+  const char* key;
+  const TextId* texts;
+  size_t count;
+};
+constexpr Headings HEADINGS[] = {
+    {"results", RESULT_HEADINGS, std::size(RESULT_HEADINGS)},
+    {"comparison", COMPARISON_HEADINGS, std::size(COMPARISON_HEADINGS)}};
 
 // The fields of a process as the page names them, in the dialogue's order.
 struct FieldName {
@@ -43,36 +54,18 @@ constexpr FieldName FIELD_NAMES[] = {{"name", InputField::name},
                                      {"service", InputField::service},
                                      {"priority", InputField::priority}};
 
-std::string_view fieldTitle(InputField field) {
+TextId fieldTitle(InputField field) {
   switch (field) {
     case InputField::name:
-      return NAME_FIELD;
+      return PAGE_NAME_FIELD;
     case InputField::arrival:
-      return FIXED_TEXTS[ARRIVAL_FIELD].utf8;
+      return ARRIVAL_FIELD;
     case InputField::service:
-      return FIXED_TEXTS[SERVICE_FIELD].utf8;
+      return SERVICE_FIELD;
     case InputField::priority:
-      return FIXED_TEXTS[PRIORITY_FIELD].utf8;
+      return PRIORITY_FIELD;
   }
-  return "";
-}
-
-// `text` with %0, %1, ... replaced by `slots` in order.
-std::string filled(std::string_view text,
-                   std::initializer_list<std::string_view> slots) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t slot = i + 1 < text.size()
-                            ? static_cast<size_t>(text[i + 1] - '0')
-                            : slots.size();
-    if (text[i] == '%' && slot < slots.size()) {
-      out += slots.begin()[slot];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return PAGE_NAME_FIELD;
 }
 
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
@@ -292,19 +285,25 @@ std::string textsAsJson() {
     if (f.field != InputField::name) out += ',';
     appendJsonString(out, f.key);
     out += ':';
-    appendJsonString(out, fieldTitle(f.field));
+    appendJsonString(out, FIXED_TEXTS[fieldTitle(f.field)].utf8);
   }
-  out += "},\"headings\":[";
-  for (int id = HEADING_NAME; id <= HEADING_MEAN_RESPONSE; ++id) {
-    if (id > HEADING_NAME) out += ',';
-    appendJsonString(out, FIXED_TEXTS[id].utf8);
+  out += "},\"headings\":{";
+  for (const Headings& h : HEADINGS) {
+    if (&h != HEADINGS) out += ',';
+    appendJsonString(out, h.key);
+    out += ":[";
+    for (size_t i = 0; i < h.count; ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, FIXED_TEXTS[h.texts[i]].utf8);
+    }
+    out += ']';
   }
-  out += "],\"messages\":{";
+  out += "},\"messages\":{";
   for (const PageText& t : PAGE_MESSAGES) {
     if (&t != PAGE_MESSAGES) out += ',';
     appendJsonString(out, t.key);
     out += ':';
-    appendJsonString(out, t.text);
+    appendJsonString(out, FIXED_TEXTS[t.text].utf8);
   }
   return out + "}}";
 }
@@ -443,18 +442,17 @@ std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
     if (f.key == field) which = f.field;
   }
   const std::string key(field);
-  const std::string number = std::to_string(k);
   const std::vector<std::string_view> tokens = tokensOf(text);
   if (tokens.empty()) {
-    return {{k, key, filled(FILL_IN, {number, fieldTitle(which)})}};
+    return {{k, key, filledText(PAGE_FILL_IN, true, {k, fieldTitle(which)})}};
   }
   if (which == InputField::name && !nameTakesNoBlank(text)) {
-    return {{k, key, NAME_HAS_BLANK}};
+    return {{k, key, FIXED_TEXTS[PAGE_NAME_BLANK].utf8}};
   }
   if (tokens.size() > 1) {
-    return {{k, key,
-             filled(ONE_INTEGER,
-                    {number, fieldTitle(which), shownText(trimmed(text))})}};
+    const std::string message = filledText(
+        PAGE_ONE_INTEGER, true, {k, fieldTitle(which), shown(trimmed(text))});
+    return {{k, key, nameAsUtf8(message)}};
   }
   const OwnConsole console;
   if (judgeField(tokens[0], which, k, name) == ReadStatus::ok) return {};

@@ -75,7 +75,7 @@ std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
 //   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
 //   table L...      the cells, four a process: {"refusals"} from judgeTable
 //   texts           the disciplines, the headings, names and the page's
-//                   own messages: {"disciplines", "fields", "headings",
-//                   "messages"}
+//                   own messages: {"disciplines", "fields", "headings":
+//                   {"results", "comparison"}, "messages"}
 // A request of any other form is answered {"error": "request"}.
 std::string answerRequest(std::string_view request);

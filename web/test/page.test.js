@@ -192,6 +192,16 @@ test('opens from file:// with the typical cycle, exactly as the console computes
     assert.equal(shown.sections[i].mode, 'blocks', s.discipline);
     assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${s.discipline} blocks`);
   });
+  // The headings are the console's own, as its statistics and comparison
+  // print them.
+  const text = native(['-s', '-e', 'utf-8'], TYPICAL).out.split('\n');
+  const headingsAfter = (title) => text[text.indexOf(title) + 1].split(/ +/);
+  const shownHeadings = await page.evaluate(() => ({
+    results: [...document.querySelectorAll('section.discipline thead th')].slice(0, 9).map((th) => th.textContent),
+    comparison: [...document.querySelectorAll('#comparison-table thead th')].map((th) => th.textContent),
+  }));
+  assert.deepEqual(shownHeadings.results, headingsAfter('统计：'));
+  assert.deepEqual(shownHeadings.comparison, headingsAfter('比较：'));
   await page.evaluate(() => window.schedPage.fillAll());
   await page.screenshot({ path: screenshot, fullPage: true });
   assert.deepEqual(foreign, []);
