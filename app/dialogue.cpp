@@ -355,8 +355,7 @@ void runSections(const ExplainOptions& explain) {
     runExplainedSimulations(explain);
     return;
   }
-  const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) runSection(sections, s);
+  runEachSection(explain.sections, RunKept::nothing, [](int32_t) {});
 }
 
 }  // namespace

@@ -459,14 +459,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   out.put(",\"sections\":[");
   std::vector<ProcessStatistics> stats;
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    startRunLog();
-    runSection(sections, s);
+  runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
     putSection(out, sections, s, options.trace, stats);
-  }
-  runLogOn = false;
+  });
   if (cycleFigures != nullptr) markBest(cycleFigures->back());
   out.put("]}\n");
 }
