@@ -610,3 +610,22 @@ test('a text of more than 16 MiB is refused before the engine is called', async 
   assert.equal(await sectionCount(p), 0);
   await p.close();
 });
+
+test('markup in a name stays text in every table, chart and tip', async () => {
+  const p = await openPage();
+  const name = '<img/src=x/onerror=window.hit=1>&"\'';
+  const input = `2\n${name} 0 3\nB 1 2\n`;
+  await setInput(p, input);
+  await p.evaluate(() => window.schedPage.fillAll());
+  const seen = await p.evaluate(() => ({
+    images: document.querySelectorAll('#sections img, #comparison img').length,
+    hit: window.hit,
+    cell: document.querySelector('section.discipline tbody th.name').textContent,
+    label: document.querySelector('svg.gantt .lane-name + .lane-name')?.textContent,
+  }));
+  assert.equal(seen.images, 0);
+  assert.equal(seen.hit, undefined);
+  assert.equal(seen.cell, shownName(name));
+  assertPageShows(await readPage(p), nativeDocument(input), 'markup in a name');
+  await p.close();
+});
