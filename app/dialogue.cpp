@@ -186,6 +186,13 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   return status;
 }
 
+// Whether the prompts are printed: not for a report to be saved (--quiet).
+bool promptsOn = true;
+
+void prompt(TextId text) {
+  if (promptsOn) printHeader(text);
+}
+
 // At a terminal a refused process costs only itself: after its error line
 // the processes before it are kept, the rest of its line goes with whatever
 // was typed ahead, and the list is asked for again from process k. Elsewhere
@@ -193,7 +200,9 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
 bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
   if (!readingTerminal(in)) return false;
   reject(in);
-  printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+  if (promptsOn) {
+    printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+  }
   return true;
 }
 
@@ -264,13 +273,6 @@ bool exceedsTimeBound() {
     total += std::max<int64_t>(inputTable[i].remaining, 1);
   }
   return latest + total > INT32_MAX;
-}
-
-// Whether the prompts are printed: not for a report to be saved (--quiet).
-bool promptsOn = true;
-
-void prompt(TextId text) {
-  if (promptsOn) printHeader(text);
 }
 
 // Only the very first bytes of the input may be a byte-order mark; they are
