@@ -14,24 +14,17 @@
 
 namespace {
 
-// The page's own texts, in UTF-8; %0, %1 and %2 are filled in order.
+// The page's own texts, by the key the page asks for them by; the page
+// fills their slots %0, %1, ... in order.
 struct PageText {
   const char* key;
-  const char* text;
+  TextId text;
 };
 constexpr PageText PAGE_MESSAGES[] = {
-    {"noProcess", "请至少添加一个进程。"},
-    {"noDiscipline", "请至少选择一种调度算法。"},
-    {"failed", "计算失败，结果已清除；请修改输入后重试。"},
-    {"tooLong", "输入太长（超过16 MiB），没有计算。"},
-    {"pasted", "已读入%0个进程。"},
-    {"mean", "平均"},
+    {"noProcess", PAGE_NO_PROCESS}, {"noDiscipline", PAGE_NO_DISCIPLINE},
+    {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
+    {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
 };
-constexpr const char* FILL_IN = "请填写第%0个进程的%1。";
-constexpr const char* NAME_HAS_BLANK = "进程名不能含空格或控制字符。";
-constexpr const char* ONE_INTEGER =
-    "第%0个进程的%1只能填一个整数，读到的是“%2”。";
-constexpr const char* NAME_FIELD = "进程名";
 
 // The fields of a process as the page names them, in the dialogue's order.
 struct FieldName {
@@ -46,7 +39,7 @@ constexpr FieldName FIELD_NAMES[] = {{"name", InputField::name},
 std::string_view fieldTitle(InputField field) {
   switch (field) {
     case InputField::name:
-      return NAME_FIELD;
+      return FIXED_TEXTS[NAME_FIELD].utf8;
     case InputField::arrival:
       return FIXED_TEXTS[ARRIVAL_FIELD].utf8;
     case InputField::service:
@@ -55,24 +48,6 @@ std::string_view fieldTitle(InputField field) {
       return FIXED_TEXTS[PRIORITY_FIELD].utf8;
   }
   return "";
-}
-
-// `text` with %0, %1, ... replaced by `slots` in order.
-std::string filled(std::string_view text,
-                   std::initializer_list<std::string_view> slots) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t slot = i + 1 < text.size()
-                            ? static_cast<size_t>(text[i + 1] - '0')
-                            : slots.size();
-    if (text[i] == '%' && slot < slots.size()) {
-      out += slots.begin()[slot];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
@@ -272,7 +247,7 @@ std::string textsAsJson() {
     if (&t != PAGE_MESSAGES) out += ',';
     appendJsonString(out, t.key);
     out += ':';
-    appendJsonString(out, t.text);
+    appendJsonString(out, FIXED_TEXTS[t.text].utf8);
   }
   return out + "}}";
 }
@@ -425,14 +400,16 @@ std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
   const std::string number = std::to_string(k);
   const std::vector<std::string_view> tokens = tokensOf(text);
   if (tokens.empty()) {
-    return {{k, key, filled(FILL_IN, {number, fieldTitle(which)})}};
+    return {
+        {k, key, filledText(PAGE_FILL_IN, true, {number, fieldTitle(which)})}};
   }
   if (which == InputField::name && !nameTakesNoBlank(text)) {
-    return {{k, key, NAME_HAS_BLANK}};
+    return {{k, key, FIXED_TEXTS[PAGE_NAME_HAS_BLANK].utf8}};
   }
   if (tokens.size() > 1) {
-    return {{k, key,
-             filled(ONE_INTEGER,
+    return {
+        {k, key,
+         filledText(PAGE_ONE_INTEGER, true,
                     {number, fieldTitle(which), shownText(trimmed(text))})}};
   }
   const OwnConsole console;
