@@ -16,7 +16,10 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
+#include "explain/csv_report.h"
 #include "explain/json_report.h"
+#include "explain/markdown_report.h"
+#include "explain/problem_table.h"
 #include "sched/disciplines.h"
 
 namespace {
@@ -263,15 +266,22 @@ bool exceedsTimeBound() {
   return latest + total > INT32_MAX;
 }
 
+// Whether the prompts are printed: not for a report to be saved (--quiet).
+bool promptsOn = true;
+
+void prompt(TextId text) {
+  if (promptsOn) printHeader(text);
+}
+
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
 Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
-  printHeader(COUNT_PROMPT);
+  prompt(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  printHeader(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  prompt(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
   outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
@@ -333,15 +343,18 @@ void runSections(const ExplainOptions& explain) {
     runExplainedSimulations(explain);
     return;
   }
-  const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) runSection(sections, s);
+  runEachSection(explain.sections, RunKept::nothing, [](int32_t) {});
 }
 
 }  // namespace
 
-void runSimulations(const ExplainOptions& explain) {
+void runSimulations(const ExplainOptions& explain, int32_t problem) {
   openReportBatch();
   try {
+    if (problem > 0) {
+      printProblemTable(PROBLEM_HEADER, {problem},
+                        usesPriority(explain.sections));
+    }
     runSections(explain);
   } catch (...) {
     // A failure other than the report's own (which leaves nothing held)
@@ -380,16 +393,28 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
+  promptsOn = !explain.quiet;
+  // A spreadsheet's header comes first, whatever follows.
+  const bool utf8 = currentConsole().utf8Out;
+  if (!explain.json && explain.format == ReportFormat::csv) {
+    printCsvHeader(out, utf8);
+  }
+  int32_t accepted = 0;
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
+    ++accepted;
     if (explain.json) {
       printCycleDocument(out, explain);
+    } else if (explain.format == ReportFormat::csv) {
+      printCsvCycle(out, explain, accepted, utf8);
+    } else if (explain.format == ReportFormat::markdown) {
+      printMarkdownCycle(out, explain, accepted, utf8);
     } else {
-      runSimulations(explain);
+      runSimulations(explain, explain.quiet ? accepted : 0);
     }
   }
 }
@@ -401,7 +426,8 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   // Kept for the life of the program, since the writers keep pointing here.
   static Discard discard;
   static std::ostream silent(&discard);
-  setConsole(explain.json ? silent : out, err, utf8Out, utf8Err);
+  const bool document = explain.json || explain.format != ReportFormat::text;
+  setConsole(document ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
   // The console's input is read in place; any other buffer through a copy.
   auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());

@@ -140,6 +140,20 @@ bool takeOrder(std::string_view value, Options& options) {
   return true;
 }
 
+bool takeFormat(std::string_view value, Options& options) {
+  if (value == "text" || value == "json") {
+    options.format = ReportFormat::text;
+    options.json = value == "json";
+  } else if (value == "csv" || value == "markdown") {
+    options.format =
+        value == "csv" ? ReportFormat::csv : ReportFormat::markdown;
+    options.json = false;
+  } else {
+    return refuse(options, Refusal::unknownFormat, value);
+  }
+  return true;
+}
+
 // Each slice discipline once per quantum, and whether the titles carry the
 // parameters: when they are not the defaults.
 void expandSections(Options& options) {
@@ -207,6 +221,8 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"json", 'j', &Options::json, nullptr},
     {"trace", 'x', &Options::trace, nullptr},
     {"order", '\0', nullptr, takeOrder},
+    {"format", 'f', nullptr, takeFormat},
+    {"quiet", '\0', &Options::quiet, nullptr},
 };
 
 // The row of the long option that `name` is, or a unique prefix of; null

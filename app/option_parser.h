@@ -8,8 +8,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "explain/explained_cycle.h"
 #include "sched/disciplines.h"
 
 enum class Encoding { automatic, utf8, gbk };
@@ -24,7 +26,8 @@ enum class Refusal {
   badLevels,
   needsValue,
   unknownEncoding,
-  unknownOrder
+  unknownOrder,
+  unknownFormat
 };
 
 struct Options {
@@ -35,6 +38,9 @@ struct Options {
   bool json = false;
   bool trace = false;
   bool inputOrder = false;  // --order=input
+  bool quiet = false;
+  // -f: text (as without it), json (as -j), csv or markdown; the last wins.
+  ReportFormat format = ReportFormat::text;
   Encoding encoding = Encoding::automatic;
   // Each slice discipline once per quantum of -q, in the list's order, at
   // its place in -d's order.
@@ -46,7 +52,9 @@ struct Options {
   Refusal refusal = Refusal::none;
   std::string refused;
   // The file operands, in order, "-" for standard input; none: standard input.
-  std::vector<std::string> files;
+  // Views of the arguments, which outlive the run: thousands of long
+  // operands are held once, in argv.
+  std::vector<std::string_view> files;
 };
 
 // argv[1 .. argc - 1], up to and including the first argument refused.

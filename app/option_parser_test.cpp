@@ -71,7 +71,7 @@ std::string described(const Options& o) {
     }
     add("Q=" + levels);
   }
-  for (const std::string& file : o.files) add("file=" + file);
+  for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
         o.refused);

@@ -64,6 +64,9 @@ void printRefusal(const Options& options) {
     case Refusal::unknownOrder:
       printErrorMessage(UNKNOWN_ORDER, {value});
       break;
+    case Refusal::unknownFormat:
+      printErrorMessage(UNKNOWN_FORMAT, {value});
+      break;
     case Refusal::none:
       return;
   }
@@ -101,10 +104,15 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console) {
   const Options options = parseOptions(argc, argv);
-  const bool utf8Out = wantsUtf8(options.encoding, console.utf8Out);
+  // A document for another program is UTF-8 wherever it goes, unless GBK
+  // is asked for, and goes out as bytes, never through a console's writer.
+  const bool document = !options.json && options.format != ReportFormat::text;
+  const bool utf8Out = document ? options.encoding != Encoding::gbk
+                                : wantsUtf8(options.encoding, console.utf8Out);
   const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
   if (options.encoding == Encoding::automatic) {
-    setConsoleTextWriters(console.textOut, console.textErr);
+    setConsoleTextWriters(document ? nullptr : console.textOut,
+                          console.textErr);
   }
   if (options.refusal != Refusal::none || options.help || options.version) {
     setConsole(out, err, utf8Out, utf8Err);
@@ -117,5 +125,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   explain.json = options.json;
   explain.trace = options.trace;
   explain.inputOrder = options.inputOrder;
+  explain.format = options.format;
+  explain.quiet = options.quiet;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -10,11 +10,10 @@ void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
   const RowChoice rows{options.inputOrder, usesPriority(sections)};
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    // The statistics need only the sums.
-    startRunLog(options.timeline || options.trace);
-    runSection(sections, s);
+  // The statistics need only the sums.
+  const RunKept kept =
+      options.timeline || options.trace ? RunKept::trains : RunKept::sums;
+  runEachSection(sections, kept, [&](int32_t s) {
     summaries[s].title = DISCIPLINES[sections.rows[s]].title;
     if (options.statistics) {
       summaries[s].parameters = sectionParameters(sections, s);
@@ -22,7 +21,6 @@ void runExplainedSimulations(const ExplainOptions& options) {
     }
     if (options.timeline) printTimeline();
     if (options.trace) printTrace(sections.rows[s]);
-  }
-  runLogOn = false;
+  });
   if (options.statistics) printComparison(summaries, sections.count);
 }

@@ -18,7 +18,7 @@
 #include "explain/trace.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
-bool resultsByPlace = false;
+bool pageDocuments = false;
 
 namespace {
 
@@ -172,6 +172,10 @@ void putProcesses(JsonSink& out, bool withPriority) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
     putProcessFields(out, r, withPriority);
+    if (pageDocuments) {
+      out.put(",\"shown\":");
+      putJsonString(out, nameAsUtf8(shownInputText(r.name.view(), true)));
+    }
     out.put('}');
   }
   out.put(']');
@@ -402,7 +406,7 @@ void putSection(JsonSink& out, const SectionList& sections, int32_t section,
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    if (resultsByPlace) {
+    if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
       out.put(',');
@@ -455,14 +459,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   out.put(",\"sections\":[");
   std::vector<ProcessStatistics> stats;
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    startRunLog();
-    runSection(sections, s);
+  runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
     putSection(out, sections, s, options.trace, stats);
-  }
-  runLogOn = false;
+  });
   if (cycleFigures != nullptr) markBest(cycleFigures->back());
   out.put("]}\n");
 }

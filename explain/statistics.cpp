@@ -194,8 +194,29 @@ void meanFigures(const SectionMeans& means,
 
 namespace {
 
-// With the priority column, which follows the service's.
-constexpr int32_t STATISTICS_COLUMNS = 10;
+// The columns of the table, in the order printed. The priority's is there
+// only when the cycle has priorities; the columns after it then stand one
+// further right.
+enum class Column {
+  name,
+  arrival,
+  service,
+  priority,
+  start,
+  finish,
+  turnaround,
+  weighted,
+  waiting,
+  response,
+  count
+};
+constexpr int32_t STATISTICS_COLUMNS = static_cast<int32_t>(Column::count);
+
+// Where column c stands, with the priority's or without it.
+constexpr int32_t place(Column c, bool priority) {
+  const auto at = static_cast<int32_t>(c);
+  return priority || c < Column::priority ? at : at - 1;
+}
 
 const TableCell STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
     {HEADING_NAME},       {HEADING_ARRIVAL},  {HEADING_SERVICE},
@@ -263,32 +284,33 @@ void writeFigure(char* end, int64_t value) {
   }
 }
 
-// The rows of the statistics, each in `line`, whose cell c ends at end[c];
-// the columns after the service's are one further right with priorities.
+// The rows of the statistics, each in `line`, whose cell c ends at end[c].
 template <bool narrow, bool priority>
 void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
                const std::vector<int64_t>& nameWidth) {
-  constexpr int32_t p = priority ? 1 : 0;
+  const auto endOf = [&end](Column c) { return end[place(c, priority)]; };
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     char* const row = line.start(r.name, nameWidth[i]);
-    keptArrival[s.slot].write(row + end[1], r.arrival);
-    keptService[s.slot].write(row + end[2], r.remaining);
-    if (priority) writeNumberBackward(row + end[3], r.priority);
-    writeFigure<narrow>(row + end[3 + p], r.arrival + s.response);
-    writeFigure<narrow>(row + end[4 + p], r.arrival + s.turnaround);
-    writeFigure<narrow>(row + end[5 + p], s.turnaround);
-    writeFigure<narrow>(row + end[7 + p], s.waiting);
-    writeFigure<narrow>(row + end[8 + p], s.response);
-    char* const ratioEnd = row + end[6 + p];
+    keptArrival[s.slot].write(row + endOf(Column::arrival), r.arrival);
+    keptService[s.slot].write(row + endOf(Column::service), r.remaining);
+    if (priority) {
+      writeNumberBackward(row + endOf(Column::priority), r.priority);
+    }
+    writeFigure<narrow>(row + endOf(Column::start), r.arrival + s.response);
+    writeFigure<narrow>(row + endOf(Column::finish), r.arrival + s.turnaround);
+    writeFigure<narrow>(row + endOf(Column::turnaround), s.turnaround);
+    writeFigure<narrow>(row + endOf(Column::waiting), s.waiting);
+    writeFigure<narrow>(row + endOf(Column::response), s.response);
+    char* const ratioEnd = row + endOf(Column::weighted);
     if (s.weighted) {
       writeRatioBackward(ratioEnd, s.turnaround, r.remaining,
                          s.weightedTurnaround);
     } else {
       ratioEnd[-1] = '-';
     }
-    line.print(row + end[8 + p]);
+    line.print(row + endOf(Column::response));
   }
 }
 
@@ -324,9 +346,7 @@ SectionMeans printStatistics(const RowChoice& rows) {
       rows.priority ? STATISTICS_COLUMNS : STATISTICS_COLUMNS - 1;
   const TableCell* const headings =
       rows.priority ? STATISTICS_HEADINGS : STATISTICS_HEADINGS_PLAIN;
-  // The column of each figure; the priority's is 3 when there is one.
-  const int32_t p = rows.priority ? 1 : 0;
-  const int32_t weightedColumn = 6 + p;
+  const auto at = [&rows](Column c) { return place(c, rows.priority); };
 
   // Each column as wide as its widest cell, known before any row is written:
   // a name's columns from its bytes, and a figure's from the greatest and
@@ -351,7 +371,8 @@ SectionMeans printStatistics(const RowChoice& rows) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     nameWidth[i] = bytesWidth(r.name, utf8);
-    layout.width[0] = std::max(layout.width[0], nameWidth[i]);
+    layout.width[at(Column::name)] =
+        std::max(layout.width[at(Column::name)], nameWidth[i]);
     // The columns as the rows below write them.
     arrival.add(r.arrival);
     service.add(r.remaining);
@@ -371,18 +392,18 @@ SectionMeans printStatistics(const RowChoice& rows) {
       leastRatio = std::min(leastRatio, s.weightedTurnaround);
     }
   }
-  const auto widen = [&layout](int32_t c, const Extent& figures) {
-    layout.width[c] = std::max(layout.width[c], figures.width());
+  const auto widen = [&layout, &at](Column c, const Extent& figures) {
+    layout.width[at(c)] = std::max(layout.width[at(c)], figures.width());
   };
-  widen(1, arrival);
-  widen(2, service);
-  if (rows.priority) widen(3, priority);
-  widen(3 + p, start);
-  widen(4 + p, finish);
-  widen(5 + p, turnaround);
-  widen(7 + p, waiting);
-  widen(8 + p, response);
-  int64_t& ratioWidth = layout.width[weightedColumn];
+  widen(Column::arrival, arrival);
+  widen(Column::service, service);
+  if (rows.priority) widen(Column::priority, priority);
+  widen(Column::start, start);
+  widen(Column::finish, finish);
+  widen(Column::turnaround, turnaround);
+  widen(Column::waiting, waiting);
+  widen(Column::response, response);
+  int64_t& ratioWidth = layout.width[at(Column::weighted)];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
   if (anyRatio) {
     ratioWidth = std::max({ratioWidth, twoDecimalsWidth(mostRatio),

@@ -11,6 +11,7 @@
 
 #include "core/fixed_texts.h"
 #include "core/process_record.h"
+#include "core/run_log.h"
 
 constexpr int32_t MAX_LEVELS = 16;
 constexpr int32_t MAX_QUANTA = 16;
@@ -96,6 +97,23 @@ inline void runSection(const SectionList& sections, int32_t s) {
   if (sections.quanta[s] > 0) schedParameters.quantum = sections.quanta[s];
   runSection(sections.rows[s]);
   schedParameters.quantum = quantum;
+}
+
+// What the sections of a cycle keep in the run log for what reads it after
+// each: nothing, the sums of what ran, or its trains too.
+enum class RunKept { nothing, sums, trains };
+
+// The one loop over a cycle's sections: runs each in its order, then calls
+// `after(s)`, which reads what it ran in the run log as `kept` asks.
+template <typename After>
+void runEachSection(const SectionList& sections, RunKept kept, After after) {
+  runLogOn = kept != RunKept::nothing;
+  for (int32_t s = 0; s < sections.count; ++s) {
+    if (runLogOn) startRunLog(kept == RunKept::trains);
+    runSection(sections, s);
+    after(s);
+  }
+  runLogOn = false;
 }
 
 // The header line of a running section, with the parameters its title

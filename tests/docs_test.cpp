@@ -51,6 +51,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`-j`",
                                             "`--json`",
                                             "`--order=ORDER`",
+                                            "`-f FORMAT`",
+                                            "`--format=FORMAT`",
+                                            "`--quiet`",
                                             "`-`",
                                             "`--`"};
   std::string names;
@@ -85,6 +88,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(OPTION_NEEDS_VALUE, {"OPTION"}),
       message(UNKNOWN_ENCODING, {"VALUE"}),
       message(UNKNOWN_ORDER, {"VALUE"}),
+      message(UNKNOWN_FORMAT, {"VALUE"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

@@ -509,17 +509,15 @@ std::string traceText(const JsonValue& e, const JsonValue& processes) {
 // disciplines, slices and levels.
 TEST(Json, TracesSayWhatTheTextSays) {
   Rng rng{22};
-  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
   for (int round = 0; round < 60; ++round) {
     std::string input =
         randomCycle(rng, round % 2 == 0, round < 45 ? 12 : 100000000);
+    const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
     std::vector<std::string> options = {
-        "-d", names[rng.in(0, 9)],
+        "-d", std::string(d.name),
         "-q", std::to_string(rng.in(1, 4)),
         "-Q", std::to_string(rng.in(1, 3)) + ",2"};
-    const bool priority =
-        options[1] == std::string("prio") || options[1] == std::string("pprio");
+    const bool priority = d.usesPriority;
     if (priority) {
       // A priority after each process's service.
       std::vector<std::string> ls = lines(input);

@@ -1,9 +1,11 @@
 // The built program, bytes in and bytes out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -853,4 +855,64 @@ TEST(Program, PriorityInputCutOffAfterEveryByte) {
   ASSERT_EQ(whole.cycles.size(), 2u);
   EXPECT_EQ(whole.cycles[0][2].priority, -2);
   EXPECT_EQ(whole.cycles[1][0].priority, 9);
+}
+
+namespace {
+
+// The most the program holds at once (VmHWM) on these operands, read while
+// it waits at its first prompt on standard input, which every operand opens
+// ("/dev/stdin" spelled long): the peak of the program's own image, not of
+// this process that started it.
+long peakOnOperands(const std::vector<std::string>& operands) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int feed[2];
+  int back[2];
+  if (pipe(feed) != 0 || pipe(back) != 0) return -1;
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  fcntl(back[0], F_SETFD, FD_CLOEXEC);
+  const pid_t child = startProgram(operands, feed[0], back[1], -1);
+  // The count prompt, once the program has read its command line.
+  char prompt[64];
+  if (read(back[0], prompt, sizeof prompt) <= 0) return -1;
+  const std::string status =
+      slurp("/proc/" + std::to_string(child) + "/status");
+  close(feed[1]);
+  while (read(back[0], prompt, sizeof prompt) > 0) {
+  }
+  close(back[0]);
+  if (waitForProgram(child) != 0) return -1;
+  const size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+}  // namespace
+
+// 9,000 operands of 510 bytes are 4.4 MiB of argv, more than the default
+// stack limit lets a program be given: the limit is raised for the child.
+TEST(Program, OperandsAreHeldOnceBeyondArgv) {
+  if (slurp("/proc/self/status").empty()) GTEST_SKIP() << "no /proc";
+  rlimit stack{};
+  getrlimit(RLIMIT_STACK, &stack);
+  const rlimit before = stack;
+  stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, rlim_t{64} << 20);
+  setrlimit(RLIMIT_STACK, &stack);
+  std::string path = "/dev/stdin";
+  path.insert(4, std::string(510 - path.size(), '/'));  // "/dev////.../stdin"
+  const std::vector<std::string> many(9000, path);
+  const long one = peakOnOperands({path});
+  const long all = peakOnOperands(many);
+  setrlimit(RLIMIT_STACK, &before);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(all, 0) << "the stack limit may be too low for this argv";
+  const long argvKiB =
+      static_cast<long>(many.size() * (path.size() + 1)) / 1024;
+  RecordProperty("peak_KiB", std::to_string(all));
+  std::printf(
+      "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
+      all, argvKiB);
+  // Beyond the argv itself, a view of each operand is all the program adds.
+  EXPECT_LE(all - one - argvKiB, 1024);
+  if (!SANITIZED) {
+    EXPECT_LE(all - argvKiB, 16 * 1024);
+  }
 }

@@ -1,5 +1,6 @@
 #include "web/engine.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "app/dialogue.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-// The page's own texts, by the key the page asks for them by; the page
-// fills their slots %0, %1, ... in order.
+// The page's own messages, as it names them, given to it once.
 struct PageText {
   const char* key;
   TextId text;
@@ -25,6 +25,24 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
 };
+
+// The headings of the page's tables: a section's results (as its statistics
+// block has them, without priorities) and the comparison of the means.
+constexpr TextId RESULT_HEADINGS[] = {
+    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
+    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
+    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+constexpr TextId COMPARISON_HEADINGS[] = {
+    HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
+    HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE};
+struct Headings {
+  const char* key;
+  const TextId* texts;
+  size_t count;
+};
+constexpr Headings HEADINGS[] = {
+    {"results", RESULT_HEADINGS, std::size(RESULT_HEADINGS)},
+    {"comparison", COMPARISON_HEADINGS, std::size(COMPARISON_HEADINGS)}};
 
 // The fields of a process as the page names them, in the dialogue's order.
 struct FieldName {
@@ -36,30 +54,36 @@ constexpr FieldName FIELD_NAMES[] = {{"name", InputField::name},
                                      {"service", InputField::service},
                                      {"priority", InputField::priority}};
 
-std::string_view fieldTitle(InputField field) {
+TextId fieldTitle(InputField field) {
   switch (field) {
     case InputField::name:
-      return FIXED_TEXTS[NAME_FIELD].utf8;
+      return PAGE_NAME_FIELD;
     case InputField::arrival:
-      return FIXED_TEXTS[ARRIVAL_FIELD].utf8;
+      return ARRIVAL_FIELD;
     case InputField::service:
-      return FIXED_TEXTS[SERVICE_FIELD].utf8;
+      return SERVICE_FIELD;
     case InputField::priority:
-      return FIXED_TEXTS[PRIORITY_FIELD].utf8;
+      return PRIORITY_FIELD;
   }
-  return "";
+  return PAGE_NAME_FIELD;
 }
 
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
-// ellipsis after a cut, each control byte as \xHH.
+// ellipsis after a cut, each control byte as \xHH; in UTF-8, as linesOf
+// makes the program's lines.
 std::string shownText(std::string_view bytes) {
-  return shownInputText(bytes, true);
+  return nameAsUtf8(shownInputText(bytes, true));
 }
 
+// The lines of what the program wrote, as UTF-8 whatever bytes of the
+// input they show: a byte that does not decode is read as the program's JSON
+// reads a name's (see nameAsUtf8), so that the answer is always UTF-8.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(nameAsUtf8(line));
+  }
   return lines;
 }
 
@@ -90,14 +114,24 @@ struct Run {
   Refusal refusal;
 };
 
-Run runProgram(const std::string& input, std::vector<std::string> arguments,
-               std::initializer_list<const char*> extra) {
+// The command line: the program's name, the engine's flags, then the
+// page's arguments, so that no argument of the page's ("--", say) changes
+// what the flags mean.
+std::vector<std::string> commandLine(std::vector<std::string> arguments,
+                                     std::initializer_list<const char*> extra) {
+  arguments.insert(arguments.begin(), extra.begin(), extra.end());
   arguments.insert(arguments.begin(), "sched-compare");
-  for (const char* e : extra) arguments.push_back(e);
+  return arguments;
+}
+
+Run runProgram(const std::string& input,
+               const std::vector<std::string>& arguments,
+               std::initializer_list<const char*> extra) {
+  const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  for (const std::string& a : line) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  const int argc = static_cast<int>(arguments.size());
+  const int argc = static_cast<int>(line.size());
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
@@ -106,6 +140,22 @@ Run runProgram(const std::string& input, std::vector<std::string> arguments,
   const int status = runCommandLine(argc, argv.data(), in, out, err, console);
   return {status, out.str(), err.str(),
           parseOptions(argc, argv.data()).refusal};
+}
+
+// What the page's arguments ask for beyond sections and slices (a file
+// operand, the usage text, the version), which the engine does not do, as
+// the refusal shows it; empty when nothing.
+std::string foreignRequest(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> line = commandLine(arguments, {});
+  std::vector<const char*> argv;
+  for (const std::string& a : line) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+  if (o.refusal != Refusal::none) return "";
+  if (!o.files.empty()) return shownText(o.files[0]);
+  if (o.help) return "--help";
+  if (o.version) return "--version";
+  return "";
 }
 
 // The page's field for an option refused.
@@ -235,14 +285,20 @@ std::string textsAsJson() {
     if (f.field != InputField::name) out += ',';
     appendJsonString(out, f.key);
     out += ':';
-    appendJsonString(out, fieldTitle(f.field));
+    appendJsonString(out, FIXED_TEXTS[fieldTitle(f.field)].utf8);
   }
-  out += "},\"headings\":[";
-  for (int id = HEADING_NAME; id <= HEADING_MEAN_RESPONSE; ++id) {
-    if (id > HEADING_NAME) out += ',';
-    appendJsonString(out, FIXED_TEXTS[id].utf8);
+  out += "},\"headings\":{";
+  for (const Headings& h : HEADINGS) {
+    if (&h != HEADINGS) out += ',';
+    appendJsonString(out, h.key);
+    out += ":[";
+    for (size_t i = 0; i < h.count; ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, FIXED_TEXTS[h.texts[i]].utf8);
+    }
+    out += ']';
   }
-  out += "],\"messages\":{";
+  out += "},\"messages\":{";
   for (const PageText& t : PAGE_MESSAGES) {
     if (&t != PAGE_MESSAGES) out += ',';
     appendJsonString(out, t.key);
@@ -292,28 +348,22 @@ std::string answerOf(std::string_view request) {
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport) {
+  const std::string foreign = foreignRequest(arguments);
+  if (!foreign.empty()) {
+    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, ""};
+  }
   std::vector<std::vector<SectionFigures>> figures;
   cycleFigures = &figures;
-  resultsByPlace = true;
+  pageDocuments = true;
   const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
-  resultsByPlace = false;
+  pageDocuments = false;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err), {}, {}, ""};
-  if (!answer.documents.empty()) {
-    // The records of the last cycle, in the document's order.
-    for (int32_t i = 0; i < processCount; ++i) {
-      answer.shownNames.push_back(
-          shownText(nameAsUtf8(inputTable[i].name.view())));
-    }
-  }
+      json.status, linesOf(json.out), figures, linesOf(json.err), {}, ""};
+  const std::string_view field =
+      json.refusal != Refusal::none ? refusedOption(json.refusal) : "input";
   for (const std::string& line : answer.messages) {
-    if (json.refusal != Refusal::none) {
-      answer.refusals.push_back(
-          {0, std::string(refusedOption(json.refusal)), line});
-    } else {
-      answer.refusals.push_back({0, "input", line});
-    }
+    answer.refusals.push_back({0, std::string(field), line});
   }
   if (!withReport) return answer;
   const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
@@ -358,12 +408,7 @@ std::string answerAsJson(const EngineAnswer& answer) {
   }
   out += "],\"refusals\":";
   appendRefusals(out, answer.refusals);
-  out += ",\"shownNames\":[";
-  for (size_t i = 0; i < answer.shownNames.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, answer.shownNames[i]);
-  }
-  out += "],\"report\":";
+  out += ",\"report\":";
   appendJsonString(out, answer.report);
   out += "}";
   return out;
@@ -397,20 +442,17 @@ std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
     if (f.key == field) which = f.field;
   }
   const std::string key(field);
-  const std::string number = std::to_string(k);
   const std::vector<std::string_view> tokens = tokensOf(text);
   if (tokens.empty()) {
-    return {
-        {k, key, filledText(PAGE_FILL_IN, true, {number, fieldTitle(which)})}};
+    return {{k, key, filledText(PAGE_FILL_IN, true, {k, fieldTitle(which)})}};
   }
   if (which == InputField::name && !nameTakesNoBlank(text)) {
-    return {{k, key, FIXED_TEXTS[PAGE_NAME_HAS_BLANK].utf8}};
+    return {{k, key, FIXED_TEXTS[PAGE_NAME_BLANK].utf8}};
   }
   if (tokens.size() > 1) {
-    return {
-        {k, key,
-         filledText(PAGE_ONE_INTEGER, true,
-                    {number, fieldTitle(which), shownText(trimmed(text))})}};
+    const std::string message = filledText(
+        PAGE_ONE_INTEGER, true, {k, fieldTitle(which), shown(trimmed(text))});
+    return {{k, key, nameAsUtf8(message)}};
   }
   const OwnConsole console;
   if (judgeField(tokens[0], which, k, name) == ReadStatus::ok) return {};

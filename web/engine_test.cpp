@@ -161,9 +161,39 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
   std::string error;
   ASSERT_TRUE(parseJson(answerRequest("texts\n"), v, error)) << error;
   EXPECT_EQ(v["fields"]["service"].text, "服务时间");
-  EXPECT_EQ(v["headings"][0].text, "进程");
+  EXPECT_EQ(v["headings"]["results"][0].text, "进程");
+  EXPECT_EQ(v["headings"]["results"][3].text, "开始");
+  EXPECT_EQ(v["headings"]["comparison"][0].text, "调度算法");
+  EXPECT_EQ(v["headings"]["comparison"][4].text, "平均响应");
   EXPECT_EQ(v["messages"]["failed"].text,
             "计算失败，结果已清除；请修改输入后重试。");
+}
+
+// The page's reproductions, natively and under the sanitizers: a line of
+// 1,400,000 bytes is refused as the console refuses it, and 20 rows of
+// 65,536-byte names are answered.
+TEST(Engine, ALongLineAndLongNamesAreAnswered) {
+  const std::string line =
+      "3\nA 0 3\nB 2 6\n" + std::string(1400000, 'x') + " 4 4\n";
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerRequest(request("run", {line})), v, error))
+      << error;
+  EXPECT_EQ(v["status"].number, 1);
+  EXPECT_TRUE(v["documents"].items.empty());
+  ASSERT_EQ(v["refusals"].items.size(), 1u);
+  EXPECT_EQ(v["refusals"][0]["message"].text,
+            "进程名过长：第3个进程的名字超过65536字节，请重新输入。");
+  std::string twenty = "20\n";
+  for (int i = 0; i < 20; ++i) {
+    twenty += std::string(65536, static_cast<char>('a' + i)) + " " +
+              std::to_string(i) + " 3\n";
+  }
+  ASSERT_TRUE(parseJson(answerRequest(request("run", {twenty})), v, error))
+      << error;
+  EXPECT_EQ(v["status"].number, 0);
+  ASSERT_EQ(v["documents"].items.size(), 1u);
+  EXPECT_EQ(v["documents"][0]["processes"].items.size(), 20u);
 }
 
 // What the console takes, the page takes: 100 names of 65,536 bytes, each
@@ -190,7 +220,8 @@ TEST(Engine, LongNamesAreInTheAnswerOnce) {
     }
     EXPECT_EQ(count, 1u);
   }
-  EXPECT_EQ(v["shownNames"][0].text, std::string(32, 'a') + "…");
+  EXPECT_EQ(v["documents"][0]["processes"][0]["shown"].text,
+            std::string(32, 'a') + "…");
   EXPECT_EQ(v["documents"][0]["sections"][0]["results"][0]["process"].number,
             0);
 }

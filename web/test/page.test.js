@@ -123,8 +123,15 @@ function assertPageShows(shown, doc, where) {
     assert.equal(got.discipline, s.discipline, w);
     assert.equal(got.title, s.title, w);
     assert.equal(got.rows.length, s.results.length, `${w}: rows`);
+    // With priorities, their column follows the service's, and is checked
+    // apart from the rest.
+    const priority = doc.processes[0].priority !== undefined;
     s.results.forEach((r, k) => {
-      const row = got.rows[k];
+      const row = [...got.rows[k]];
+      if (priority) {
+        assert.equal(Number(row[3].text), r.priority, `${w} row ${k + 1} priority`);
+        row.splice(3, 1);
+      }
       const texts = row.map((c) => c.text);
       assert.deepEqual(
         [texts[0], ...texts.slice(1, 6).map(Number), Number(texts[7]), Number(texts[8])],
@@ -136,7 +143,7 @@ function assertPageShows(shown, doc, where) {
         assert.equal(Number(row[6].value), r.weighted, `${w} row ${k + 1} weighted`);
       }
     });
-    const means = got.means.slice(5).map((c) => (c.value === '' ? null : Number(c.value)));
+    const means = got.means.slice(priority ? 6 : 5).map((c) => (c.value === '' ? null : Number(c.value)));
     assert.deepEqual(means, [s.means.turnaround, s.means.weighted, s.means.waiting, s.means.response],
       `${w} means`);
     const row = shown.comparison[i];
@@ -192,6 +199,16 @@ test('opens from file:// with the typical cycle, exactly as the console computes
     assert.equal(shown.sections[i].mode, 'blocks', s.discipline);
     assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${s.discipline} blocks`);
   });
+  // The headings are the console's own, as its statistics and comparison
+  // print them.
+  const text = native(['-s', '-e', 'utf-8'], TYPICAL).out.split('\n');
+  const headingsAfter = (title) => text[text.indexOf(title) + 1].split(/ +/);
+  const shownHeadings = await page.evaluate(() => ({
+    results: [...document.querySelectorAll('section.discipline thead th')].slice(0, 9).map((th) => th.textContent),
+    comparison: [...document.querySelectorAll('#comparison-table thead th')].map((th) => th.textContent),
+  }));
+  assert.deepEqual(shownHeadings.results, headingsAfter('统计：'));
+  assert.deepEqual(shownHeadings.comparison, headingsAfter('比较：'));
   await page.evaluate(() => window.schedPage.fillAll());
   await page.screenshot({ path: screenshot, fullPage: true });
   assert.deepEqual(foreign, []);
@@ -598,5 +615,24 @@ test('a text of more than 16 MiB is refused before the engine is called', async 
   });
   assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['输入太长（超过16 MiB），没有计算。']);
   assert.equal(await sectionCount(p), 0);
+  await p.close();
+});
+
+test('markup in a name stays text in every table, chart and tip', async () => {
+  const p = await openPage();
+  const name = '<img/src=x/onerror=window.hit=1>&"\'';
+  const input = `2\n${name} 0 3\nB 1 2\n`;
+  await setInput(p, input);
+  await p.evaluate(() => window.schedPage.fillAll());
+  const seen = await p.evaluate(() => ({
+    images: document.querySelectorAll('#sections img, #comparison img').length,
+    hit: window.hit,
+    cell: document.querySelector('section.discipline tbody th.name').textContent,
+    label: document.querySelector('svg.gantt .lane-name + .lane-name')?.textContent,
+  }));
+  assert.equal(seen.images, 0);
+  assert.equal(seen.hit, undefined);
+  assert.equal(seen.cell, shownName(name));
+  assertPageShows(await readPage(p), nativeDocument(input), 'markup in a name');
   await p.close();
 });
