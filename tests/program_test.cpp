@@ -907,8 +907,10 @@ TEST(Program, OperandsAreHeldOnceBeyondArgv) {
   std::printf(
       "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
       all, argvKiB);
-  // Beyond the argv itself, a view of each operand is all the program adds.
-  EXPECT_LE(all - one - argvKiB, 1024);
+  // Beyond the argv itself, a view of each operand is all the program adds
+  // (twice that under the sanitizers' allocator); a copy of each would add
+  // 5 MiB.
+  EXPECT_LE(all - one - argvKiB, SANITIZED ? 2048 : 1024);
   if (!SANITIZED) {
     EXPECT_LE(all - argvKiB, 16 * 1024);
   }
