@@ -1,6 +1,7 @@
 #include "explain/trace.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string_view>
 
@@ -52,6 +53,43 @@ struct PlainStretch {
   std::vector<int64_t> left;
 };
 
+// A first-in first-out queue of slots, front first in one array, so that
+// reading it whole for every line is a plain loop.
+struct SlotQueue {
+  std::vector<int32_t> items;
+  size_t head = 0;  // items before it have left
+
+  bool empty() const { return head == items.size(); }
+  size_t size() const { return items.size() - head; }
+  int32_t front() const { return items[head]; }
+  const int32_t* begin() const { return items.data() + head; }
+  const int32_t* end() const { return items.data() + items.size(); }
+  void push_back(int32_t slot) {
+    // What has left is let go of once it is most of the array, so that a
+    // queue that never runs empty stays as small as it is long.
+    if (head > 0 && (head == items.size() || (head > 256 && head > size()))) {
+      items.erase(items.begin(), items.begin() + static_cast<long>(head));
+      head = 0;
+    }
+    items.push_back(slot);
+  }
+  void pop_front() { ++head; }
+  // Only where the log and the rules disagree.
+  void push_front(int32_t slot) {
+    items.insert(items.begin() + static_cast<long>(head), slot);
+  }
+  void remove(int32_t slot) {
+    auto at =
+        std::find(items.begin() + static_cast<long>(head), items.end(), slot);
+    if (at != items.end()) items.erase(at);
+  }
+  // The front `turn` to the back, in their order.
+  void rotate(size_t turn) {
+    std::rotate(items.begin() + static_cast<long>(head),
+                items.begin() + static_cast<long>(head + turn), items.end());
+  }
+};
+
 // The walk over one section's log: what the rules keep between dispatches,
 // and the lines on their way out.
 struct TraceWalk {
@@ -67,13 +105,14 @@ struct TraceWalk {
   bool joined[MAX_PROCESSES] = {};
   int32_t nextJoin = 0;
   // The queue of rrq and frr (level 0), or the levels of mlfq, front first.
-  std::deque<int32_t> levels[MAX_LEVELS];
+  SlotQueue levels[MAX_LEVELS];
   bool begun = false;
   int64_t clock = 0;  // where the last dispatch ended
   // A preempted dispatch waits for the one that preempts it.
   bool preemptHeld = false;
   TraceLine held;
   PlainStretch stretch;
+  std::vector<int64_t> lefts;  // what each ready process has left
 };
 
 int64_t serviceOf(int32_t slot) { return inputTable[slot].remaining; }
@@ -112,8 +151,9 @@ void closeStretch(TraceWalk& w) {
     const int64_t at = t % m;
     line.kind = TraceKind::run;
     line.time = p.start + t * p.quantum;
-    line.ready.clear();
-    for (int64_t j = 0; j < m; ++j) line.ready.push_back(p.ready[(at + j) % m]);
+    // The set turned by one for each dispatch before.
+    line.ready.assign(p.ready.begin() + at, p.ready.end());
+    line.ready.insert(line.ready.end(), p.ready.begin(), p.ready.begin() + at);
     line.process = p.ready[at].process;
     line.length = p.quantum;
     line.outcome = p.outcome;
@@ -195,14 +235,11 @@ int32_t startQueued(TraceWalk& w, int64_t time, int32_t x) {
   if (levelsEmpty(w) && !w.joined[x]) join(w, x);
   admit(w, time);
   for (int32_t k = 0; k < w.levelCount; ++k) {
-    std::deque<int32_t>& level = w.levels[k];
+    SlotQueue& level = w.levels[k];
     if (level.empty()) continue;
     if (level.front() != x) {
       // Not what the rules say; the log is what ran.
-      for (int32_t j = 0; j < w.levelCount; ++j) {
-        auto at = std::find(w.levels[j].begin(), w.levels[j].end(), x);
-        if (at != w.levels[j].end()) w.levels[j].erase(at);
-      }
+      for (int32_t j = 0; j < w.levelCount; ++j) w.levels[j].remove(x);
       level.push_front(x);
     }
     return k;
@@ -224,14 +261,13 @@ void readySet(TraceWalk& w, int64_t time, int32_t x,
       }
       return;
     case Rules::rr: {
-      size_t from = 0;
-      for (int32_t s = 0; s < processCount && arrivalOf(s) <= time; ++s) {
-        if (w.done[s]) continue;
-        if (s == x) from = ready.size();
-        ready.push_back({s, 0, 0});
+      // From x on, then from the table's start up to it.
+      for (int32_t s = x; s < processCount && arrivalOf(s) <= time; ++s) {
+        if (!w.done[s]) ready.push_back({s, 0, 0});
       }
-      std::rotate(ready.begin(), ready.begin() + static_cast<long>(from),
-                  ready.end());
+      for (int32_t s = 0; s < x; ++s) {
+        if (!w.done[s]) ready.push_back({s, 0, 0});
+      }
       return;
     }
     default:
@@ -319,7 +355,8 @@ void dispatch(TraceWalk& w, int64_t time, int32_t x, int64_t length) {
   w.clock = time + length;
   if (plainOutcome(outcome)) {
     releaseHeld(w, x);
-    std::vector<int64_t> lefts;
+    std::vector<int64_t>& lefts = w.lefts;
+    lefts.clear();
     for (const ReadyEntry& e : line.ready) {
       lefts.push_back(serviceOf(e.process) - w.units[e.process] +
                       (e.process == x ? length : 0));
@@ -376,7 +413,8 @@ const LoggedRun* rotation(TraceWalk& w, const LoggedRun* at,
   TraceLine& line = w.line;
   readySet(w, start, x, line.ready);
   const int64_t m = period / q;
-  std::vector<int64_t> lefts;
+  std::vector<int64_t>& lefts = w.lefts;
+  lefts.clear();
   for (const ReadyEntry& e : line.ready) {
     lefts.push_back(serviceOf(e.process) - w.units[e.process]);
   }
@@ -390,10 +428,9 @@ const LoggedRun* rotation(TraceWalk& w, const LoggedRun* at,
     steps += at->train.count;
   }
   if (queued(w.rules)) {
-    std::deque<int32_t>& queue = w.levels[level];
-    const int64_t turn = steps % static_cast<int64_t>(queue.size());
-    std::rotate(queue.begin(), queue.begin() + static_cast<long>(turn),
-                queue.end());
+    SlotQueue& queue = w.levels[level];
+    queue.rotate(
+        static_cast<size_t>(steps % static_cast<int64_t>(queue.size())));
   }
   w.clock = start + steps * q;
   TraceOutcome outcome = TraceOutcome::requeue;
@@ -458,115 +495,235 @@ void walkTrace(int32_t row,
 
 namespace {
 
-// The pieces of a line; `figures` holds the ratios' figures they point into.
-void lineParts(const TraceLine& line, std::vector<LinePart>& parts,
-               std::vector<std::string>& figures) {
-  parts.clear();
-  figures.clear();
-  figures.reserve(line.ready.size());
-  auto name = [](int32_t slot) { return shown(inputTable[slot].name.view()); };
-  parts.push_back(LinePart(TRACE_AT));
-  parts.push_back(LinePart(line.time));
-  if (line.kind != TraceKind::run) {
-    parts.push_back(LinePart(TRACE_UNTIL));
-    parts.push_back(LinePart(line.until));
+// Where a line is written: its bytes in the stream's encoding and, for a
+// console that takes its fixed texts through a writer of its own, its
+// pieces as well. Names come cut as the messages cut a token, once a walk.
+// A short piece of a line, copied in one move of a fixed size: a shown name
+// (the cut and the ellipsis) or one of the line's fixed texts.
+struct Piece {
+  static constexpr size_t ROOM = 48;
+  char bytes[ROOM];
+  size_t size;
+};
+
+void setPiece(Piece& piece, std::string_view bytes) {
+  std::memset(piece.bytes, 0, Piece::ROOM);
+  piece.size = std::min(bytes.size(), Piece::ROOM);
+  std::memcpy(piece.bytes, bytes.data(), piece.size);
+}
+
+struct LineOut {
+  bool utf8 = false;
+  std::vector<std::string> names;  // by slot
+  std::vector<Piece> namePieces;
+  std::vector<Piece> spacedPieces;  // the same after a blank
+  Piece texts[FIXED_TEXT_COUNT];
+  std::string bytes;  // room for the line, of which `size` are written
+  size_t size = 0;
+  std::vector<LinePart>* parts = nullptr;
+  std::deque<std::string> figures;  // what the pieces of ratios point into
+
+  void put(std::string_view piece) {
+    std::memcpy(&bytes[size], piece.data(), piece.size());
+    size += piece.size();
   }
-  parts.push_back(LinePart(TRACE_COLON));
-  if (line.kind == TraceKind::idle) {
-    parts.push_back(LinePart(TRACE_IDLE));
-    return;
+  // The line's room always has a piece's room to spare past what is put.
+  void put(const Piece& piece) {
+    std::memcpy(&bytes[size], piece.bytes, Piece::ROOM);
+    size += piece.size;
   }
-  switch (line.form) {
-    case ReadyForm::queue:
-      parts.push_back(LinePart(TRACE_QUEUE));
-      for (const ReadyEntry& e : line.ready) {
-        parts.push_back(LinePart(" "));
-        parts.push_back(name(e.process));
-      }
-      break;
-    case ReadyForm::levels:
-      for (size_t i = 0; i < line.ready.size(); ++i) {
-        const ReadyEntry& e = line.ready[i];
-        if (i == 0 || line.ready[i - 1].level != e.level) {
-          if (i != 0) parts.push_back(LinePart(TRACE_COMMA));
-          parts.push_back(LinePart(TRACE_LEVEL_AT));
-          parts.push_back(LinePart(e.level + 1));
-          parts.push_back(LinePart(TRACE_LEVEL));
-        }
-        parts.push_back(LinePart(" "));
-        parts.push_back(name(e.process));
-      }
-      break;
-    default: {
-      const TextId label = line.form == ReadyForm::service ? TRACE_BY_SERVICE
-                           : line.form == ReadyForm::remaining
-                               ? TRACE_BY_REMAINING
-                           : line.form == ReadyForm::ratio ? TRACE_BY_RATIO
-                                                           : TRACE_BY_PRIORITY;
-      parts.push_back(LinePart(label));
-      for (size_t i = 0; i < line.ready.size(); ++i) {
-        const ReadyEntry& e = line.ready[i];
-        if (i != 0) parts.push_back(LinePart(TRACE_COMMA));
-        parts.push_back(name(e.process));
-        if (line.form != ReadyForm::ratio) {
-          parts.push_back(LinePart(" "));
-          parts.push_back(LinePart(e.value));
-          continue;
-        }
-        const int64_t service = inputTable[e.process].remaining;
-        parts.push_back(LinePart(" ("));
-        parts.push_back(LinePart(e.value));
-        parts.push_back(LinePart("+"));
-        parts.push_back(LinePart(service));
-        parts.push_back(LinePart(")/"));
-        parts.push_back(LinePart(service));
-        if (service != 0) {
-          figures.push_back("=" +
-                            twoDecimals(static_cast<double>(e.value + service) /
-                                        static_cast<double>(service)));
-          parts.push_back(LinePart(figures.back()));
-        }
-      }
-      break;
+  void text(TextId id) {
+    put(texts[id]);
+    if (parts != nullptr) parts->push_back(LinePart(id));
+  }
+  // A literal, whose size is known where it is put.
+  template <size_t N>
+  void ascii(const char (&piece)[N]) {
+    std::memcpy(&bytes[size], piece, N - 1);
+    size += N - 1;
+    if (parts != nullptr) parts->push_back(LinePart(piece));
+  }
+  void name(int32_t slot) {
+    const std::string& shownName = names[static_cast<size_t>(slot)];
+    put(namePieces[static_cast<size_t>(slot)]);
+    if (parts != nullptr) {
+      parts->push_back(LinePart(std::string_view(shownName)));
     }
   }
-  parts.push_back(LinePart(TRACE_SEMICOLON));
+  // A blank and the name, as a queue lists it.
+  void spacedName(int32_t slot) {
+    put(spacedPieces[static_cast<size_t>(slot)]);
+    if (parts != nullptr) {
+      parts->push_back(LinePart(" "));
+      parts->push_back(
+          LinePart(std::string_view(names[static_cast<size_t>(slot)])));
+    }
+  }
+  // The names of ready[from, to), each after a blank: the bulk of most
+  // lines, put with the room's end and the pieces in registers.
+  void spacedNames(const std::vector<ReadyEntry>& ready, size_t from,
+                   size_t to) {
+    if (parts != nullptr) {
+      for (size_t i = from; i < to; ++i) spacedName(ready[i].process);
+      return;
+    }
+    char* at = &bytes[size];
+    const Piece* const pieces = spacedPieces.data();
+    const ReadyEntry* const entries = ready.data();
+    for (size_t i = from; i < to; ++i) {
+      const Piece& piece = pieces[entries[i].process];
+      std::memcpy(at, piece.bytes, Piece::ROOM);
+      at += piece.size;
+    }
+    size = static_cast<size_t>(at - &bytes[0]);
+  }
+  void number(int64_t value) {
+    size = static_cast<size_t>(writeNumber(&bytes[size], value) - &bytes[0]);
+    if (parts != nullptr) parts->push_back(LinePart(value));
+  }
+  void figure(std::string value) {
+    put(value);
+    if (parts == nullptr) return;
+    figures.push_back(std::move(value));
+    parts->push_back(LinePart(std::string_view(figures.back())));
+  }
+  // Room for any line of `entries` ready processes: a name is at most the
+  // cut and the ellipsis, an entry's figures at most four numbers and a ratio.
+  void start(size_t entries) {
+    const size_t most = 512 + entries * (SHOWN_TOKEN_BYTES + 8 + 160);
+    if (bytes.size() < most) bytes.resize(most);
+    size = 0;
+    figures.clear();
+    if (parts != nullptr) parts->clear();
+  }
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
+
+void prepareNames(LineOut& out, bool utf8) {
+  out.utf8 = utf8;
+  for (int id = 0; id < FIXED_TEXT_COUNT; ++id) {
+    // Only the line's own texts are put, all of them short.
+    setPiece(out.texts[id], utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
+  }
+  out.names.resize(static_cast<size_t>(processCount));
+  out.namePieces.resize(static_cast<size_t>(processCount));
+  out.spacedPieces.resize(static_cast<size_t>(processCount));
+  for (int32_t s = 0; s < processCount; ++s) {
+    const std::string_view name = inputTable[s].name.view();
+    std::string& shownName = out.names[static_cast<size_t>(s)];
+    shownName.assign(name.substr(0, cutLength(name, SHOWN_TOKEN_BYTES, utf8)));
+    if (name.size() > SHOWN_TOKEN_BYTES) {
+      shownName +=
+          utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
+    }
+    setPiece(out.namePieces[static_cast<size_t>(s)], shownName);
+    setPiece(out.spacedPieces[static_cast<size_t>(s)], " " + shownName);
+  }
+}
+
+void putReady(const TraceLine& line, LineOut& out) {
+  switch (line.form) {
+    case ReadyForm::queue:
+      out.text(TRACE_QUEUE);
+      out.spacedNames(line.ready, 0, line.ready.size());
+      return;
+    case ReadyForm::levels:
+      // Each level's run of entries after its label.
+      for (size_t i = 0, end; i < line.ready.size(); i = end) {
+        const int32_t level = line.ready[i].level;
+        for (end = i; end < line.ready.size() && line.ready[end].level == level;
+             ++end) {
+        }
+        if (i != 0) out.text(TRACE_COMMA);
+        out.text(TRACE_LEVEL_AT);
+        out.number(level + 1);
+        out.text(TRACE_LEVEL);
+        out.spacedNames(line.ready, i, end);
+      }
+      return;
+    default:
+      break;
+  }
+  const TextId label = line.form == ReadyForm::service     ? TRACE_BY_SERVICE
+                       : line.form == ReadyForm::remaining ? TRACE_BY_REMAINING
+                       : line.form == ReadyForm::ratio     ? TRACE_BY_RATIO
+                                                           : TRACE_BY_PRIORITY;
+  out.text(label);
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i != 0) out.text(TRACE_COMMA);
+    out.name(e.process);
+    if (line.form != ReadyForm::ratio) {
+      out.ascii(" ");
+      out.number(e.value);
+      continue;
+    }
+    const int64_t service = inputTable[e.process].remaining;
+    out.ascii(" (");
+    out.number(e.value);
+    out.ascii("+");
+    out.number(service);
+    out.ascii(")/");
+    out.number(service);
+    if (service != 0) {
+      out.figure("=" + twoDecimals(static_cast<double>(e.value + service) /
+                                   static_cast<double>(service)));
+    }
+  }
+}
+
+// A line as the block writes it, without its line feed.
+void putLine(const TraceLine& line, LineOut& out) {
+  out.start(line.ready.size());
+  out.text(TRACE_AT);
+  out.number(line.time);
+  if (line.kind != TraceKind::run) {
+    out.text(TRACE_UNTIL);
+    out.number(line.until);
+  }
+  out.text(TRACE_COLON);
+  if (line.kind == TraceKind::idle) {
+    out.text(TRACE_IDLE);
+    return;
+  }
+  putReady(line, out);
+  out.text(TRACE_SEMICOLON);
   if (line.kind == TraceKind::rounds) {
-    parts.push_back(LinePart(TRACE_ROUNDS));
-    parts.push_back(LinePart(line.length));
-    parts.push_back(LinePart(TRACE_ROUNDS_COUNT));
-    parts.push_back(LinePart(line.rounds));
-    parts.push_back(LinePart(TRACE_ROUNDS_TAIL));
+    out.text(TRACE_ROUNDS);
+    out.number(line.length);
+    out.text(TRACE_ROUNDS_COUNT);
+    out.number(line.rounds);
+    out.text(TRACE_ROUNDS_TAIL);
     return;
   }
-  parts.push_back(name(line.process));
-  parts.push_back(LinePart(TRACE_RUNS));
-  parts.push_back(LinePart(line.length));
-  parts.push_back(LinePart(TRACE_COMMA));
+  out.name(line.process);
+  out.text(TRACE_RUNS);
+  out.number(line.length);
+  out.text(TRACE_COMMA);
   if (line.outcome == TraceOutcome::finish) {
-    parts.push_back(LinePart(HEADING_FINISH));
+    out.text(HEADING_FINISH);
     return;
   }
-  parts.push_back(LinePart(TRACE_REMAINING));
-  parts.push_back(LinePart(line.remaining));
+  out.text(TRACE_REMAINING);
+  out.number(line.remaining);
   switch (line.outcome) {
     case TraceOutcome::requeue:
-      parts.push_back(LinePart(TRACE_REQUEUED));
+      out.text(TRACE_REQUEUED);
       break;
     case TraceOutcome::demote:
-      parts.push_back(LinePart(TRACE_DEMOTED));
-      parts.push_back(LinePart(line.level));
-      parts.push_back(LinePart(TRACE_LEVEL));
+      out.text(TRACE_DEMOTED);
+      out.number(line.level);
+      out.text(TRACE_LEVEL);
       break;
     case TraceOutcome::bottom:
-      parts.push_back(LinePart(TRACE_BOTTOM));
-      parts.push_back(LinePart(line.level));
-      parts.push_back(LinePart(TRACE_BOTTOM_TAIL));
+      out.text(TRACE_BOTTOM);
+      out.number(line.level);
+      out.text(TRACE_BOTTOM_TAIL);
       break;
     case TraceOutcome::preempt:
-      parts.push_back(LinePart(TRACE_PREEMPTED));
-      parts.push_back(name(line.by));
-      parts.push_back(LinePart(TRACE_PREEMPTED_TAIL));
+      out.text(TRACE_PREEMPTED);
+      out.name(line.by);
+      out.text(TRACE_PREEMPTED_TAIL);
       break;
     default:
       break;
@@ -576,39 +733,42 @@ void lineParts(const TraceLine& line, std::vector<LinePart>& parts,
 }  // namespace
 
 std::string traceLineText(const TraceLine& line, bool utf8) {
-  std::vector<LinePart> parts;
-  std::vector<std::string> figures;
-  lineParts(line, parts, figures);
-  std::string text;
-  for (const LinePart& part : parts) {
-    switch (part.kind) {
-      case LinePart::Kind::text:
-        text += utf8 ? FIXED_TEXTS[part.text].utf8 : FIXED_TEXTS[part.text].gbk;
-        break;
-      case LinePart::Kind::shown:
-        text += part.bytes.substr(
-            0, cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
-        if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
-          text += utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
-        }
-        break;
-      case LinePart::Kind::number:
-        text += std::to_string(part.number);
-        break;
-      default:
-        text += part.bytes;
-        break;
-    }
-  }
-  return text;
+  LineOut out;
+  prepareNames(out, utf8);
+  putLine(line, out);
+  return std::string(out.view());
+}
+
+void walkTraceText(
+    int32_t row, bool utf8,
+    const std::function<void(const TraceLine&, std::string_view)>& visit) {
+  LineOut out;
+  prepareNames(out, utf8);
+  walkTrace(row, [&](const TraceLine& line) {
+    putLine(line, out);
+    visit(line, out.view());
+  });
 }
 
 void printTrace(int32_t row) {
   printHeader(TRACE_HEADER);
+  LineOut out;
+  prepareNames(out, currentConsole().utf8Out);
+  // A console that takes its fixed texts through a writer of its own is
+  // given the pieces; anywhere else the line goes as its bytes, put
+  // together where the report keeps its lines.
   std::vector<LinePart> parts;
-  std::vector<std::string> figures;
+  const bool bytesOnly = reportTextIsBytes();
+  if (!bytesOnly) out.parts = &parts;
   walkTrace(row, [&](const TraceLine& line) {
-    lineParts(line, parts, figures);
-    printLineParts(parts);
+    putLine(line, out);
+    if (!bytesOnly) {
+      printLineParts(parts);
+      return;
+    }
+    char* const room = reportLineRoom(out.size + 1);
+    std::memcpy(room, out.bytes.data(), out.size);
+    room[out.size] = '\n';
+    printLineInRoom(out.size + 1);
   });
 }
