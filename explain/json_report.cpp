@@ -18,6 +18,7 @@
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool resultsByPlace = false;
+std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
 
 namespace {
 
@@ -366,11 +367,20 @@ void putTraceLine(JsonSink& out, const TraceLine& line) {
 void putTrace(JsonSink& out, int32_t row) {
   out.put(",\"trace\":[");
   bool first = true;
-  walkTrace(row, [&](const TraceLine& line) {
+  const auto put = [&](const TraceLine& line) {
     if (!first) out.put(',');
     first = false;
     putTraceLine(out, line);
-  });
+  };
+  if (cycleTraceLines == nullptr) {
+    walkTrace(row, put);
+  } else {
+    std::vector<std::string>& texts = cycleTraceLines->back().emplace_back();
+    walkTraceText(row, true, [&](const TraceLine& line, std::string_view text) {
+      put(line);
+      texts.emplace_back(text);
+    });
+  }
   out.put(']');
 }
 
@@ -460,6 +470,9 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   out.put(",\"sections\":[");
   std::vector<ProcessStatistics> stats;
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
+  if (cycleTraceLines != nullptr && options.trace) {
+    cycleTraceLines->emplace_back();
+  }
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     startRunLog();

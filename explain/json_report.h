@@ -25,6 +25,10 @@ struct SectionFigures {
 // entry per cycle.
 extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 
+// While set, each document with traces (-x) also appends here, per cycle,
+// each section's trace lines as the text writes them in UTF-8.
+extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
+
 // While set, a section's results give their process by its place in
 // "processes" ("process": i, before "arrival") instead of by its name, for a
 // page that is given each name once.

@@ -318,13 +318,17 @@ EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport) {
   std::vector<std::vector<SectionFigures>> figures;
+  std::vector<std::vector<std::vector<std::string>>> traces;
   cycleFigures = &figures;
+  cycleTraceLines = &traces;
   resultsByPlace = true;
-  const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
+  const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
   resultsByPlace = false;
+  cycleTraceLines = nullptr;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err), {}, {}, ""};
+      json.status, linesOf(json.out), figures, linesOf(json.err), {},
+      {},          std::move(traces), ""};
   if (!answer.documents.empty()) {
     // The records of the last cycle, in the document's order.
     for (int32_t i = 0; i < processCount; ++i) {
@@ -387,6 +391,21 @@ std::string answerAsJson(const EngineAnswer& answer) {
   for (size_t i = 0; i < answer.shownNames.size(); ++i) {
     if (i > 0) out += ',';
     appendJsonString(out, answer.shownNames[i]);
+  }
+  out += "],\"traces\":[";
+  for (size_t d = 0; d < answer.traces.size(); ++d) {
+    if (d > 0) out += ',';
+    out += '[';
+    for (size_t s = 0; s < answer.traces[d].size(); ++s) {
+      if (s > 0) out += ',';
+      out += '[';
+      for (size_t i = 0; i < answer.traces[d][s].size(); ++i) {
+        if (i > 0) out += ',';
+        appendJsonString(out, answer.traces[d][s][i]);
+      }
+      out += ']';
+    }
+    out += ']';
   }
   out += "],\"report\":";
   appendJsonString(out, answer.report);

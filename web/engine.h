@@ -31,19 +31,23 @@ struct EngineAnswer {
   // The last document's names as a message shows a token: cut to
   // SHOWN_TOKEN_BYTES on a character, with an ellipsis after a cut.
   std::vector<std::string> shownNames;
+  // Per document, each section's trace lines as the console's -x writes
+  // them in UTF-8, beside the document's "trace" of the same section.
+  std::vector<std::vector<std::vector<std::string>>> traces;
   std::string report;  // what the console prints with -s, prompts left out
 };
 
 // Runs `input` through the program with these arguments (as on its command
-// line: -d, -q, -Q and the like) with -j, and with `withReport` once more
-// with -s for the report; both in UTF-8. The documents' results give their
+// line: -d, -q, -Q and the like) with -j and -x, and with `withReport` once
+// more with -s for the report; both in UTF-8. The documents' results give their
 // process by its place, so that each name is in the answer once.
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport = true);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "refusals", "shownNames", "report"}; a section's figures are
+// "messages", "refusals", "shownNames", "traces", "report"}; a section's
+// trace lines are an array of strings; a section's figures are
 // {"weighted":
 // [...], "means": [...]}, each as the text prints it; a refusal is
 // {"process", "field", "message"}.
