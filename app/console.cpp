@@ -19,7 +19,7 @@ namespace {
 // file is opened when the one before has ended.
 class InputBuffer : public TokenSource {
  public:
-  void readFrom(const std::vector<std::string>& files) {
+  void readFrom(const std::vector<std::string_view>& files) {
     files_ = files;
     next_ = 0;
   }
@@ -94,7 +94,7 @@ class InputBuffer : public TokenSource {
 
   static constexpr size_t PUTBACK = 4;
   static constexpr size_t SIZE = 1 << 16;
-  std::vector<std::string> files_{"-"};
+  std::vector<std::string_view> files_{"-"};
   size_t next_ = 0;
   std::string name_;
   int fd_ = -1;
@@ -200,7 +200,7 @@ InputBuffer& inputBuffer() {
 
 std::streambuf& standardInput() { return inputBuffer(); }
 
-std::streambuf& readInputFiles(const std::vector<std::string>& files) {
+std::streambuf& readInputFiles(const std::vector<std::string_view>& files) {
   inputBuffer().readFrom(files);
   return inputBuffer();
 }

@@ -7,6 +7,7 @@
 
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/line_writers.h"
@@ -44,8 +45,9 @@ struct InputFileFailure {
 // The same input, reading instead these files one after the other as one
 // stream of bytes, as cat joins them, "-" being standard input. Each file is
 // opened once the one before has ended; one that cannot be opened or read
-// throws InputFileFailure.
-std::streambuf& readInputFiles(const std::vector<std::string>& files);
+// throws InputFileFailure. The names are viewed, not copied: they must last
+// until the input has ended.
+std::streambuf& readInputFiles(const std::vector<std::string_view>& files);
 
 // True when `in` is that input and the source being read is a terminal.
 bool readingTerminal(std::streambuf& in);

@@ -16,7 +16,10 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
+#include "explain/csv_report.h"
 #include "explain/json_report.h"
+#include "explain/markdown_report.h"
+#include "explain/problem_table.h"
 #include "sched/disciplines.h"
 
 namespace {
@@ -43,7 +46,9 @@ void sortByArrival() {
   std::sort(keys, keys + processCount);
   static ProcessRecord sorted[MAX_PROCESSES];
   for (int32_t i = 0; i < processCount; ++i) {
-    sorted[i] = std::move(inputTable[keys[i] % POSITIONS]);
+    const auto typed = static_cast<int32_t>(keys[i] % POSITIONS);
+    sorted[i] = std::move(inputTable[typed]);
+    typedSlots[typed] = i;
   }
   for (int32_t i = 0; i < processCount; ++i) {
     inputTable[i] = std::move(sorted[i]);
@@ -57,14 +62,16 @@ bool refusedAny = false;
 // An error line about the input. Text typed at a terminal and sent without a
 // line feed (Ctrl-D in mid-line) leaves the cursor after it: the line starts
 // on a new line of its own then.
-void inputError(std::streambuf& in, std::initializer_list<LinePart> parts) {
+void inputError(std::streambuf& in, TextId message,
+                std::initializer_list<LinePart> slots) {
   if (errorLineWouldBeGlued(in)) printError({""});
-  printError(parts);
+  printErrorMessage(message, slots);
 }
 
-void inputError(std::streambuf& in, const std::vector<LinePart>& parts) {
+// The same for a line of more than one message.
+void inputError(std::streambuf& in, std::initializer_list<LinePart> messages) {
   if (errorLineWouldBeGlued(in)) printError({""});
-  printErrorParts(parts);
+  printError(messages);
 }
 
 // After an error line: the rest of the line it was found on goes too, and at
@@ -76,11 +83,18 @@ Outcome reject(std::streambuf& in) {
   return Outcome::rejected;
 }
 
-// The end of a message about a token: a plea for half-width digits and
-// spaces when full-width ones were typed.
-TextId retry(bool fullWidth) {
-  return fullWidth ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY;
-}
+// A message about a token, and the same message ending in a plea for
+// half-width digits and spaces, for when full-width ones were typed.
+struct TokenMessage {
+  TextId plain;
+  TextId halfWidth;
+
+  TextId given(bool fullWidth) const { return fullWidth ? halfWidth : plain; }
+};
+constexpr TokenMessage COUNT_REFUSED{COUNT_NOT_AN_INTEGER,
+                                     COUNT_NOT_AN_INTEGER_HALF_WIDTH};
+constexpr TokenMessage FIELD_REFUSED{FIELD_OUT_OF_RANGE,
+                                     FIELD_OUT_OF_RANGE_HALF_WIDTH};
 
 Outcome readCount(TokenSource& in) {
   int32_t count = 0;
@@ -88,16 +102,15 @@ Outcome readCount(TokenSource& in) {
   const ReadStatus status = readInteger(in, count, token);
   if (status == ReadStatus::endOfInput) return Outcome::endOfInput;
   if (status == ReadStatus::notAnInteger) {
-    inputError(
-        in, {COUNT_NOT_AN_INTEGER, shown(token.bytes), retry(token.fullWidth)});
+    inputError(in, COUNT_REFUSED.given(token.fullWidth), {shown(token.bytes)});
     return reject(in);
   }
   if (status == ReadStatus::outOfRange) {
-    inputError(in, {COUNT_OUT_OF_RANGE, shown(token.bytes), RETRY});
+    inputError(in, COUNT_OUT_OF_RANGE, {shown(token.bytes)});
     return reject(in);
   }
   if (count < 1 || count > MAX_PROCESSES) {
-    inputError(in, {COUNT_OUT_OF_RANGE, count, RETRY});
+    inputError(in, COUNT_OUT_OF_RANGE, {count});
     return reject(in);
   }
   processCount = count;
@@ -106,19 +119,23 @@ Outcome readCount(TokenSource& in) {
 
 // The input ended with only `whole` processes of the list read.
 Outcome listCutShort(std::streambuf& in, int32_t whole) {
-  inputError(in, {LIST_CUT_SHORT, processCount - whole, LIST_CUT_SHORT_TAIL});
+  inputError(in, LIST_CUT_SHORT, {processCount - whole});
   return Outcome::listCutShort;
 }
 
 // A field of a process: the message for a token that is no integer, and the
 // field's name for one out of range.
 struct Field {
-  TextId notAnInteger;
+  TokenMessage notAnInteger;
   TextId name;
 };
-constexpr Field ARRIVAL{ARRIVAL_NOT_AN_INTEGER, ARRIVAL_FIELD};
-constexpr Field SERVICE{SERVICE_NOT_AN_INTEGER, SERVICE_FIELD};
-constexpr Field PRIORITY{PRIORITY_NOT_AN_INTEGER, PRIORITY_FIELD};
+constexpr Field ARRIVAL{
+    {ARRIVAL_NOT_AN_INTEGER, ARRIVAL_NOT_AN_INTEGER_HALF_WIDTH}, ARRIVAL_FIELD};
+constexpr Field SERVICE{
+    {SERVICE_NOT_AN_INTEGER, SERVICE_NOT_AN_INTEGER_HALF_WIDTH}, SERVICE_FIELD};
+constexpr Field PRIORITY{
+    {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
+    PRIORITY_FIELD};
 
 // An optional sign and ASCII digits.
 bool wholeNumber(std::string_view text) {
@@ -138,21 +155,22 @@ bool wholeNumber(std::string_view text) {
 void fieldRefused(TokenSource& in, ReadStatus status, int32_t k,
                   std::string_view name, const Field& field,
                   const ShownToken& token, bool withPriority) {
-  const TextId end = retry(token.fullWidth || hasFullWidthTypo(name));
-  std::vector<LinePart> parts;
-  if (status == ReadStatus::notAnInteger) {
-    parts = {PROCESS_NOT_AN_INTEGER, k, field.notAnInteger, shown(token.bytes),
-             end};
-  } else {
-    parts = {
-        PROCESS_NOT_AN_INTEGER, k,  OF_PROCESS, field.name, FIELD_OUT_OF_RANGE,
-        shown(token.bytes),     end};
-  }
+  const bool fullWidth = token.fullWidth || hasFullWidthTypo(name);
+  const LinePart notInteger[] = {k, shown(token.bytes)};
+  const LinePart outOfRange[] = {k, field.name, shown(token.bytes)};
+  const LinePart refusal =
+      status == ReadStatus::notAnInteger
+          ? withSlots(field.notAnInteger.given(fullWidth),
+                      std::begin(notInteger), std::end(notInteger))
+          : withSlots(FIELD_REFUSED.given(fullWidth), std::begin(outOfRange),
+                      std::end(outOfRange));
+  const LinePart number[] = {shown(name)};
   if (!withPriority && wholeNumber(name)) {
-    parts.insert(parts.end(),
-                 {NAME_IS_A_NUMBER, shown(name), NAME_IS_A_NUMBER_TAIL});
+    inputError(in, {refusal, withSlots(NAME_IS_A_NUMBER, std::begin(number),
+                                       std::end(number))});
+  } else {
+    inputError(in, {refusal});
   }
-  inputError(in, parts);
 }
 
 // A field of process k (from 1), named `name`, with the error line for a
@@ -175,8 +193,7 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
 bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
   if (!readingTerminal(in)) return false;
   reject(in);
-  printLine({CONTINUE_FROM, k,
-             withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST});
+  printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
   return true;
 }
 
@@ -195,7 +212,7 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
-      inputError(in, {NAME_TOO_LONG, i + 1, NAME_TOO_LONG_TAIL});
+      inputError(in, NAME_TOO_LONG, {i + 1});
     } else {
       r.name = name;
     }
@@ -233,8 +250,7 @@ int32_t firstNegativeService() {
 
 void negativeServiceRefused(int32_t i) {
   const ProcessRecord& r = inputTable[i];
-  printError({NEGATIVE_SERVICE, i + 1, NEGATIVE_SERVICE_NAME, shown(r.name),
-              NEGATIVE_SERVICE_VALUE, r.remaining, RETRY});
+  printErrorMessage(NEGATIVE_SERVICE, {i + 1, shown(r.name), r.remaining});
 }
 
 // Every clock of every discipline stays at or below the latest arrival plus
@@ -250,15 +266,22 @@ bool exceedsTimeBound() {
   return latest + total > INT32_MAX;
 }
 
+// Whether the prompts are printed: not for a report to be saved (--quiet).
+bool promptsOn = true;
+
+void prompt(TextId text) {
+  if (promptsOn) printHeader(text);
+}
+
 // Only the very first bytes of the input may be a byte-order mark; they are
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
 Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
-  printHeader(COUNT_PROMPT);
+  prompt(COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  printHeader(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  prompt(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
   outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
@@ -268,7 +291,7 @@ Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
     return reject(in);
   }
   if (exceedsTimeBound()) {
-    inputError(in, {TIME_OUT_OF_RANGE});
+    inputError(in, TIME_OUT_OF_RANGE, {});
     return reject(in);
   }
   return Outcome::cycleRead;
@@ -285,7 +308,7 @@ ReadStatus judgeField(std::string_view token, InputField field, int32_t k,
     std::string_view word;
     const ReadStatus status = readWord(in, word, spill, MAX_NAME_BYTES);
     if (status == ReadStatus::tooLong) {
-      inputError(in, {NAME_TOO_LONG, k, NAME_TOO_LONG_TAIL});
+      inputError(in, NAME_TOO_LONG, {k});
     }
     return status;
   }
@@ -305,7 +328,7 @@ std::vector<int32_t> judgeList() {
     refused.push_back(i + 1);
   }
   if (exceedsTimeBound()) {
-    printError({TIME_OUT_OF_RANGE});
+    printErrorMessage(TIME_OUT_OF_RANGE, {});
     refused.push_back(0);
   }
   return refused;
@@ -320,15 +343,18 @@ void runSections(const ExplainOptions& explain) {
     runExplainedSimulations(explain);
     return;
   }
-  const SectionList& sections = explain.sections;
-  for (int32_t s = 0; s < sections.count; ++s) runSection(sections.rows[s]);
+  runEachSection(explain.sections, RunKept::nothing, [](int32_t) {});
 }
 
 }  // namespace
 
-void runSimulations(const ExplainOptions& explain) {
+void runSimulations(const ExplainOptions& explain, int32_t problem) {
   openReportBatch();
   try {
+    if (problem > 0) {
+      printProblemTable(PROBLEM_HEADER, {problem},
+                        usesPriority(explain.sections));
+    }
     runSections(explain);
   } catch (...) {
     // A failure other than the report's own (which leaves nothing held)
@@ -346,11 +372,11 @@ namespace {
 
 // Reports the failure on the error stream, unless that stream is the one
 // that failed.
-void reportFailure(std::initializer_list<LinePart> message) {
+void reportFailure(TextId message, std::initializer_list<LinePart> slots) {
   abandonRuns();
   runLogOn = false;
   try {
-    printError(message);
+    printErrorMessage(message, slots);
   } catch (const StreamFailure&) {
   }
 }
@@ -367,16 +393,28 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
   const bool withPriority = usesPriority(explain.sections);
+  promptsOn = !explain.quiet;
+  // A spreadsheet's header comes first, whatever follows.
+  const bool utf8 = currentConsole().utf8Out;
+  if (!explain.json && explain.format == ReportFormat::csv) {
+    printCsvHeader(out, utf8);
+  }
+  int32_t accepted = 0;
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
+    ++accepted;
     if (explain.json) {
       printCycleDocument(out, explain);
+    } else if (explain.format == ReportFormat::csv) {
+      printCsvCycle(out, explain, accepted, utf8);
+    } else if (explain.format == ReportFormat::markdown) {
+      printMarkdownCycle(out, explain, accepted, utf8);
     } else {
-      runSimulations(explain);
+      runSimulations(explain, explain.quiet ? accepted : 0);
     }
   }
 }
@@ -388,7 +426,8 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   // Kept for the life of the program, since the writers keep pointing here.
   static Discard discard;
   static std::ostream silent(&discard);
-  setConsole(explain.json ? silent : out, err, utf8Out, utf8Err);
+  const bool document = explain.json || explain.format != ReportFormat::text;
+  setConsole(document ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
   // The console's input is read in place; any other buffer through a copy.
   auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());
@@ -396,15 +435,14 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
   try {
     return runCycles(source != nullptr ? *source : copied, explain, out);
   } catch (const StreamFailure& failure) {
-    reportFailure({failure.message});
+    reportFailure(failure.message, {});
     return 1;
   } catch (const InputFileFailure& failure) {
-    reportFailure({INPUT_FILE_UNREADABLE, shown(failure.file),
-                   INPUT_FILE_REASON, failure.reason});
+    reportFailure(INPUT_FILE_UNREADABLE, {shown(failure.file), failure.reason});
     return 1;
   } catch (const std::ios_base::failure&) {
     // What a standard file buffer throws when a read fails.
-    reportFailure({READ_FAILED});
+    reportFailure(READ_FAILED, {});
     return 1;
   }
 }

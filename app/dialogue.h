@@ -33,8 +33,9 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
 void prepareCycle();
 
 // The sections of the options in their order, on a prepared cycle, each
-// followed by the blocks the options ask for.
-void runSimulations(const ExplainOptions& explain = {});
+// followed by the blocks the options ask for; with `problem` (from 1), the
+// table of the cycle's problem first.
+void runSimulations(const ExplainOptions& explain = {}, int32_t problem = 0);
 
 // The fields of a process, in the order they are typed.
 enum class InputField { name, arrival, service, priority };

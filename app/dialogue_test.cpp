@@ -7,6 +7,7 @@
 #include "core/fixed_texts.h"
 #include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/report_check.h"
 
 namespace {
@@ -63,6 +64,5 @@ TEST(Dialogue, Utf8ConsoleGetsUtf8TextsAndNamesUnchanged) {
                         FIXED_TEXTS[MLFQ_HEADER].utf8 + "\n\xbd\xf8 (5,7)\n",
                     0),
       0u);
-  EXPECT_EQ(got.err, std::string(FIXED_TEXTS[COUNT_OUT_OF_RANGE].utf8) + "-1" +
-                         FIXED_TEXTS[RETRY].utf8 + "\n");
+  EXPECT_EQ(got.err, utf8Message(COUNT_OUT_OF_RANGE, {"-1"}) + "\n");
 }

@@ -1,5 +1,5 @@
-// sched-compare: the five scheduling disciplines on the same processes, cycle
-// after cycle, at the console.
+// sched-compare: the scheduling disciplines of the table in sched/ on the
+// same processes, cycle after cycle, at the console.
 #include <istream>
 #include <ostream>
 

@@ -1,5 +1,6 @@
 #include "app/option_parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <iterator>
@@ -110,9 +111,73 @@ bool takeSections(std::string_view list, Options& options) {
   return true;
 }
 
-bool takeQuantum(std::string_view value, Options& options) {
-  return positiveNumber(value, options.parameters.quantum) ||
-         refuse(options, Refusal::badQuantum, value);
+// Each quantum of the list, at most MAX_QUANTA of them, none twice; all of
+// them or none.
+bool takeQuanta(std::string_view list, Options& options) {
+  const std::vector<std::string_view> items = listItems(list);
+  if (items.size() > static_cast<size_t>(MAX_QUANTA)) {
+    return refuse(options, Refusal::badQuantum, list);
+  }
+  std::vector<int32_t> quanta;
+  for (std::string_view item : items) {
+    int32_t quantum = 0;
+    if (!positiveNumber(item, quantum) ||
+        std::find(quanta.begin(), quanta.end(), quantum) != quanta.end()) {
+      return refuse(options, Refusal::badQuantum, list);
+    }
+    quanta.push_back(quantum);
+  }
+  options.quanta = quanta;
+  options.parameters.quantum = quanta.front();
+  return true;
+}
+
+bool takeOrder(std::string_view value, Options& options) {
+  if (value != "input" && value != "finish") {
+    return refuse(options, Refusal::unknownOrder, value);
+  }
+  options.inputOrder = value == "input";
+  return true;
+}
+
+bool takeFormat(std::string_view value, Options& options) {
+  if (value == "text" || value == "json") {
+    options.format = ReportFormat::text;
+    options.json = value == "json";
+  } else if (value == "csv" || value == "markdown") {
+    options.format =
+        value == "csv" ? ReportFormat::csv : ReportFormat::markdown;
+    options.json = false;
+  } else {
+    return refuse(options, Refusal::unknownFormat, value);
+  }
+  return true;
+}
+
+// Each slice discipline once per quantum, and whether the titles carry the
+// parameters: when they are not the defaults.
+void expandSections(Options& options) {
+  const SectionList named = options.sections;
+  SectionList& sections = options.sections;
+  sections.count = 0;
+  for (int32_t s = 0; s < named.count; ++s) {
+    const int32_t row = named.rows[s];
+    if (DISCIPLINES[row].parameter != TitleParameter::quantum) {
+      sections.quanta[sections.count] = 0;
+      sections.rows[sections.count++] = row;
+      continue;
+    }
+    for (int32_t q : options.quanta) {
+      sections.quanta[sections.count] = q;
+      sections.rows[sections.count++] = row;
+    }
+  }
+  SchedParameters& p = options.parameters;
+  p.titledQuantum = options.quanta.size() != 1 || options.quanta[0] != 1;
+  const SchedParameters defaults;
+  p.titledLevels =
+      !std::equal(p.levels, p.levels + p.levelCount, defaults.levels,
+                  defaults.levels + defaults.levelCount);
 }
 
 // All the levels or none: a refused list leaves the last one given.
@@ -151,10 +216,13 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"help", 'h', &Options::help, nullptr},
     {"version", 'V', &Options::version, nullptr},
     {"disciplines", 'd', nullptr, takeSections},
-    {"quantum", 'q', nullptr, takeQuantum},
+    {"quantum", 'q', nullptr, takeQuanta},
     {"quanta", 'Q', nullptr, takeLevels},
     {"json", 'j', &Options::json, nullptr},
     {"trace", 'x', &Options::trace, nullptr},
+    {"order", '\0', nullptr, takeOrder},
+    {"format", 'f', nullptr, takeFormat},
+    {"quiet", '\0', &Options::quiet, nullptr},
 };
 
 // The row of the long option that `name` is, or a unique prefix of; null
@@ -172,6 +240,7 @@ const OptionRow* longOption(std::string_view name) {
 }
 
 const OptionRow* shortOption(char c) {
+  if (c == '\0') return nullptr;  // a long option alone
   for (const OptionRow& row : OPTION_ROWS) {
     if (row.shortName == c) return &row;
   }
@@ -255,5 +324,6 @@ Options parseOptions(int argc, const char* const* argv) {
     }
     if (!understood) break;
   }
+  if (options.refusal == Refusal::none) expandSections(options);
   return options;
 }

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "explain/explained_cycle.h"
 #include "sched/disciplines.h"
 
 enum class Encoding { automatic, utf8, gbk };
@@ -23,7 +25,9 @@ enum class Refusal {
   badQuantum,
   badLevels,
   needsValue,
-  unknownEncoding
+  unknownEncoding,
+  unknownOrder,
+  unknownFormat
 };
 
 struct Options {
@@ -33,16 +37,26 @@ struct Options {
   bool version = false;
   bool json = false;
   bool trace = false;
+  bool inputOrder = false;  // --order=input
+  bool quiet = false;
+  // -f: text (as without it), json (as -j), csv or markdown; the last wins.
+  ReportFormat format = ReportFormat::text;
   Encoding encoding = Encoding::automatic;
+  // Each slice discipline once per quantum of -q, in the list's order, at
+  // its place in -d's order.
   SectionList sections;
   SchedParameters parameters;
+  std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
   Refusal refusal = Refusal::none;
   std::string refused;
   // The file operands, in order, "-" for standard input; none: standard input.
-  std::vector<std::string> files;
+  // Views of the arguments, which outlive the run: thousands of long
+  // operands are held once, in argv.
+  std::vector<std::string_view> files;
 };
 
 // argv[1 .. argc - 1], up to and including the first argument refused.
+// Without a refusal, the sections come out as Options says.
 Options parseOptions(int argc, const char* const* argv);

@@ -9,12 +9,19 @@
 
 namespace {
 
-const char* const REFUSALS[] = {
-    "none",       "unknownArgument", "unknownDiscipline", "duplicateDiscipline",
-    "badQuantum", "badLevels",       "needsValue",        "unknownEncoding"};
+const char* const REFUSALS[] = {"none",
+                                "unknownArgument",
+                                "unknownDiscipline",
+                                "duplicateDiscipline",
+                                "badQuantum",
+                                "badLevels",
+                                "needsValue",
+                                "unknownEncoding",
+                                "unknownOrder"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
-// flags, "e=", "d=", "q=", "Q=", the files, then "refused=why:bytes".
+// flags, "o=input", "e=", "d=" (the sections, a slice discipline once per
+// quantum), "q=" (the list), "Q=", the files, then "refused=why:bytes".
 std::string described(const Options& o) {
   std::string text;
   const auto add = [&text](const std::string& part) {
@@ -27,6 +34,7 @@ std::string described(const Options& o) {
   if (o.version) add("V");
   if (o.json) add("j");
   if (o.trace) add("x");
+  if (o.inputOrder) add("o=input");
   if (o.encoding != Encoding::automatic) {
     add(o.encoding == Encoding::utf8 ? "e=utf8" : "e=gbk");
   }
@@ -44,8 +52,12 @@ std::string described(const Options& o) {
     add("d=" + names);
   }
   const SchedParameters parameters;
-  if (o.parameters.quantum != parameters.quantum) {
-    add("q=" + std::to_string(o.parameters.quantum));
+  if (o.quanta != std::vector<int32_t>{1}) {
+    std::string quanta;
+    for (int32_t q : o.quanta) {
+      quanta += (quanta.empty() ? "" : ",") + std::to_string(q);
+    }
+    add("q=" + quanta);
   }
   bool sameLevels = o.parameters.levelCount == parameters.levelCount;
   for (int32_t i = 0; i < MAX_LEVELS; ++i) {
@@ -59,7 +71,7 @@ std::string described(const Options& o) {
     }
     add("Q=" + levels);
   }
-  for (const std::string& file : o.files) add("file=" + file);
+  for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
         o.refused);
@@ -80,6 +92,10 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
   std::string sixteen = "1";
   for (int i = 2; i <= 16; ++i) sixteen += "," + std::to_string(i);
   const std::string long40 = std::string(30, 'a') + "bcdefghijk";
+  std::string every;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    every += (every.empty() ? "" : ",") + std::string(d.name);
+  }
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -144,6 +160,19 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"a quantum and levels are apart", {"-q", "3", "-Q", "5,6"}, "q=3 Q=5,6"},
       {"levels keep the quantum", {"-Q", "5,6", "-q", "3"}, "q=3 Q=5,6"},
       {"the defaults of the slices", {"-q", "1", "-Q", "1,2,3,4"}, ""},
+      {"a list of quanta: each slice discipline once per quantum",
+       {"-q", "2,1"},
+       "d=mlfq,sjf,fcfs,rr,rr,frr,frr q=2,1"},
+      {"quanta at the place of each, in the list's order",
+       {"-d", "rrq,sjf,rr", "--quantum=3,1,2"},
+       "d=rrq,rrq,rrq,sjf,rr,rr,rr q=3,1,2"},
+      {"sixteen quanta", {"-d", "fcfs", "-q", sixteen}, "d=fcfs q=" + sixteen},
+      {"the last list of quanta wins", {"-q", "2,3", "-q", "4"}, "q=4"},
+      // The order of the rows.
+      {"--order=input", {"--order=input"}, "o=input"},
+      {"--order finish", {"--order", "finish"}, ""},
+      {"--ord=input", {"--ord=input"}, "o=input"},
+      {"the last order wins", {"--order=input", "--order=finish"}, ""},
       // Operands.
       {"a file", {"in.txt"}, "file=in.txt"},
       {"a lone dash", {"-"}, "file=-"},
@@ -216,12 +245,8 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"a repeat in another case",
        {"-d", "FCFS,fcfs"},
        "refused=duplicateDiscipline:fcfs"},
-      {"all: the ten in the table's order",
-       {"-d", "all"},
-       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
-      {"all in any case, with blanks",
-       {"--disciplines= ALL\t"},
-       "d=mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn,prio,pprio"},
+      {"all: every row in the table's order", {"-d", "all"}, "d=" + every},
+      {"all in any case, with blanks", {"--disciplines= ALL\t"}, "d=" + every},
       {"a name after all is a repeat",
        {"-d", "all,fcfs"},
        "refused=duplicateDiscipline:fcfs"},
@@ -256,6 +281,19 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"quantum with a blank", {"--quantum", "2 "}, "refused=badQuantum:2 "},
       {"quantum empty", {"--quantum="}, "refused=badQuantum:"},
       {"quantum in letters", {"-qtwo"}, "refused=badQuantum:two"},
+      {"a quantum twice", {"-q", "2,1,2"}, "refused=badQuantum:2,1,2"},
+      {"an empty quantum", {"-q", "2,,1"}, "refused=badQuantum:2,,1"},
+      {"seventeen quanta",
+       {"-q", sixteen + ",17"},
+       "refused=badQuantum:" + sixteen + ",17"},
+      {"a refused list keeps the quanta",
+       {"-q", "3", "-q", "3,x"},
+       "q=3 refused=badQuantum:3,x"},
+      {"an order there is not",
+       {"--order=typed"},
+       "refused=unknownOrder:typed"},
+      {"an order in capitals", {"--order=INPUT"}, "refused=unknownOrder:INPUT"},
+      {"an order without a value", {"--order"}, "refused=needsValue:--order"},
       {"a value is the next argument, whatever it is",
        {"-q", "-s"},
        "refused=badQuantum:-s"},

@@ -9,6 +9,7 @@
 
 #include "app/console.h"
 #include "app/dialogue.h"
+#include "app/help.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
 
@@ -27,51 +28,48 @@ void printRefusal(const Options& options) {
   // nothing reaches a terminal as an escape; where the message does not
   // quote the value, an empty one is written "", so that it can be seen.
   const bool quoted = why == Refusal::badQuantum || why == Refusal::badLevels;
-  std::vector<LinePart> parts;
-  const auto showAfter = [&](TextId before) {
-    parts.push_back(before);
-    parts.push_back(options.refused.empty() && !quoted
-                        ? LinePart("\"\"")
-                        : shown(options.refused));
-  };
+  const LinePart value = options.refused.empty() && !quoted
+                             ? LinePart("\"\"")
+                             : shown(options.refused);
   switch (why) {
     case Refusal::unknownArgument:
-      showAfter(UNKNOWN_ARGUMENT);
-      parts.push_back(UNKNOWN_ARGUMENT_TAIL);
+      printErrorMessage(UNKNOWN_ARGUMENT, {value});
       break;
-    case Refusal::unknownDiscipline:
-      showAfter(UNKNOWN_DISCIPLINE);
-      parts.push_back(AVAILABLE);
+    case Refusal::unknownDiscipline: {
+      std::vector<LinePart> names;
       for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
-        if (i > 0) parts.push_back(LIST_SEPARATOR);
-        parts.push_back(LinePart(DISCIPLINES[i].name));
+        if (i > 0) names.push_back(LIST_SEPARATOR);
+        names.push_back(LinePart(DISCIPLINES[i].name));
       }
-      parts.push_back(FULL_STOP);
+      printErrorMessage(
+          UNKNOWN_DISCIPLINE,
+          {value, partsRun(names.data(), names.data() + names.size())});
       break;
+    }
     case Refusal::duplicateDiscipline:
-      showAfter(DUPLICATE_DISCIPLINE);
-      parts.push_back(FULL_STOP);
+      printErrorMessage(DUPLICATE_DISCIPLINE, {value});
       break;
     case Refusal::badQuantum:
-      showAfter(BAD_QUANTUM);
-      parts.push_back(VALUE_TAIL);
+      printErrorMessage(BAD_QUANTUM, {value});
       break;
     case Refusal::badLevels:
-      showAfter(BAD_LEVELS);
-      parts.push_back(VALUE_TAIL);
+      printErrorMessage(BAD_LEVELS, {value});
       break;
     case Refusal::needsValue:
-      showAfter(OPTION_NEEDS_VALUE);
-      parts.push_back(OPTION_NEEDS_VALUE_TAIL);
+      printErrorMessage(OPTION_NEEDS_VALUE, {value});
       break;
     case Refusal::unknownEncoding:
-      showAfter(UNKNOWN_ENCODING);
-      parts.push_back(UNKNOWN_ENCODING_TAIL);
+      printErrorMessage(UNKNOWN_ENCODING, {value});
+      break;
+    case Refusal::unknownOrder:
+      printErrorMessage(UNKNOWN_ORDER, {value});
+      break;
+    case Refusal::unknownFormat:
+      printErrorMessage(UNKNOWN_FORMAT, {value});
       break;
     case Refusal::none:
       return;
   }
-  printErrorParts(parts);
 }
 
 // The error line (status 2), or the usage text or the version (status 1 when
@@ -86,7 +84,7 @@ int printOnly(const Options& options) {
   }
   try {
     if (options.help) {
-      printHeader(HELP);
+      printHelp();
     } else {
       printLine({VERSION_LINE});
     }
@@ -106,10 +104,15 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console) {
   const Options options = parseOptions(argc, argv);
-  const bool utf8Out = wantsUtf8(options.encoding, console.utf8Out);
+  // A document for another program is UTF-8 wherever it goes, unless GBK
+  // is asked for, and goes out as bytes, never through a console's writer.
+  const bool document = !options.json && options.format != ReportFormat::text;
+  const bool utf8Out = document ? options.encoding != Encoding::gbk
+                                : wantsUtf8(options.encoding, console.utf8Out);
   const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
   if (options.encoding == Encoding::automatic) {
-    setConsoleTextWriters(console.textOut, console.textErr);
+    setConsoleTextWriters(document ? nullptr : console.textOut,
+                          console.textErr);
   }
   if (options.refusal != Refusal::none || options.help || options.version) {
     setConsole(out, err, utf8Out, utf8Err);
@@ -121,5 +124,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
                          options.parameters};
   explain.json = options.json;
   explain.trace = options.trace;
+  explain.inputOrder = options.inputOrder;
+  explain.format = options.format;
+  explain.quiet = options.quiet;
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

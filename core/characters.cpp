@@ -86,6 +86,16 @@ bool gbkFullWidthTypo(unsigned first, unsigned second) {
 
 }  // namespace
 
+bool validUtf8(std::string_view bytes) {
+  uint32_t code = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t length = decodeUtf8(bytes, at, code);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 size_t cutLength(std::string_view bytes, size_t most, bool utf8) {
   if (bytes.size() <= most) return bytes.size();
   if (utf8) {

@@ -15,6 +15,10 @@
 // starts a pair), so is a pair.
 size_t cutLength(std::string_view bytes, size_t most, bool utf8);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool validUtf8(std::string_view bytes);
+
 // Appends the bytes as a message shows them: each control byte (below 0x20,
 // and 0x7F) as \xHH with capital digits, so that nothing typed can end the
 // line, move the cursor or reach a terminal as an escape; every other byte as

@@ -77,6 +77,29 @@ TEST(Characters, DisplayWidths) {
   }
 }
 
+TEST(Characters, WellFormedUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } const cases[] = {
+      {"empty", "", true},
+      {"ASCII", "abc", true},
+      {"Chinese", "\xe8\xbf\x9b\xe7\xa8\x8b", true},
+      {"the last character there is", "\xf4\x8f\xbf\xbf", true},
+      {"GBK", "\xbd\xf8\xb3\xcc", false},
+      {"cut short at the end", "a\xe8\xbf", false},
+      {"overlong", "\xc0\xaf", false},
+      {"overlong of three", "\xe0\x80\x80", false},
+      {"a surrogate", "\xed\xa0\x80", false},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+      {"a lone continuation", "\x80", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(validUtf8(c.bytes), c.valid) << c.name;
+  }
+}
+
 TEST(Characters, FullWidthTypos) {
   struct Case {
     const char* name;

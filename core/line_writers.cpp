@@ -122,13 +122,6 @@ struct LineBuffer {
   std::string_view view() const { return std::string_view(bytes.data(), size); }
 };
 
-// The full-width colon that ends a section header: two bytes in GBK, three
-// in UTF-8.
-std::string_view withoutColon(const char* text, bool utf8) {
-  const std::string_view t(text);
-  return t.substr(0, t.size() - (utf8 ? 3 : 2));
-}
-
 LineBuffer line;
 
 // A name's bytes at `at`, which has room for them and for at least
@@ -264,13 +257,22 @@ void appendShown(LineBuffer& line, std::string_view input, bool utf8) {
   if (shownIsCut(input)) line.append(fixedText(ELLIPSIS, utf8));
 }
 
+// A message is made of parts, and a part can be a message.
+void appendMessage(LineBuffer& line, TextId text, const LinePart* slots,
+                   size_t count, bool utf8);
+void writeMessageToConsole(std::ostream& out, TextId text,
+                           const LinePart* slots, size_t count, bool utf8,
+                           ConsoleTextWriter writer);
+
 void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
   switch (part.kind) {
     case LinePart::Kind::text:
-      line.append(fixedText(part.text, utf8));
-      break;
-    case LinePart::Kind::stem:
-      line.append(withoutColon(fixedText(part.text, utf8), utf8));
+      if (part.runBegin != nullptr) {
+        appendMessage(line, part.text, part.runBegin,
+                      static_cast<size_t>(part.runEnd - part.runBegin), utf8);
+      } else {
+        line.append(fixedText(part.text, utf8));
+      }
       break;
     case LinePart::Kind::bytes:
       line.append(part.bytes);
@@ -281,41 +283,112 @@ void appendPart(LineBuffer& line, const LinePart& part, bool utf8) {
     case LinePart::Kind::number:
       line.appendNumber(part.number);
       break;
+    case LinePart::Kind::run:
+      for (const LinePart* p = part.runBegin; p != part.runEnd; ++p) {
+        appendPart(line, *p, utf8);
+      }
+      break;
+    case LinePart::Kind::titled: {
+      const LinePart slots[] = {LinePart(part.text), LinePart(part.bytes)};
+      appendMessage(line, TITLED, slots, 2, utf8);
+      break;
+    }
   }
+}
+
+// The slot a '%' at `at` opens: its digit; a '%' is never a GBK trail byte.
+size_t slotAt(const char* at) { return static_cast<size_t>(at[1] - '0'); }
+
+// A message's text with its slots filled; a slot without a part stays empty.
+void appendMessage(LineBuffer& line, TextId text, const LinePart* slots,
+                   size_t count, bool utf8) {
+  const char* t = fixedText(text, utf8);
+  for (const char* slot; (slot = std::strchr(t, '%')) != nullptr;
+       t = slot + 2) {
+    line.append(std::string_view(t, static_cast<size_t>(slot - t)));
+    if (slotAt(slot) < count) appendPart(line, slots[slotAt(slot)], utf8);
+  }
+  line.append(t);
 }
 
 // At a console with a writer of its own (a Windows console) the fixed texts
 // go through the writer and the rest through the stream, in the order of the
 // line: a line there goes out in as many pieces as it has fixed texts.
-void writeToConsole(std::ostream& out, const LinePart* begin,
-                    const LinePart* end, bool utf8, ConsoleTextWriter writer) {
-  for (const LinePart* part = begin; part != end; ++part) {
-    switch (part->kind) {
-      case LinePart::Kind::text:
-        putText(out, fixedText(part->text, true), fixedText(part->text, utf8),
+void writePartToConsole(std::ostream& out, const LinePart& part, bool utf8,
+                        ConsoleTextWriter writer) {
+  switch (part.kind) {
+    case LinePart::Kind::text:
+      if (part.runBegin != nullptr) {
+        writeMessageToConsole(out, part.text, part.runBegin,
+                              static_cast<size_t>(part.runEnd - part.runBegin),
+                              utf8, writer);
+      } else {
+        putText(out, fixedText(part.text, true), fixedText(part.text, utf8),
                 writer);
-        break;
-      case LinePart::Kind::stem:
-        putText(out, withoutColon(fixedText(part->text, true), true),
-                withoutColon(fixedText(part->text, utf8), utf8), writer);
-        break;
-      case LinePart::Kind::shown:
-        out << shownBytes(part->bytes, utf8);
-        if (shownIsCut(part->bytes)) {
-          putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
-                  writer);
-        }
-        break;
-      default:
-        line.clear();
-        appendPart(line, *part, utf8);
-        out << line.view();
-        break;
+      }
+      break;
+    case LinePart::Kind::titled: {
+      const LinePart slots[] = {LinePart(part.text), LinePart(part.bytes)};
+      writeMessageToConsole(out, TITLED, slots, 2, utf8, writer);
+      break;
     }
+    case LinePart::Kind::shown:
+      out << shownBytes(part.bytes, utf8);
+      if (shownIsCut(part.bytes)) {
+        putText(out, fixedText(ELLIPSIS, true), fixedText(ELLIPSIS, utf8),
+                writer);
+      }
+      break;
+    case LinePart::Kind::run:
+      for (const LinePart* p = part.runBegin; p != part.runEnd; ++p) {
+        writePartToConsole(out, *p, utf8, writer);
+      }
+      break;
+    default:
+      line.clear();
+      appendPart(line, part, utf8);
+      out << line.view();
+      break;
   }
+}
+
+// The two forms of a message's text are walked side by side, from slot to
+// slot: they have the same slots in the same order.
+void writeMessageToConsole(std::ostream& out, TextId text,
+                           const LinePart* slots, size_t count, bool utf8,
+                           ConsoleTextWriter writer) {
+  const char* t8 = fixedText(text, true);
+  const char* t = fixedText(text, utf8);
+  for (;;) {
+    const char* const slot8 = std::strchr(t8, '%');
+    const char* const slot = std::strchr(t, '%');
+    if (slot == nullptr || slot8 == nullptr) break;
+    if (slot != t) {
+      putText(out, std::string_view(t8, static_cast<size_t>(slot8 - t8)),
+              std::string_view(t, static_cast<size_t>(slot - t)), writer);
+    }
+    if (slotAt(slot) < count) {
+      writePartToConsole(out, slots[slotAt(slot)], utf8, writer);
+    }
+    t8 = slot8 + 2;
+    t = slot + 2;
+  }
+  if (*t != '\0') putText(out, t8, t, writer);
+}
+
+void endConsoleLine(std::ostream& out) {
   out << '\n';
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};
+}
+
+void emitAssembled(std::ostream& out) {
+  line.push_back('\n');
+  if (&out == reportOut) {
+    emitReportLine(line.view());
+  } else {
+    emitLine(out, line.view());
+  }
 }
 
 void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
@@ -323,19 +396,30 @@ void writeLine(std::ostream& out, const LinePart* begin, const LinePart* end,
   // What the report holds goes before a line anywhere else.
   if (&out != reportOut && held.count > 0) writeHeld();
   if (writer != nullptr) {
-    writeToConsole(out, begin, end, utf8, writer);
+    for (const LinePart* part = begin; part != end; ++part) {
+      writePartToConsole(out, *part, utf8, writer);
+    }
+    endConsoleLine(out);
     return;
   }
   line.clear();
   for (const LinePart* part = begin; part != end; ++part) {
     appendPart(line, *part, utf8);
   }
-  line.push_back('\n');
-  if (&out == reportOut) {
-    emitReportLine(line.view());
-  } else {
-    emitLine(out, line.view());
+  emitAssembled(out);
+}
+
+void writeMessage(std::ostream& out, TextId text, const LinePart* slots,
+                  size_t count, bool utf8, ConsoleTextWriter writer) {
+  if (&out != reportOut && held.count > 0) writeHeld();
+  if (writer != nullptr) {
+    writeMessageToConsole(out, text, slots, count, utf8, writer);
+    endConsoleLine(out);
+    return;
   }
+  line.clear();
+  appendMessage(line, text, slots, count, utf8);
+  emitAssembled(out);
 }
 
 }  // namespace
@@ -375,10 +459,45 @@ std::string shownInputText(std::string_view input, bool utf8) {
   return text;
 }
 
-LinePart stem(TextId text) {
+LinePart withSlots(TextId text, const LinePart* begin, const LinePart* end) {
   LinePart part(text);
-  part.kind = LinePart::Kind::stem;
+  part.runBegin = begin;
+  part.runEnd = end;
   return part;
+}
+
+LinePart partsRun(const LinePart* begin, const LinePart* end) {
+  LinePart part("");
+  part.kind = LinePart::Kind::run;
+  part.runBegin = begin;
+  part.runEnd = end;
+  return part;
+}
+
+LinePart titled(TextId title, std::string_view parameters) {
+  LinePart part(title);
+  if (!parameters.empty()) {
+    part.kind = LinePart::Kind::titled;
+    part.bytes = parameters;
+  }
+  return part;
+}
+
+void printMessage(TextId text, std::initializer_list<LinePart> slots) {
+  writeMessage(*reportOut, text, slots.begin(), slots.size(), reportUtf8,
+               reportText);
+}
+
+void printErrorMessage(TextId text, std::initializer_list<LinePart> slots) {
+  writeMessage(*errorOut, text, slots.begin(), slots.size(), errorUtf8,
+               errorText);
+}
+
+std::string filledText(TextId text, bool utf8,
+                       std::initializer_list<LinePart> slots) {
+  LineBuffer filled;
+  appendMessage(filled, text, slots.begin(), slots.size(), utf8);
+  return std::string(filled.view());
 }
 
 void printLine(std::initializer_list<LinePart> parts) {
@@ -387,11 +506,6 @@ void printLine(std::initializer_list<LinePart> parts) {
 
 void printError(std::initializer_list<LinePart> parts) {
   writeLine(*errorOut, parts.begin(), parts.end(), errorUtf8, errorText);
-}
-
-void printErrorParts(const std::vector<LinePart>& parts) {
-  writeLine(*errorOut, parts.data(), parts.data() + parts.size(), errorUtf8,
-            errorText);
 }
 
 void printLineParts(const std::vector<LinePart>& parts) {

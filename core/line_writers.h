@@ -51,14 +51,16 @@ void printHeader(TextId text);
 // "name (arrival,finish)", a line feed, then a flush.
 void printResultLine(const ProcessRecord& record);
 
-// One piece of a line: a fixed text (`stem` leaves out its closing full-width
-// colon); bytes written as they are (names, figures); bytes from the input
-// that an error line shows (`shown`: cut to at most SHOWN_TOKEN_BYTES without
-// splitting a character of the stream's encoding, each control byte then
-// written as \xHH, and an ellipsis when there were more); or a number in plain
-// decimal.
+// One piece of a line: a fixed text (with its slots filled when it is made by
+// withSlots, else without slots); bytes written as they are (names, figures);
+// bytes from the input that an error line shows (`shown`: cut to at most
+// SHOWN_TOKEN_BYTES without splitting a character of the stream's encoding,
+// each control byte then written as \xHH, and an ellipsis when there were
+// more); a number in plain decimal; a run of parts (`partsRun`), which fills
+// one slot of a message with a list; or a title with its parameters
+// (`titled`).
 struct LinePart {
-  enum class Kind { text, stem, bytes, shown, number };
+  enum class Kind { text, bytes, shown, number, run, titled };
 
   LinePart(TextId text) : kind(Kind::text), text(text) {}
   LinePart(std::string_view bytes) : kind(Kind::bytes), bytes(bytes) {}
@@ -72,6 +74,8 @@ struct LinePart {
   TextId text = COUNT_PROMPT;
   std::string_view bytes;
   int64_t number = 0;
+  const LinePart* runBegin = nullptr;
+  const LinePart* runEnd = nullptr;
 };
 
 LinePart shown(std::string_view input);
@@ -79,16 +83,37 @@ LinePart shown(std::string_view input);
 // What a `shown` piece writes for `input` on a stream of that encoding, the
 // ellipsis included.
 std::string shownInputText(std::string_view input, bool utf8);
-LinePart stem(TextId text);
+
+// The parts, which must outlive the line, as the one part of a slot.
+LinePart partsRun(const LinePart* begin, const LinePart* end);
+
+// A message as one part of a line, for a line of two messages: the text with
+// its slots filled by the parts, which must outlive the line.
+LinePart withSlots(TextId text, const LinePart* begin, const LinePart* end);
+
+// A discipline's title, then its parameters as the text TITLED puts them;
+// the title alone when there are none. The parameters' bytes must outlive
+// the part.
+LinePart titled(TextId title, std::string_view parameters);
+
+// A message: the whole fixed text `text`, each of its slots %0, %1, ...
+// written as the part of `slots` at that place, as one line on the report
+// stream, then a flush.
+void printMessage(TextId text, std::initializer_list<LinePart> slots);
+
+// The same on the error stream.
+void printErrorMessage(TextId text, std::initializer_list<LinePart> slots);
+
+// The message's bytes, without a line feed, in UTF-8 or in GBK: what the
+// writers above would write of it to a stream of that encoding.
+std::string filledText(TextId text, bool utf8,
+                       std::initializer_list<LinePart> slots);
 
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);
 
 // One error line of these pieces on the error stream, then a flush.
 void printError(std::initializer_list<LinePart> parts);
-
-// The same, for a line whose number of pieces is known only at run time.
-void printErrorParts(const std::vector<LinePart>& parts);
 
 // A report line whose number of pieces is known only at run time.
 void printLineParts(const std::vector<LinePart>& parts);

@@ -10,6 +10,7 @@
 
 #include "core/line_sink.h"
 #include "tests/console_guard.h"
+#include "tests/dialogue_model.h"
 
 TEST(LineWriters, ResultLines) {
   struct Case {
@@ -170,15 +171,12 @@ TEST(LineWriters, ErrorLinesFromTextsInputAndNumbers) {
     std::ostringstream err;
     const ConsoleGuard restore;
     setConsole(out, err, !c.utf8, c.utf8);
-    printError({PROCESS_NOT_AN_INTEGER, c.number, SERVICE_NOT_AN_INTEGER,
-                shown(c.input), TOKEN_RETRY});
-    const auto text = [&c](TextId id) {
-      return std::string(c.utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
-    };
-    EXPECT_EQ(err.str(), text(PROCESS_NOT_AN_INTEGER) +
-                             std::to_string(c.number) +
-                             text(SERVICE_NOT_AN_INTEGER) + c.shown +
-                             text(TOKEN_RETRY) + "\n");
+    printErrorMessage(SERVICE_NOT_AN_INTEGER, {c.number, shown(c.input)});
+    const std::string number = std::to_string(c.number);
+    EXPECT_EQ(err.str(),
+              (c.utf8 ? utf8Message(SERVICE_NOT_AN_INTEGER, {number, c.shown})
+                      : gbkMessage(SERVICE_NOT_AN_INTEGER, {number, c.shown})) +
+                  "\n");
     EXPECT_EQ(shownInputText(c.input, c.utf8), c.shown);
     EXPECT_EQ(out.str(), "");
   }
@@ -219,13 +217,21 @@ TEST(LineWriters, AConsolesOwnWriterTakesTheFixedTextsInUtf8) {
   r.arrival = 1;
   r.finish = 2;
   printResultLine(r);
-  printError({NAME_TOO_LONG, 3, NAME_TOO_LONG_TAIL});
-  printLine({stem(SJF_HEADER), " 1.00*"});
-  const auto utf8 = [](TextId id) { return std::string(FIXED_TEXTS[id].utf8); };
-  const std::string sjf = utf8(SJF_HEADER);
-  EXPECT_EQ(screen, "[" + utf8(FCFS_HEADER) + "]\n\xbd\xf8 (1,2)\n[" +
-                        utf8(NAME_TOO_LONG) + "]3[" + utf8(NAME_TOO_LONG_TAIL) +
-                        "]\n[" + sjf.substr(0, sjf.size() - 3) + "] 1.00*\n");
+  printErrorMessage(NAME_TOO_LONG, {3});
+  printLine({SJF_TITLE, " 1.00*"});
+  // A slot at either end, a run of parts in a slot, and a slot given no part.
+  const LinePart name[] = {r.name};
+  printErrorMessage(INPUT_FILE_UNREADABLE, {"f", partsRun(name, name + 1)});
+  const LinePart run[] = {"a", LIST_SEPARATOR, "b"};
+  printErrorMessage(UNKNOWN_DISCIPLINE, {"x", partsRun(run, run + 3)});
+  printErrorMessage(OPTION_NEEDS_VALUE, {});
+  EXPECT_EQ(screen,
+            "[先来先服务：]\n\xbd\xf8 (1,2)\n"
+            "[进程名过长：第]3[个进程的名字超过65536字节，请重新输入。]\n"
+            "[短作业优先] 1.00*\n"
+            "[无法读取输入文件“]f[”：]\xbd\xf8\n"
+            "[无法识别的调度算法：]x[。可用的有：]a[、]b[。]\n"
+            "[选项][需要一个值。]\n");
   setConsoleTextWriters(failingWriter, nullptr);
   EXPECT_THROW(printHeader(COUNT_PROMPT), StreamFailure);
   setConsoleTextWriters(nullptr, nullptr);
@@ -339,7 +345,7 @@ TEST(LineWriters, ABatchKeepsTheOrderAndOneCallALine) {
     arrived.clear();
     openReportBatch();
     printResultLine(numbered(0));
-    printError({NAME_TOO_LONG, 3, NAME_TOO_LONG_TAIL});
+    printErrorMessage(NAME_TOO_LONG, {3});
     printHeader(FCFS_HEADER);
     // Far more than one run of lines.
     for (int32_t i = 1; i <= 5000; ++i) printResultLine(numbered(i));
@@ -348,8 +354,10 @@ TEST(LineWriters, ABatchKeepsTheOrderAndOneCallALine) {
     closeReportBatch();
     std::vector<std::string> expected = {
         numberedLine(0),
-        "err " + std::string(FIXED_TEXTS[NAME_TOO_LONG].gbk) + "3" +
-            FIXED_TEXTS[NAME_TOO_LONG_TAIL].gbk + "\n",
+        "err \xbd\xf8\xb3\xcc\xc3\xfb\xb9\xfd\xb3\xa4\xa3\xba\xb5\xda"
+        "3\xb8\xf6\xbd\xf8\xb3\xcc\xb5\xc4\xc3\xfb\xd7\xd6\xb3\xac\xb9\xfd"
+        "65536\xd7\xd6\xbd\xda\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+        "\xc8\xeb\xa1\xa3\n",  // 进程名过长：第3个进程的名字超过65536字节，请重新输入。
         "out " + std::string(FIXED_TEXTS[FCFS_HEADER].gbk) + "\n"};
     for (int32_t i = 1; i <= 5000; ++i) expected.push_back(numberedLine(i));
     expected.push_back("out table row\n");

@@ -6,6 +6,7 @@
 
 int32_t processCount = 0;
 ProcessRecord inputTable[MAX_PROCESSES];
+int32_t typedSlots[MAX_PROCESSES];
 
 void ProcessName::assignElsewhere(std::string_view bytes) {
   if (bytes.empty()) {

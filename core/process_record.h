@@ -165,6 +165,9 @@ struct ProcessRecord {
 // - 1 are meaningful. Each discipline copies it into a table of its own.
 extern int32_t processCount;
 extern ProcessRecord inputTable[MAX_PROCESSES];
+// The slots in the order the processes were typed, set with the slots: the
+// k-th process typed (from 0) sits at typedSlots[k].
+extern int32_t typedSlots[MAX_PROCESSES];
 
 // Copies what a working table takes from the input: everything but `finish`,
 // which every simulation writes before it prints a record. Inline: every

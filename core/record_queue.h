@@ -243,13 +243,6 @@ class RecordQueue {
 // Counts of steps and sums of quanta are 64-bit: a hundred records of a huge
 // quantum make a round longer than 32 bits hold.
 
-namespace recordQueueDetail {
-
-// The queue's records front to back, to read and adjust in place.
-inline RecordQueue& queuedRecords(RecordQueue& queue) { return queue; }
-
-}  // namespace recordQueueDetail
-
 // How many steps from now are plain in a row, at most `bound`, for a run
 // that keeps what it found: `known` is set when the count found is that of
 // an unbounded run, which may pass the bound, every record having been

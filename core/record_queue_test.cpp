@@ -102,7 +102,7 @@ TEST(RecordQueue, RequeueFrontMovesTheFrontToTheBack) {
 TEST(RecordQueue, PlainStepsAreLoggedAsTrainsOfWholeSlices) {
   RecordQueue q = queueOf({100, 100});
   int32_t slot = 0;
-  for (ProcessRecord& r : recordQueueDetail::queuedRecords(q)) r.slot = slot++;
+  for (ProcessRecord& r : q) r.slot = slot++;
   runLogOn = true;
   startRunLog();
   // Five steps of 3 from 10: the first record runs at 10, 16 and 22, the

@@ -54,7 +54,7 @@ void printComparison(const SectionSummary* sections, int32_t count) {
            {HEADING_MEAN_WAITING},
            {HEADING_MEAN_RESPONSE}};
   for (int32_t s = 0; s < count; ++s) {
-    cells.push_back({stem(sections[s].header)});
+    cells.push_back({titled(sections[s].title, sections[s].parameters)});
     for (std::string* column : columns) {
       std::string& f = column[s];
       const bool marked = f.back() == '*';

@@ -10,13 +10,10 @@
 #include "sched/disciplines.h"
 
 struct SectionSummary {
-  TextId header;
+  TextId title;
+  std::string parameters;  // what its title carries, if anything
   SectionMeans means;
 };
-
-// The sections of the default cycle, and the most a cycle can have.
-constexpr int SECTION_COUNT = 5;
-constexpr int32_t MAX_SECTIONS = DISCIPLINE_COUNT;
 
 // The figures of one column as printed, with "*" after each that is the
 // smallest of its column; "-" is never the smallest.

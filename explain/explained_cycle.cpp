@@ -9,16 +9,18 @@
 void runExplainedSimulations(const ExplainOptions& options) {
   SectionSummary summaries[MAX_SECTIONS];
   const SectionList& sections = options.sections;
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    // The statistics need only the sums.
-    startRunLog(options.timeline || options.trace);
-    runSection(sections.rows[s]);
-    summaries[s].header = DISCIPLINES[sections.rows[s]].header;
-    if (options.statistics) summaries[s].means = printStatistics();
+  const RowChoice rows{options.inputOrder, usesPriority(sections)};
+  // The statistics need only the sums.
+  const RunKept kept =
+      options.timeline || options.trace ? RunKept::trains : RunKept::sums;
+  runEachSection(sections, kept, [&](int32_t s) {
+    summaries[s].title = DISCIPLINES[sections.rows[s]].title;
+    if (options.statistics) {
+      summaries[s].parameters = sectionParameters(sections, s);
+      summaries[s].means = printStatistics(rows);
+    }
     if (options.timeline) printTimeline();
     if (options.trace) printTrace(sections.rows[s]);
-  }
-  runLogOn = false;
+  });
   if (options.statistics) printComparison(summaries, sections.count);
 }

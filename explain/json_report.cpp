@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -17,7 +18,7 @@
 #include "explain/trace.h"
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
-bool resultsByPlace = false;
+bool pageDocuments = false;
 std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
 
 namespace {
@@ -120,41 +121,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-size_t utf8SequenceAt(std::string_view s, size_t at) {
-  const auto byte = [&](size_t i) {
-    return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u;
-  };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return 1;
-  const auto cont = [&](size_t i, unsigned lo, unsigned hi) {
-    return byte(i) >= lo && byte(i) <= hi;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4
-                                                                         : 0;
-  }
-  return 0;
-}
-
-bool validUtf8(std::string_view s) {
-  for (size_t at = 0; at < s.size();) {
-    const size_t n = utf8SequenceAt(s, at);
-    if (n == 0) return false;
-    at += n;
-  }
-  return true;
-}
-
 // The character of a GBK pair, or U+FFFD.
 char32_t gbkPair(unsigned lead, unsigned trail) {
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail == 0x7F ||
@@ -185,21 +151,20 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// The header's text without its closing full-width colon (three bytes).
-std::string_view title(TextId header) {
-  const std::string_view t = FIXED_TEXTS[header].utf8;
-  return t.substr(0, t.size() - 3);
-}
-
 // Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service.
-void putProcessFields(JsonSink& out, const ProcessRecord& r) {
+// name, arrival and service, and its priority when the cycle asks for them.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
   out.put("{\"name\":");
   putJsonString(out, nameAsUtf8(r.name));
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
   putField(out, "service", r.remaining);
+  if (withPriority) {
+    out.put(',');
+    putField(out, "priority", r.priority);
+  }
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -207,14 +172,43 @@ void putProcesses(JsonSink& out, bool withPriority) {
   for (int32_t i = 0; i < processCount; ++i) {
     const ProcessRecord& r = inputTable[i];
     if (i > 0) out.put(',');
-    putProcessFields(out, r);
-    if (withPriority) {
-      out.put(',');
-      putField(out, "priority", r.priority);
+    putProcessFields(out, r, withPriority);
+    if (pageDocuments) {
+      out.put(",\"shown\":");
+      putJsonString(out, nameAsUtf8(shownInputText(r.name.view(), true)));
     }
     out.put('}');
   }
   out.put(']');
+}
+
+// The parameters a section ran with: its quantum, or mlfq's levels, each
+// null where the discipline has none.
+void putParameters(JsonSink& out, const SectionList& sections, int32_t s) {
+  const TitleParameter which = DISCIPLINES[sections.rows[s]].parameter;
+  out.put(',');
+  if (which == TitleParameter::quantum) {
+    putField(
+        out, "quantum",
+        sections.quanta[s] > 0 ? sections.quanta[s] : schedParameters.quantum);
+  } else {
+    out.put("\"quantum\":null");
+  }
+  out.put(",\"levels\":");
+  if (which == TitleParameter::levels) {
+    out.put('[');
+    for (int32_t i = 0; i < schedParameters.levelCount; ++i) {
+      if (i > 0) out.put(',');
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits,
+                                      schedParameters.levels[i])
+                            .ptr;
+      out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.put(']');
+  } else {
+    out.put("null");
+  }
 }
 
 struct SlotRun {
@@ -408,28 +402,33 @@ void markBest(std::vector<SectionFigures>& sections) {
   }
 }
 
-void putSection(JsonSink& out, int32_t row, bool trace,
-                std::vector<ProcessStatistics>& stats) {
-  const DisciplineEntry& d = DISCIPLINES[row];
+void putSection(JsonSink& out, const SectionList& sections, int32_t section,
+                bool trace, std::vector<ProcessStatistics>& stats) {
+  const bool withPriority = usesPriority(sections);
   computeStatistics(stats);
   out.put("{\"discipline\":");
-  putJsonString(out, d.name);
+  putJsonString(out, DISCIPLINES[sections.rows[section]].name);
   out.put(",\"title\":");
-  putJsonString(out, title(d.header));
+  putJsonString(out, sectionTitleUtf8(sections, section));
+  putParameters(out, sections, section);
   out.put(",\"results\":[");
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     if (i > 0) out.put(',');
-    if (resultsByPlace) {
+    if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
       out.put(',');
       putField(out, "arrival", r.arrival);
       out.put(',');
       putField(out, "service", r.remaining);
+      if (withPriority) {
+        out.put(',');
+        putField(out, "priority", r.priority);
+      }
     } else {
-      putProcessFields(out, r);
+      putProcessFields(out, r, withPriority);
     }
     out.put(',');
     putField(out, "start", runsOf(s.slot).front().start);
@@ -456,7 +455,7 @@ void putSection(JsonSink& out, int32_t row, bool trace,
   putField(out, "response", true, m.response);
   out.put("},");
   putRuns(out);
-  if (trace) putTrace(out, row);
+  if (trace) putTrace(out, sections.rows[section]);
   out.put('}');
   if (cycleFigures != nullptr)
     cycleFigures->back().push_back(figuresOf(stats, m));
@@ -473,14 +472,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
   if (cycleTraceLines != nullptr && options.trace) {
     cycleTraceLines->emplace_back();
   }
-  runLogOn = true;
-  for (int32_t s = 0; s < sections.count; ++s) {
-    startRunLog();
-    runSection(sections.rows[s]);
+  runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
-    putSection(out, sections.rows[s], options.trace, stats);
-  }
-  runLogOn = false;
+    putSection(out, sections, s, options.trace, stats);
+  });
   if (cycleFigures != nullptr) markBest(cycleFigures->back());
   out.put("]}\n");
 }

@@ -29,10 +29,12 @@ extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 // each section's trace lines as the text writes them in UTF-8.
 extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
 
-// While set, a section's results give their process by its place in
-// "processes" ("process": i, before "arrival") instead of by its name, for a
-// page that is given each name once.
-extern bool resultsByPlace;
+// While set, documents take the page's form, which holds each name once:
+// each process also carries "shown", its name as a message shows a token
+// (cut on a character, an ellipsis after a cut, control bytes escaped), and
+// a section's results give their process by its place in "processes"
+// ("process": i, before "arrival") instead of by its name.
+extern bool pageDocuments;
 
 // A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
 // pair, each byte that neither explains becoming U+FFFD.

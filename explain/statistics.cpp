@@ -194,14 +194,39 @@ void meanFigures(const SectionMeans& means,
 
 namespace {
 
-constexpr int32_t STATISTICS_COLUMNS = 9;
+// The columns of the table, in the order printed. The priority's is there
+// only when the cycle has priorities; the columns after it then stand one
+// further right.
+enum class Column {
+  name,
+  arrival,
+  service,
+  priority,
+  start,
+  finish,
+  turnaround,
+  weighted,
+  waiting,
+  response,
+  count
+};
+constexpr int32_t STATISTICS_COLUMNS = static_cast<int32_t>(Column::count);
+
+// Where column c stands, with the priority's or without it.
+constexpr int32_t place(Column c, bool priority) {
+  const auto at = static_cast<int32_t>(c);
+  return priority || c < Column::priority ? at : at - 1;
+}
 
 const TableCell STATISTICS_HEADINGS[STATISTICS_COLUMNS] = {
+    {HEADING_NAME},       {HEADING_ARRIVAL},  {HEADING_SERVICE},
+    {HEADING_PRIORITY},   {HEADING_START},    {HEADING_FINISH},
+    {HEADING_TURNAROUND}, {HEADING_WEIGHTED}, {HEADING_WAITING},
+    {HEADING_RESPONSE}};
+const TableCell STATISTICS_HEADINGS_PLAIN[STATISTICS_COLUMNS - 1] = {
     {HEADING_NAME},     {HEADING_ARRIVAL}, {HEADING_SERVICE},
     {HEADING_START},    {HEADING_FINISH},  {HEADING_TURNAROUND},
     {HEADING_WEIGHTED}, {HEADING_WAITING}, {HEADING_RESPONSE}};
-
-constexpr int32_t WEIGHTED_COLUMN = 6;
 
 // The greatest and the least figure of a column: the widest as printed is
 // one of them.
@@ -260,52 +285,84 @@ void writeFigure(char* end, int64_t value) {
 }
 
 // The rows of the statistics, each in `line`, whose cell c ends at end[c].
-template <bool narrow>
+template <bool narrow, bool priority>
 void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
                const std::vector<int64_t>& nameWidth) {
+  const auto endOf = [&end](Column c) { return end[place(c, priority)]; };
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     char* const row = line.start(r.name, nameWidth[i]);
-    keptArrival[s.slot].write(row + end[1], r.arrival);
-    keptService[s.slot].write(row + end[2], r.remaining);
-    writeFigure<narrow>(row + end[3], r.arrival + s.response);
-    writeFigure<narrow>(row + end[4], r.arrival + s.turnaround);
-    writeFigure<narrow>(row + end[5], s.turnaround);
-    writeFigure<narrow>(row + end[7], s.waiting);
-    writeFigure<narrow>(row + end[8], s.response);
-    char* const ratioEnd = row + end[WEIGHTED_COLUMN];
+    keptArrival[s.slot].write(row + endOf(Column::arrival), r.arrival);
+    keptService[s.slot].write(row + endOf(Column::service), r.remaining);
+    if (priority) {
+      writeNumberBackward(row + endOf(Column::priority), r.priority);
+    }
+    writeFigure<narrow>(row + endOf(Column::start), r.arrival + s.response);
+    writeFigure<narrow>(row + endOf(Column::finish), r.arrival + s.turnaround);
+    writeFigure<narrow>(row + endOf(Column::turnaround), s.turnaround);
+    writeFigure<narrow>(row + endOf(Column::waiting), s.waiting);
+    writeFigure<narrow>(row + endOf(Column::response), s.response);
+    char* const ratioEnd = row + endOf(Column::weighted);
     if (s.weighted) {
       writeRatioBackward(ratioEnd, s.turnaround, r.remaining,
                          s.weightedTurnaround);
     } else {
       ratioEnd[-1] = '-';
     }
-    line.print(row + end[STATISTICS_COLUMNS - 1]);
+    line.print(row + endOf(Column::response));
   }
+}
+
+// Priorities are asked for seldom: their rows take the general figures,
+// apart, so that the usual rows' writers stay inline in theirs.
+[[gnu::noinline]] void printPriorityRows(
+    TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
+    const std::vector<int64_t>& nameWidth) {
+  printRows<false, true>(line, end, nameWidth);
 }
 
 }  // namespace
 
-SectionMeans printStatistics() {
+void putInTypedOrder(std::vector<ProcessStatistics>& stats) {
+  int32_t entryOf[MAX_PROCESSES];
+  for (size_t i = 0; i < stats.size(); ++i) {
+    entryOf[stats[i].slot] = static_cast<int32_t>(i);
+  }
+  std::vector<ProcessStatistics> typed;
+  typed.reserve(stats.size());
+  for (size_t k = 0; k < stats.size(); ++k) {
+    typed.push_back(stats[static_cast<size_t>(entryOf[typedSlots[k]])]);
+  }
+  stats.swap(typed);
+}
+
+SectionMeans printStatistics(const RowChoice& rows) {
   computeStatistics(stats);
   const SectionMeans m = meansOf(stats);
+  if (rows.inputOrder) putInTypedOrder(stats);
   const bool utf8 = currentConsole().utf8Out;
+  const int32_t columns =
+      rows.priority ? STATISTICS_COLUMNS : STATISTICS_COLUMNS - 1;
+  const TableCell* const headings =
+      rows.priority ? STATISTICS_HEADINGS : STATISTICS_HEADINGS_PLAIN;
+  const auto at = [&rows](Column c) { return place(c, rows.priority); };
 
   // Each column as wide as its widest cell, known before any row is written:
   // a name's columns from its bytes, and a figure's from the greatest and
   // the least of its column, the widest of them as printed.
   TableLayout layout;
-  layout.columns = STATISTICS_COLUMNS;
+  layout.columns = columns;
   int64_t headingWidth[STATISTICS_COLUMNS];
-  for (int32_t c = 0; c < STATISTICS_COLUMNS; ++c) {
-    headingWidth[c] = cellWidth(STATISTICS_HEADINGS[c].part, utf8);
+  for (int32_t c = 0; c < columns; ++c) {
+    headingWidth[c] = cellWidth(headings[c].part, utf8);
     layout.width[c] = headingWidth[c];
   }
   static std::vector<int64_t> nameWidth;
   nameWidth.resize(stats.size());
   // One a column of whole numbers, held apart so that they stay in registers.
-  Extent arrival, service, start, finish, turnaround, waiting, response;
+  Extent arrival, service, priority, start, finish, turnaround, waiting,
+      response;
   bool anyRatio = false;
   bool anyDash = false;
   double mostRatio = 0;
@@ -314,10 +371,12 @@ SectionMeans printStatistics() {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
     nameWidth[i] = bytesWidth(r.name, utf8);
-    layout.width[0] = std::max(layout.width[0], nameWidth[i]);
+    layout.width[at(Column::name)] =
+        std::max(layout.width[at(Column::name)], nameWidth[i]);
     // The columns as the rows below write them.
     arrival.add(r.arrival);
     service.add(r.remaining);
+    if (rows.priority) priority.add(r.priority);
     start.add(r.arrival + s.response);
     finish.add(r.arrival + s.turnaround);
     turnaround.add(s.turnaround);
@@ -333,17 +392,18 @@ SectionMeans printStatistics() {
       leastRatio = std::min(leastRatio, s.weightedTurnaround);
     }
   }
-  const auto widen = [&layout](int32_t c, const Extent& figures) {
-    layout.width[c] = std::max(layout.width[c], figures.width());
+  const auto widen = [&layout, &at](Column c, const Extent& figures) {
+    layout.width[at(c)] = std::max(layout.width[at(c)], figures.width());
   };
-  widen(1, arrival);
-  widen(2, service);
-  widen(3, start);
-  widen(4, finish);
-  widen(5, turnaround);
-  widen(7, waiting);
-  widen(8, response);
-  int64_t& ratioWidth = layout.width[WEIGHTED_COLUMN];
+  widen(Column::arrival, arrival);
+  widen(Column::service, service);
+  if (rows.priority) widen(Column::priority, priority);
+  widen(Column::start, start);
+  widen(Column::finish, finish);
+  widen(Column::turnaround, turnaround);
+  widen(Column::waiting, waiting);
+  widen(Column::response, response);
+  int64_t& ratioWidth = layout.width[at(Column::weighted)];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
   if (anyRatio) {
     ratioWidth = std::max({ratioWidth, twoDecimalsWidth(mostRatio),
@@ -352,34 +412,32 @@ SectionMeans printStatistics() {
   std::string meanFigure[MEAN_COUNT];
   meanFigures(m, meanFigure);
   // The means under the last four columns.
-  const TableCell means[STATISTICS_COLUMNS] = {{stem(STATISTICS_MEANS)},
-                                               {""},
-                                               {""},
-                                               {""},
-                                               {""},
-                                               {meanFigure[0]},
-                                               {meanFigure[1]},
-                                               {meanFigure[2]},
-                                               {meanFigure[3]}};
+  TableCell means[STATISTICS_COLUMNS] = {
+      {STATISTICS_MEANS}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}};
+  for (int32_t k = 0; k < MEAN_COUNT; ++k) {
+    means[columns - MEAN_COUNT + k] = {meanFigure[k]};
+  }
   int64_t meansWidth[STATISTICS_COLUMNS];
-  for (int32_t c = 0; c < STATISTICS_COLUMNS; ++c) {
+  for (int32_t c = 0; c < columns; ++c) {
     meansWidth[c] = cellWidth(means[c].part, utf8);
     layout.width[c] = std::max(layout.width[c], meansWidth[c]);
   }
 
   printHeader(STATISTICS_HEADER);
-  printTableRow(layout, STATISTICS_HEADINGS, headingWidth);
+  printTableRow(layout, headings, headingWidth);
   static TableLine line;
   line.begin(layout);
   int64_t end[STATISTICS_COLUMNS] = {};
-  for (int32_t c = 1; c < STATISTICS_COLUMNS; ++c) end[c] = line.end(c);
+  for (int32_t c = 1; c < columns; ++c) end[c] = line.end(c);
   const bool narrow = start.narrow() && finish.narrow() &&
                       turnaround.narrow() && waiting.narrow() &&
                       response.narrow();
-  if (narrow) {
-    printRows<true>(line, end, nameWidth);
+  if (rows.priority) {
+    printPriorityRows(line, end, nameWidth);
+  } else if (narrow) {
+    printRows<true, false>(line, end, nameWidth);
   } else {
-    printRows<false>(line, end, nameWidth);
+    printRows<false, false>(line, end, nameWidth);
   }
   printTableRow(layout, means, meansWidth);
   return m;

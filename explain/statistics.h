@@ -31,8 +31,21 @@ void computeStatistics(std::vector<ProcessStatistics>& out);
 // The means, each a sum in finish order divided by the count.
 SectionMeans meansOf(const std::vector<ProcessStatistics>& stats);
 
-// The block after a section's result lines; returns its means.
-SectionMeans printStatistics();
+// How a statistics table lists its processes: in the order the section
+// finished them or in the order they were typed, and with their priorities
+// after their services or without.
+struct RowChoice {
+  bool inputOrder = false;
+  bool priority = false;
+};
+
+// The block after a section's result lines; returns its means, summed in
+// finish order whatever the rows' order.
+SectionMeans printStatistics(const RowChoice& rows = {});
+
+// The entries of `stats` (in finish order) in the order the processes were
+// typed.
+void putInTypedOrder(std::vector<ProcessStatistics>& stats);
 
 // A figure with exactly two decimals, correctly rounded.
 std::string twoDecimals(double value);

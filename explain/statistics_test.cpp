@@ -37,6 +37,7 @@ TEST(Statistics, MeansLeaveZeroServicesOutOfTheWeightedOne) {
 }
 
 TEST(Comparison, TheSmallestAsPrintedIsMarked) {
+  constexpr int SECTION_COUNT = 5;  // a column of the default cycle
   struct Case {
     const char* name;
     std::string column[SECTION_COUNT];

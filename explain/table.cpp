@@ -12,23 +12,18 @@
 
 namespace {
 
-// The bytes of a cell as the report's encoding writes them; a stem leaves out
-// the closing full-width colon.
+// The bytes of a cell as the report's encoding writes them.
 std::string_view cellBytes(const LinePart& part, bool utf8) {
-  if (part.kind != LinePart::Kind::text && part.kind != LinePart::Kind::stem) {
-    return part.bytes;
-  }
+  if (part.kind != LinePart::Kind::text) return part.bytes;
   const FixedText& t = FIXED_TEXTS[part.text];
-  const std::string_view form = utf8 ? t.utf8 : t.gbk;
-  if (part.kind == LinePart::Kind::text) return form;
-  return form.substr(0, form.size() - (utf8 ? 3 : 2));
+  return utf8 ? t.utf8 : t.gbk;
 }
 
 bool isEmpty(const LinePart& part) {
   return part.kind == LinePart::Kind::bytes && part.bytes.empty();
 }
 
-// One line with fixed texts in it (headings, stems), which go out as parts
+// One line with fixed texts in it (headings, titles), which go out as parts
 // of their own: runs of bytes (figures, names, blanks) are joined into one
 // piece each. Blanks are owed until something follows them, so that no line
 // ends in white space. The runs are written one after another into one
@@ -147,14 +142,18 @@ int64_t cellWidth(const LinePart& part, bool utf8) {
     if ((any & 0x8080808080808080u) == 0) return static_cast<int64_t>(size);
     return displayWidth(part.bytes, utf8);
   }
-  if (part.kind != LinePart::Kind::text && part.kind != LinePart::Kind::stem) {
+  if (part.kind == LinePart::Kind::titled) {
+    // The title, two parentheses of two columns each and ASCII parameters.
+    return cellWidth(LinePart(part.text), utf8) + 4 +
+           static_cast<int64_t>(part.bytes.size());
+  }
+  if (part.kind != LinePart::Kind::text) {
     return displayWidth(cellBytes(part, utf8), utf8);
   }
   // A fixed text's width is worked out once for each form: every table has
   // its headings. Kept plus one, 0 until worked out.
-  static int64_t kept[2][2][FIXED_TEXT_COUNT] = {};
-  int64_t& width =
-      kept[utf8 ? 1 : 0][part.kind == LinePart::Kind::stem ? 1 : 0][part.text];
+  static int64_t kept[2][FIXED_TEXT_COUNT] = {};
+  int64_t& width = kept[utf8 ? 1 : 0][part.text];
   if (width == 0) width = displayWidth(cellBytes(part, utf8), utf8) + 1;
   return width - 1;
 }

@@ -13,11 +13,11 @@
 #include "core/process_record.h"
 
 struct TableCell {
-  LinePart part;  // a fixed text, a stem or bytes; empty bytes for nothing
+  LinePart part;  // a fixed text or bytes; empty bytes for nothing
   bool marked = false;  // a "*" in the gutter after it, where there is one
 };
 
-constexpr int32_t MOST_TABLE_COLUMNS = 9;
+constexpr int32_t MOST_TABLE_COLUMNS = 10;
 constexpr int64_t TABLE_SEPARATOR = 2;
 
 // The columns of a table: how many, each one's width, and whether each but

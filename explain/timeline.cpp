@@ -240,7 +240,7 @@ char glyph(const Timeline& t, int64_t lane, int64_t cell) {
 
 void printTimeline() {
   computeTimeline(timeline);
-  printLine({TIMELINE_HEADER, timeline.unit, TIMELINE_HEADER_TAIL});
+  printMessage(TIMELINE_HEADER, {timeline.unit});
   // "|CELLS| ", then the name and the line feed: bytes alone, put together
   // where the report keeps its lines. The cells go in one piece, which the
   // bytes after them overwrite. What the writer could change as far as the

@@ -14,6 +14,7 @@
 #include "core/run_log.h"
 #include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::string timelineOf(Discipline d, const std::string& list) {
 }
 
 std::string block(int unit, const std::string& lanesAndAxis) {
-  return std::string(FIXED_TEXTS[TIMELINE_HEADER].gbk) + std::to_string(unit) +
-         FIXED_TEXTS[TIMELINE_HEADER_TAIL].gbk + "\n" + lanesAndAxis;
+  return gbkMessage(TIMELINE_HEADER, {std::to_string(unit)}) + "\n" +
+         lanesAndAxis;
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void prepareFeedbackRoundRobin() {
 void abandonFeedbackRoundRobin() { frrQueue = RecordQueue(); }
 
 void runFeedbackRoundRobin() {
-  printHeader(FRR_HEADER);
+  printSectionHeader(FRR_HEADER, FRR_TITLE, TitleParameter::quantum);
   quantum = schedParameters.quantum;
   frrClock = frrTable[0].arrival;
   enqueue(frrTable[0]);

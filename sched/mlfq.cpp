@@ -179,19 +179,11 @@ bool skipAtOnce(int32_t nextAdmit) {
 }
 
 void printSection() {
-  printHeader(MLFQ_HEADER);
+  printSectionHeader(MLFQ_HEADER, MLFQ_TITLE, TitleParameter::levels);
   for (int32_t i = 0; i < processCount; ++i) printResultLine(mlfqFinished[i]);
 }
 
 }  // namespace
-
-void mlfqStep() {
-  if (defaultLevels) {
-    step<DefaultLevels>();
-  } else {
-    step<GivenLevels>();
-  }
-}
 
 void prepareMlfq() {
   mlfqClock = 0;

@@ -27,8 +27,3 @@ void runMlfq();
 
 // Empties the levels.
 void abandonMlfq();
-
-// One dispatch: serves the front of the highest non-empty level for its
-// quantum or its remaining time, whichever is smaller. Uses the levels of the
-// run under way.
-void mlfqStep();

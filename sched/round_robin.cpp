@@ -60,90 +60,106 @@ int64_t serve(int32_t index, int64_t left, int32_t& clock, bool logging) {
   return left - ran;
 }
 
-// One sweep. A record finishes only once it has arrived, so a record with
-// nothing left to run still waits for its arrival and its unit. Records that
-// arrive while the sweep is under way come after every active one in table
-// order; the sweep ends at the first that has not arrived, since the clock
-// stands still while nothing is served and arrivals are sorted. `least` is
-// the least of activeLeft (the least remaining time plus `owed`), and so is
-// what it returns, for the records active after it.
-template <bool unitSlices>
-int64_t sweep(int64_t least) {
-  const bool logging = runLogOn;
-  const int32_t q = unitSlices ? 1 : quantum;
-  const int32_t count = activeCount;
-  int32_t clock = rrClock;
-  int32_t kept = count;
-  if (count > 0 && least - owed > q) {
-    // Every active record keeps more than a quantum, so each is served a
-    // whole one and none finishes: only the clock and what they owe change.
-    // The sweep that follows an arrival, most often; it visits no record.
-    if (logging) {
-      for (int32_t a = 0; a < count; ++a) {
-        recordRun(rrTable[active[a]].slot, {clock + a * q, 0, q, 1});
-      }
+// The parts of a sweep, inline in it as one loop body would be: they share
+// its clock, which runs on from rrClock, and `kept`, the count of active
+// records that go on to the next sweep.
+
+// Every active record keeps more than a quantum, so each is served a whole
+// one and none finishes: only the clock and what they owe change. The sweep
+// that follows an arrival, most often; it visits no record.
+[[gnu::always_inline]] inline void serveWholeQuanta(int32_t count, int32_t q,
+                                                    int32_t& clock,
+                                                    bool logging) {
+  if (logging) {
+    for (int32_t a = 0; a < count; ++a) {
+      recordRun(rrTable[active[a]].slot, {clock + a * q, 0, q, 1});
     }
-    clock += static_cast<int32_t>(int64_t{count} * q);
-    owed += q;
-  } else if (unitSlices && count > 0) {
-    // One-unit slices: every active record runs one unit, the one at a from
-    // clock + a, and the unit goes to what they owe; those that had one left
-    // finish. The others keep their figures.
-    if (logging) {
-      for (int32_t a = 0; a < count; ++a) {
-        recordRun(rrTable[active[a]].slot, {clock + a, 0, 1, 1});
-      }
+  }
+  clock += static_cast<int32_t>(int64_t{count} * q);
+  owed += q;
+}
+
+// One-unit slices: every active record runs one unit, the one at a from
+// clock + a, and the unit goes to what they owe; those that had one left
+// finish. The others keep their figures. `least` becomes the least of
+// activeLeft for those kept.
+[[gnu::always_inline]] inline void serveOneUnitEach(int32_t count,
+                                                    int32_t& clock,
+                                                    bool logging, int32_t& kept,
+                                                    int64_t& least) {
+  if (logging) {
+    for (int32_t a = 0; a < count; ++a) {
+      recordRun(rrTable[active[a]].slot, {clock + a, 0, 1, 1});
     }
-    const int64_t last = owed + 1;
-    int32_t* const records = active;
-    int64_t* const lefts = activeLeft;
-    int32_t a = 0;
-    for (; a < count && lefts[a] == last; ++a) {
-      rrClock = clock + a + 1;  // the result line is printed from it
+  }
+  const int64_t last = owed + 1;
+  int32_t* const records = active;
+  int64_t* const lefts = activeLeft;
+  int32_t a = 0;
+  for (; a < count && lefts[a] == last; ++a) {
+    rrClock = clock + a + 1;  // the result line is printed from it
+    finish(rrTable[records[a]]);
+  }
+  // Finishers at the front are left behind rather than moved over.
+  const int32_t lead = a;
+  least = INT64_MAX;
+  for (; a < count && lefts[a] != last; ++a) least = std::min(least, lefts[a]);
+  // Those past the next finisher move down over the finishers.
+  kept = a - lead;
+  for (; a < count; ++a) {
+    const int64_t left = lefts[a];
+    if (left == last) {
+      rrClock = clock + a + 1;
       finish(rrTable[records[a]]);
+      continue;
     }
-    // Finishers at the front are left behind rather than moved over.
-    const int32_t lead = a;
-    least = INT64_MAX;
-    for (; a < count && lefts[a] != last; ++a)
-      least = std::min(least, lefts[a]);
-    // Those past the next finisher move down over the finishers.
-    kept = a - lead;
-    for (; a < count; ++a) {
-      const int64_t left = lefts[a];
-      if (left == last) {
-        rrClock = clock + a + 1;
-        finish(rrTable[records[a]]);
-        continue;
-      }
-      records[lead + kept] = records[a];
-      lefts[lead + kept] = left;
+    records[lead + kept] = records[a];
+    lefts[lead + kept] = left;
+    ++kept;
+    least = std::min(least, left);
+  }
+  active = records + lead;
+  activeLeft = lefts + lead;
+  clock += count;
+  owed = last;
+}
+
+// Slices of the quantum, some of which finish their record: each active
+// record in turn, what it owes taken off first. `least` becomes the least of
+// activeLeft for those kept.
+template <bool unitSlices>
+[[gnu::always_inline]] inline void serveEachInTurn(int32_t count,
+                                                   int32_t& clock, bool logging,
+                                                   int32_t& kept,
+                                                   int64_t& least) {
+  least = INT64_MAX;
+  kept = 0;
+  for (int32_t a = 0; a < count; ++a) {
+    const int32_t index = active[a];
+    const int64_t left =
+        serve<unitSlices>(index, activeLeft[a] - owed, clock, logging);
+    if (left > 0) {
+      active[kept] = index;
+      activeLeft[kept] = left;
       ++kept;
       least = std::min(least, left);
+      continue;
     }
-    active = records + lead;
-    activeLeft = lefts + lead;
-    clock += count;
-    owed = last;
-  } else {
-    least = INT64_MAX;
-    kept = 0;
-    for (int32_t a = 0; a < count; ++a) {
-      const int32_t index = active[a];
-      const int64_t left =
-          serve<unitSlices>(index, activeLeft[a] - owed, clock, logging);
-      if (left > 0) {
-        active[kept] = index;
-        activeLeft[kept] = left;
-        ++kept;
-        least = std::min(least, left);
-        continue;
-      }
-      rrClock = clock;  // the result line is printed from it
-      finish(rrTable[index]);
-    }
-    owed = 0;
+    rrClock = clock;  // the result line is printed from it
+    finish(rrTable[index]);
   }
+  owed = 0;
+}
+
+// The records that arrive by the clock as the sweep goes on are served in
+// it, after every active one, in table order; the sweep ends at the first
+// that has not arrived, since the clock stands still while nothing is served
+// and arrivals are sorted; `least` takes in those kept among them. Returns
+// the first record not yet arrived.
+template <bool unitSlices>
+[[gnu::always_inline]] inline int32_t serveArrivals(int32_t& clock,
+                                                    bool logging, int32_t& kept,
+                                                    int64_t& least) {
   int32_t next = arrived;
   for (; next < processCount && rrTable[next].arrival <= clock; ++next) {
     const int64_t left =
@@ -158,6 +174,28 @@ int64_t sweep(int64_t least) {
     rrClock = clock;
     finish(rrTable[next]);
   }
+  return next;
+}
+
+// One sweep. A record finishes only once it has arrived, so a record with
+// nothing left to run still waits for its arrival and its unit. `least` is
+// the least of activeLeft (the least remaining time plus `owed`), and so is
+// what it returns, for the records active after it.
+template <bool unitSlices>
+int64_t sweep(int64_t least) {
+  const bool logging = runLogOn;
+  const int32_t q = unitSlices ? 1 : quantum;
+  const int32_t count = activeCount;
+  int32_t clock = rrClock;
+  int32_t kept = count;
+  if (count > 0 && least - owed > q) {
+    serveWholeQuanta(count, q, clock, logging);
+  } else if (unitSlices && count > 0) {
+    serveOneUnitEach(count, clock, logging, kept, least);
+  } else {
+    serveEachInTurn<unitSlices>(count, clock, logging, kept, least);
+  }
+  const int32_t next = serveArrivals<unitSlices>(clock, logging, kept, least);
   rrClock = clock;
   arrived = next;
   activeCount = kept;
@@ -216,7 +254,7 @@ void prepareRoundRobin() {
 }
 
 void runRoundRobin() {
-  printHeader(RR_HEADER);
+  printSectionHeader(RR_HEADER, RR_TITLE, TitleParameter::quantum);
   rrClock = rrTable[0].arrival;  // so the first record is ready
   active = activeStore;
   activeLeft = leftStore;

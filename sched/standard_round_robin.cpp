@@ -73,7 +73,8 @@ void prepareStandardRoundRobin() { copyInputFor(rrqTable); }
 void abandonStandardRoundRobin() { rrqQueue = RecordQueue(); }
 
 void runStandardRoundRobin() {
-  printHeader(STANDARD_RR_HEADER);
+  printSectionHeader(STANDARD_RR_HEADER, STANDARD_RR_TITLE,
+                     TitleParameter::quantum);
   const int32_t quantum = schedParameters.quantum;
   rrqClock = rrqTable[0].arrival;
   rrqDoneCount = 0;

@@ -74,6 +74,16 @@ std::vector<TypedProcess> processes(const std::string& list) {
   return ps;
 }
 
+std::string titledSection(Discipline d, const std::string& parameters,
+                          const std::string& results) {
+  const std::string header = FIXED_TEXTS[headerOf(d)].gbk;
+  if (parameters.empty()) return section(d, results);
+  // "（", the parameters, "）" and the colon "：", in GBK.
+  const std::string title = header.substr(0, header.size() - 2) + "\xa3\xa8" +
+                            parameters + "\xa3\xa9\xa3\xba";
+  return title + section(d, results).substr(header.size());
+}
+
 std::string section(Discipline d, const std::string& results) {
   std::string text = std::string(FIXED_TEXTS[headerOf(d)].gbk) + "\n";
   // Entries are split at ", "; the comma inside "(0,3)" has no blank after it.

@@ -2,6 +2,7 @@
 // processes, and the small text helpers the tests write their cases with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -16,7 +17,8 @@ struct TypedProcess {
   int32_t priority = 0;
 };
 
-// In the order of the rows of the discipline table, whose index each is.
+// The rows of the discipline table by the names the tests give them, in the
+// order of the table, whose index each is.
 enum class Discipline {
   mlfq,
   sjf,
@@ -30,22 +32,23 @@ enum class Discipline {
   preemptivePriority
 };
 
-// The sections of the default cycle, in their order.
-constexpr Discipline ALL_DISCIPLINES[] = {
-    Discipline::mlfq, Discipline::sjf, Discipline::fcfs, Discipline::roundRobin,
-    Discipline::feedbackRoundRobin};
+// The sections of the default cycle, in their order, as the table gives them.
+constexpr std::array<Discipline, SectionList{}.count> ALL_DISCIPLINES = [] {
+  std::array<Discipline, SectionList{}.count> all{};
+  for (size_t s = 0; s < all.size(); ++s) {
+    all[s] = static_cast<Discipline>(SectionList{}.rows[s]);
+  }
+  return all;
+}();
 
-// Every discipline there is.
-constexpr Discipline EVERY_DISCIPLINE[] = {Discipline::mlfq,
-                                           Discipline::sjf,
-                                           Discipline::fcfs,
-                                           Discipline::roundRobin,
-                                           Discipline::feedbackRoundRobin,
-                                           Discipline::standardRoundRobin,
-                                           Discipline::srtf,
-                                           Discipline::hrrn,
-                                           Discipline::priority,
-                                           Discipline::preemptivePriority};
+// Every row of the discipline table.
+constexpr std::array<Discipline, DISCIPLINE_COUNT> EVERY_DISCIPLINE = [] {
+  std::array<Discipline, DISCIPLINE_COUNT> every{};
+  for (size_t i = 0; i < every.size(); ++i) {
+    every[i] = static_cast<Discipline>(i);
+  }
+  return every;
+}();
 
 const char* disciplineName(Discipline d);
 
@@ -57,8 +60,9 @@ std::string runProduction(Discipline d, const std::vector<TypedProcess>& ps);
 void runProduction(Discipline d, const std::vector<TypedProcess>& ps,
                    std::ostream& out);
 
-// The five sections of a cycle, as the dialogue prints them; with options,
-// each followed by its blocks.
+// The sections of a cycle (the default five unless the options name others),
+// as the dialogue prints them, each followed by the blocks the options ask
+// for.
 std::string runProductionCycle(const std::vector<TypedProcess>& ps,
                                const ExplainOptions& options = {});
 
@@ -69,6 +73,11 @@ std::vector<TypedProcess> processes(const std::string& list);
 // The section `d` would print for "A (0,3), E (8,15)": header, then one line
 // per entry.
 std::string section(Discipline d, const std::string& results);
+
+// The same with a title that carries `parameters` ("q=2", "1,2,4,8") in
+// full-width parentheses; as section() when there are none.
+std::string titledSection(Discipline d, const std::string& parameters,
+                          const std::string& results);
 
 // One valid cycle from arbitrary bytes, for fuzzing: byte 0 picks the count,
 // each further pair of bytes one process, with an arrival from -16 to 111 and

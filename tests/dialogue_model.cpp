@@ -97,7 +97,24 @@ bool fullWidth(const std::string& s) {
   return false;
 }
 
-int retry(bool hint) { return hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY; }
+// A message about a token, or its form that asks for half-width digits and
+// spaces.
+int retrying(int message, bool hint) {
+  struct Pair {
+    int plain;
+    int halfWidth;
+  };
+  constexpr Pair PAIRS[] = {
+      {COUNT_NOT_AN_INTEGER, COUNT_NOT_AN_INTEGER_HALF_WIDTH},
+      {ARRIVAL_NOT_AN_INTEGER, ARRIVAL_NOT_AN_INTEGER_HALF_WIDTH},
+      {SERVICE_NOT_AN_INTEGER, SERVICE_NOT_AN_INTEGER_HALF_WIDTH},
+      {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
+      {FIELD_OUT_OF_RANGE, FIELD_OUT_OF_RANGE_HALF_WIDTH}};
+  for (const Pair& p : PAIRS) {
+    if (p.plain == message) return hint ? p.halfWidth : p.plain;
+  }
+  return message;
+}
 
 // A name such as 3 or -12, which is most likely a priority typed without a
 // priority discipline.
@@ -125,26 +142,28 @@ struct Cycle {
     return Step::rejected;
   }
   Step cutShort(int64_t count) {
-    t.err += line({gbkText(LIST_CUT_SHORT),
-                   std::to_string(count - static_cast<int64_t>(ps.size())),
-                   gbkText(LIST_CUT_SHORT_TAIL)});
+    t.err += line({gbkMessage(
+        LIST_CUT_SHORT,
+        {std::to_string(count - static_cast<int64_t>(ps.size()))})});
     return Step::cutShort;
   }
   // Process k's field `which` (its message, its name) was not read.
   Step wrongField(size_t k, Got got, int message, int field,
                   const std::string& token, const std::string& name) {
-    std::string end = gbkText(retry(fullWidth(token) || fullWidth(name)));
+    const bool hint = fullWidth(token) || fullWidth(name);
+    std::string end;
     if (!withPriority && looksLikeANumber(name)) {
-      end += gbkText(NAME_IS_A_NUMBER) + shownInput(name) +
-             gbkText(NAME_IS_A_NUMBER_TAIL);
+      end = gbkMessage(NAME_IS_A_NUMBER, {shownInput(name)});
     }
     if (got == Got::wrong) {
-      return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
-                          gbkText(message), shownInput(token), end}));
+      return reject(line({gbkMessage(retrying(message, hint),
+                                     {std::to_string(k), shownInput(token)}),
+                          end}));
     }
-    return reject(line({gbkText(PROCESS_NOT_AN_INTEGER), std::to_string(k),
-                        gbkText(OF_PROCESS), gbkText(field),
-                        gbkText(FIELD_OUT_OF_RANGE), shownInput(token), end}));
+    return reject(line(
+        {gbkMessage(retrying(FIELD_OUT_OF_RANGE, hint),
+                    {std::to_string(k), gbkText(field), shownInput(token)}),
+         end}));
   }
   Step read();
 };
@@ -155,16 +174,16 @@ Step Cycle::read() {
   const Got got = integer(in, count, token);
   if (got == Got::end) return Step::end;
   if (got == Got::wrong) {
-    return reject(line({gbkText(COUNT_NOT_AN_INTEGER), shownInput(token),
-                        gbkText(retry(fullWidth(token)))}));
+    return reject(
+        line({gbkMessage(retrying(COUNT_NOT_AN_INTEGER, fullWidth(token)),
+                         {shownInput(token)})}));
   }
   if (got == Got::tooBig) {
-    return reject(
-        line({gbkText(COUNT_OUT_OF_RANGE), shownInput(token), gbkText(RETRY)}));
+    return reject(line({gbkMessage(COUNT_OUT_OF_RANGE, {shownInput(token)})}));
   }
   if (count < 1 || count > MOST_PROCESSES) {
-    return reject(line(
-        {gbkText(COUNT_OUT_OF_RANGE), std::to_string(count), gbkText(RETRY)}));
+    return reject(
+        line({gbkMessage(COUNT_OUT_OF_RANGE, {std::to_string(count)})}));
   }
   t.out += gbkText(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT) + "\n";
   while (static_cast<int64_t>(ps.size()) < count) {
@@ -172,8 +191,7 @@ Step Cycle::read() {
     if (!in.skipBlanks()) return cutShort(count);
     const size_t end = in.tokenEnd();
     if (end - in.at > LONGEST_NAME) {
-      return reject(line({gbkText(NAME_TOO_LONG), std::to_string(k),
-                          gbkText(NAME_TOO_LONG_TAIL)}));
+      return reject(line({gbkMessage(NAME_TOO_LONG, {std::to_string(k)})}));
     }
     TypedProcess p{in.text.substr(in.at, end - in.at), 0, 0};
     in.at = end;
@@ -203,11 +221,9 @@ Step Cycle::read() {
   }
   for (size_t i = 0; i < ps.size(); ++i) {
     if (ps[i].service < 0) {
-      return reject(
-          line({gbkText(NEGATIVE_SERVICE), std::to_string(i + 1),
-                gbkText(NEGATIVE_SERVICE_NAME), shownInput(ps[i].name),
-                gbkText(NEGATIVE_SERVICE_VALUE), std::to_string(ps[i].service),
-                gbkText(RETRY)}));
+      return reject(line({gbkMessage(
+          NEGATIVE_SERVICE, {std::to_string(i + 1), shownInput(ps[i].name),
+                             std::to_string(ps[i].service)})}));
     }
   }
   int64_t latest = INT64_MIN;
@@ -225,6 +241,34 @@ Step Cycle::read() {
 }  // namespace
 
 std::string gbkText(int id) { return FIXED_TEXTS[id].gbk; }
+
+namespace {
+
+std::string filled(const std::string& text,
+                   std::initializer_list<std::string> slots) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t slot =
+        i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '0') : 10;
+    if (text[i] == '%' && slot < 10) {
+      if (slot < slots.size()) out += slots.begin()[slot];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string gbkMessage(int id, std::initializer_list<std::string> slots) {
+  return filled(FIXED_TEXTS[id].gbk, slots);
+}
+
+std::string utf8Message(int id, std::initializer_list<std::string> slots) {
+  return filled(FIXED_TEXTS[id].utf8, slots);
+}
 
 std::string shownInput(const std::string& bytes) {
   // GBK pairs from the left: a pair that would be split goes whole.

@@ -30,3 +30,8 @@ Transcript expectedTranscript(
 // bytes as \xHH, and an ellipsis when cut) and numbers.
 std::string gbkText(int id);
 std::string shownInput(const std::string& bytes);
+
+// A fixed text with each slot %0, %1, ... replaced by the string at that
+// place, in GBK or in UTF-8.
+std::string gbkMessage(int id, std::initializer_list<std::string> slots);
+std::string utf8Message(int id, std::initializer_list<std::string> slots);

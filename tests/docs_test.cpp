@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
+#include "tests/dialogue_model.h"
 
 namespace {
 
@@ -20,72 +22,73 @@ std::string fileText(const std::string& name) {
   return text.str();
 }
 
-// A piece of a message: a fixed text, or a placeholder as the guides write
-// it.
-struct Piece {
-  Piece(TextId id) : text(FIXED_TEXTS[id].utf8) {}
-  Piece(const char* placeholder) : text(placeholder) {}
-  std::string text;
-};
-
-std::string message(std::initializer_list<Piece> pieces) {
-  std::string text;
-  for (const Piece& p : pieces) text += p.text;
-  return text;
+// A message with its slots filled by the placeholders the guides write.
+std::string message(TextId id, std::initializer_list<std::string> slots) {
+  return utf8Message(id, slots);
 }
 
 }  // namespace
 
 TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
-  const std::vector<std::string> options = {"`-d LIST`", "`--disciplines=LIST`",
-                                            "`-q N`",    "`--quantum=N`",
-                                            "`-Q LIST`", "`--quanta=LIST`",
-                                            "`-s`",      "`--stats`",
-                                            "`-t`",      "`--timeline`",
-                                            "`-x`",      "`--trace`",
-                                            "`-e ENC`",  "`--encoding=ENC`",
-                                            "`-h`",      "`--help`",
-                                            "`-V`",      "`--version`",
-                                            "`-j`",      "`--json`",
-                                            "`-`",       "`--`"};
+  const std::vector<std::string> options = {"`-d LIST`",
+                                            "`--disciplines=LIST`",
+                                            "`-q LIST`",
+                                            "`--quantum=LIST`",
+                                            "`-Q LIST`",
+                                            "`--quanta=LIST`",
+                                            "`-s`",
+                                            "`--stats`",
+                                            "`-t`",
+                                            "`--timeline`",
+                                            "`-x`",
+                                            "`--trace`",
+                                            "`-e ENC`",
+                                            "`--encoding=ENC`",
+                                            "`-h`",
+                                            "`--help`",
+                                            "`-V`",
+                                            "`--version`",
+                                            "`-j`",
+                                            "`--json`",
+                                            "`--order=ORDER`",
+                                            "`-f FORMAT`",
+                                            "`--format=FORMAT`",
+                                            "`--quiet`",
+                                            "`-`",
+                                            "`--`"};
   std::string names;
-  for (const char* name : {"mlfq", "sjf", "fcfs", "rr", "frr", "rrq", "srtf",
-                           "hrrn", "prio", "pprio"}) {
+  for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
-    names += name;
+    names += d.name;
   }
   const std::vector<std::string> messages = {
-      message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY}),
-      message({COUNT_NOT_AN_INTEGER, "TOKEN", TOKEN_RETRY_HALF_WIDTH}),
-      message({COUNT_OUT_OF_RANGE, "N", RETRY}),
-      message({PROCESS_NOT_AN_INTEGER, "K", ARRIVAL_NOT_AN_INTEGER, "TOKEN",
-               TOKEN_RETRY}),
-      message({PROCESS_NOT_AN_INTEGER, "K", SERVICE_NOT_AN_INTEGER, "TOKEN",
-               TOKEN_RETRY}),
-      message({PROCESS_NOT_AN_INTEGER, "K", PRIORITY_NOT_AN_INTEGER, "TOKEN",
-               TOKEN_RETRY}),
-      message({PROCESS_NOT_AN_INTEGER, "K", OF_PROCESS, "FIELD",
-               FIELD_OUT_OF_RANGE, "TOKEN", TOKEN_RETRY}),
-      message({PROCESS_NOT_AN_INTEGER, "K", ARRIVAL_NOT_AN_INTEGER, "TOKEN",
-               TOKEN_RETRY, NAME_IS_A_NUMBER, "NAME", NAME_IS_A_NUMBER_TAIL}),
-      message({CONTINUE_FROM, "K", CONTINUE_LIST}),
-      message({CONTINUE_FROM, "K", CONTINUE_LIST_PRIORITY}),
-      message({NEGATIVE_SERVICE, "K", NEGATIVE_SERVICE_NAME, "NAME",
-               NEGATIVE_SERVICE_VALUE, "S", RETRY}),
-      message({NAME_TOO_LONG, "K", NAME_TOO_LONG_TAIL}),
-      message({TIME_OUT_OF_RANGE}),
-      message({LIST_CUT_SHORT, "N", LIST_CUT_SHORT_TAIL}),
-      message({INPUT_FILE_UNREADABLE, "FILE", INPUT_FILE_REASON, "REASON"}),
-      message({READ_FAILED}),
-      message({WRITE_FAILED}),
-      message({UNKNOWN_ARGUMENT, "ARGUMENT", UNKNOWN_ARGUMENT_TAIL}),
-      message(
-          {UNKNOWN_DISCIPLINE, "NAME", AVAILABLE, names.c_str(), FULL_STOP}),
-      message({DUPLICATE_DISCIPLINE, "NAME", FULL_STOP}),
-      message({BAD_QUANTUM, "VALUE", VALUE_TAIL}),
-      message({BAD_LEVELS, "VALUE", VALUE_TAIL}),
-      message({OPTION_NEEDS_VALUE, "OPTION", OPTION_NEEDS_VALUE_TAIL}),
-      message({UNKNOWN_ENCODING, "VALUE", UNKNOWN_ENCODING_TAIL}),
+      message(COUNT_NOT_AN_INTEGER, {"TOKEN"}),
+      message(COUNT_NOT_AN_INTEGER_HALF_WIDTH, {"TOKEN"}),
+      message(COUNT_OUT_OF_RANGE, {"N"}),
+      message(ARRIVAL_NOT_AN_INTEGER, {"K", "TOKEN"}),
+      message(SERVICE_NOT_AN_INTEGER, {"K", "TOKEN"}),
+      message(PRIORITY_NOT_AN_INTEGER, {"K", "TOKEN"}),
+      message(FIELD_OUT_OF_RANGE, {"K", "FIELD", "TOKEN"}),
+      message(ARRIVAL_NOT_AN_INTEGER, {"K", "TOKEN"}) +
+          message(NAME_IS_A_NUMBER, {"NAME"}),
+      message(CONTINUE_LIST, {"K"}),
+      message(CONTINUE_LIST_PRIORITY, {"K"}),
+      message(NEGATIVE_SERVICE, {"K", "NAME", "S"}),
+      message(NAME_TOO_LONG, {"K"}),
+      message(TIME_OUT_OF_RANGE, {}),
+      message(LIST_CUT_SHORT, {"N"}),
+      message(INPUT_FILE_UNREADABLE, {"FILE", "REASON"}),
+      message(READ_FAILED, {}),
+      message(WRITE_FAILED, {}),
+      message(UNKNOWN_ARGUMENT, {"ARGUMENT"}),
+      message(UNKNOWN_DISCIPLINE, {"NAME", names}),
+      message(DUPLICATE_DISCIPLINE, {"NAME"}),
+      message(BAD_QUANTUM, {"VALUE"}),
+      message(BAD_LEVELS, {"VALUE"}),
+      message(OPTION_NEEDS_VALUE, {"OPTION"}),
+      message(UNKNOWN_ENCODING, {"VALUE"}),
+      message(UNKNOWN_ORDER, {"VALUE"}),
+      message(UNKNOWN_FORMAT, {"VALUE"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
@@ -100,7 +103,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
   }
   // The usage text ends by naming both manual pages, the second one before
   // installing.
-  const std::string help = FIXED_TEXTS[HELP].utf8;
+  const std::string help = FIXED_TEXTS[HELP].utf8;  // its last line is prose
   const std::string lastLine = help.substr(help.rfind('\n') + 1);
   EXPECT_NE(lastLine.find("man sched-compare"), std::string::npos) << lastLine;
   EXPECT_NE(lastLine.find("man ./doc/zh_CN/sched-compare.1"), std::string::npos)

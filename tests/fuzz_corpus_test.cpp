@@ -8,8 +8,10 @@
 #include <string>
 
 #include "tests/cycle_runner.h"
+#include "tests/engine_check.h"
 #include "tests/explain_check.h"
 #include "tests/fuzz_input.h"
+#include "tests/json_check.h"
 #include "tests/parameters_guard.h"
 #include "tests/report_check.h"
 
@@ -50,6 +52,25 @@ TEST(FuzzCorpus, Simulation) {
     for (Discipline d : EVERY_DISCIPLINE) {
       EXPECT_EQ(checkExplainedAgainstModel(d, c.processes), "");
       EXPECT_EQ(checkTraceAgainstModel(d, c.processes), "");
+    }
+  }
+}
+
+// The seeds and finds of the targets that take only a check of bytes.
+TEST(FuzzCorpus, JsonOptionsAndEngine) {
+  struct Case {
+    const char* corpus;
+    std::string (*check)(const uint8_t*, size_t);
+  } cases[] = {{"json", checkJsonFuzz},
+               {"options", checkOptionsFuzz},
+               {"engine", checkEngineFuzz}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> inputs = corpus(c.corpus);
+    EXPECT_FALSE(inputs.empty()) << c.corpus;
+    for (const std::string& input : inputs) {
+      const auto* data = reinterpret_cast<const uint8_t*>(input.data());
+      EXPECT_EQ(c.check(data, input.size()), "") << c.corpus << " input:\n"
+                                                 << input.substr(0, 200);
     }
   }
 }

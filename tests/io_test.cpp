@@ -181,8 +181,6 @@ TEST(InputOutput, AReaderThatGoesAwayPartWayStopsTheReport) {
 
 namespace {
 
-std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
-
 // A scratch file holding `text`; its path.
 std::string fileWith(const std::string& text) {
   const std::string path = tempPath("file");
@@ -194,8 +192,9 @@ std::string fileWith(const std::string& text) {
 }
 
 std::string unreadable(const std::string& file, int error) {
-  return gbk(INPUT_FILE_UNREADABLE) + shownInput(file) +
-         gbk(INPUT_FILE_REASON) + std::strerror(error) + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE,
+                    {shownInput(file), std::strerror(error)}) +
+         "\n";
 }
 
 }  // namespace
@@ -270,7 +269,7 @@ TEST(InputOutput, FileOperands) {
        {refused, whole},
        "",
        count + count + list + x52 + count,
-       gbk(COUNT_NOT_AN_INTEGER) + "x" + gbk(TOKEN_RETRY) + "\n",
+       gbkMessage(COUNT_NOT_AN_INTEGER, {"x"}) + "\n",
        1},
   };
   for (const Case& c : cases) {
@@ -289,11 +288,7 @@ TEST(InputOutput, FileOperands) {
 // A file operand that cannot be read is shown as a refused token is: one
 // line, whatever bytes it holds, and no longer than a token's.
 TEST(InputOutput, AnUnreadableFileOperandIsShownCutAndEscaped) {
-  const std::string head = gbk(INPUT_FILE_UNREADABLE);
-  const auto tail = [](int error) {
-    return gbk(INPUT_FILE_REASON) + std::strerror(error) + std::string("\n");
-  };
-  const std::string cut = gbk(ELLIPSIS);
+  const std::string cut = gbkText(ELLIPSIS);
   struct Case {
     const char* name;
     std::string file;
@@ -310,7 +305,10 @@ TEST(InputOutput, AnUnreadableFileOperandIsShownCutAndEscaped) {
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(std::vector<std::string>{c.file}, "");
-    EXPECT_EQ(run.err, head + c.shown + tail(c.error)) << c.name;
+    EXPECT_EQ(run.err, gbkMessage(INPUT_FILE_UNREADABLE,
+                                  {c.shown, std::strerror(c.error)}) +
+                           "\n")
+        << c.name;
     EXPECT_EQ(run.exitStatus, 1) << c.name;
   }
 }

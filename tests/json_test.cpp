@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/json_parser.h"
 #include "tests/program_runner.h"
@@ -306,22 +307,20 @@ TEST(Json, RandomCyclesSayWhatTheTextSays) {
 TEST(Json, SectionsAndSlicesOfTheOptions) {
   // The options that choose the sections and slices shape the document as
   // they shape the text; priorities come with the processes when asked for.
-  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
   Rng rng{18};
   for (int round = 0; round < 30; ++round) {
     std::string list;
     bool priorities = false;
-    for (int i = 0; i < 10; ++i) {
+    for (const DisciplineEntry& d : DISCIPLINES) {
       if (!rng.chance(40)) continue;
       if (!list.empty()) list += ",";
-      list += names[i];
-      priorities |= i >= 8;
+      list += d.name;
+      priorities |= d.usesPriority;
     }
     if (list.empty()) {
-      const int i = rng.in(0, 9);
-      list = names[i];
-      priorities = i >= 8;
+      const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
+      list = d.name;
+      priorities = d.usesPriority;
     }
     std::string levels = std::to_string(rng.in(1, 5));
     for (int l = rng.in(0, 3); l > 0; --l)
@@ -510,17 +509,15 @@ std::string traceText(const JsonValue& e, const JsonValue& processes) {
 // disciplines, slices and levels.
 TEST(Json, TracesSayWhatTheTextSays) {
   Rng rng{22};
-  const char* const names[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                               "rrq",  "srtf", "hrrn", "prio", "pprio"};
   for (int round = 0; round < 60; ++round) {
     std::string input =
         randomCycle(rng, round % 2 == 0, round < 45 ? 12 : 100000000);
+    const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
     std::vector<std::string> options = {
-        "-d", names[rng.in(0, 9)],
+        "-d", std::string(d.name),
         "-q", std::to_string(rng.in(1, 4)),
         "-Q", std::to_string(rng.in(1, 3)) + ",2"};
-    const bool priority =
-        options[1] == std::string("prio") || options[1] == std::string("pprio");
+    const bool priority = d.usesPriority;
     if (priority) {
       // A priority after each process's service.
       std::vector<std::string> ls = lines(input);

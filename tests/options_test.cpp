@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
@@ -130,20 +132,19 @@ const std::string VERSION_LINE =
     std::string("sched-compare ") + SCHED_COMPARE_VERSION + "\n";
 
 std::string refused(const std::string& argument) {
-  return gbk(UNKNOWN_ARGUMENT) + argument + gbk(UNKNOWN_ARGUMENT_TAIL) + "\n";
+  return gbkMessage(UNKNOWN_ARGUMENT, {argument}) + "\n";
 }
 
 std::string unreadable(const std::string& file, const std::string& reason) {
-  return gbk(INPUT_FILE_UNREADABLE) + shownInput(file) +
-         gbk(INPUT_FILE_REASON) + reason + "\n";
+  return gbkMessage(INPUT_FILE_UNREADABLE, {shownInput(file), reason}) + "\n";
 }
 
 std::string unknownEncoding(const std::string& value) {
-  return gbk(UNKNOWN_ENCODING) + value + gbk(UNKNOWN_ENCODING_TAIL) + "\n";
+  return gbkMessage(UNKNOWN_ENCODING, {value}) + "\n";
 }
 
 std::string needsValue(const std::string& option) {
-  return gbk(OPTION_NEEDS_VALUE) + option + gbk(OPTION_NEEDS_VALUE_TAIL) + "\n";
+  return gbkMessage(OPTION_NEEDS_VALUE, {option}) + "\n";
 }
 
 // Whether the bytes are well-formed UTF-8.
@@ -199,12 +200,8 @@ TEST(Options, CommandLines) {
   } const cases[] = {
       {"version", {"--version"}, VERSION_LINE, "", 0},
       {"version, short", {"-V"}, VERSION_LINE, "", 0},
-      {"help", {"-h"}, gbk(HELP) + "\n", "", 0},
-      {"help in UTF-8",
-       {"--help", "-e", "utf8"},
-       std::string(FIXED_TEXTS[HELP].utf8) + "\n",
-       "",
-       0},
+      {"help", {"-h"}, helpText(false) + "\n", "", 0},
+      {"help in UTF-8", {"--help", "-e", "utf8"}, helpText(true) + "\n", "", 0},
       {"unknown short option", {"-y"}, "", refused("-y"), 2},
       {"unknown inside a group", {"-sy"}, "", refused("-sy"), 2},
       {"unknown long option", {"--colour"}, "", refused("--colour"), 2},
@@ -271,29 +268,26 @@ TEST(Options, EncodingChosenByHand) {
 
 namespace {
 
-// The names the error line lists, in the order of the table.
-const char* const ALL_NAMES[] = {"mlfq", "sjf",  "fcfs", "rr",   "frr",
-                                 "rrq",  "srtf", "hrrn", "prio", "pprio"};
-
+// The error line lists the names in the order of the table.
 std::string unknownDiscipline(const std::string& name) {
-  std::string line = gbk(UNKNOWN_DISCIPLINE) + name + gbk(AVAILABLE);
-  for (const char* n : ALL_NAMES) {
-    if (n != ALL_NAMES[0]) line += gbk(LIST_SEPARATOR);
-    line += n;
+  std::string names;
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (i > 0) names += gbk(LIST_SEPARATOR);
+    names += DISCIPLINES[i].name;
   }
-  return line + gbk(FULL_STOP) + "\n";
+  return gbkMessage(UNKNOWN_DISCIPLINE, {name, names}) + "\n";
 }
 
 std::string duplicateDiscipline(const std::string& name) {
-  return gbk(DUPLICATE_DISCIPLINE) + name + gbk(FULL_STOP) + "\n";
+  return gbkMessage(DUPLICATE_DISCIPLINE, {name}) + "\n";
 }
 
 std::string badQuantum(const std::string& value) {
-  return gbk(BAD_QUANTUM) + value + gbk(VALUE_TAIL) + "\n";
+  return gbkMessage(BAD_QUANTUM, {value}) + "\n";
 }
 
 std::string badLevels(const std::string& value) {
-  return gbk(BAD_LEVELS) + value + gbk(VALUE_TAIL) + "\n";
+  return gbkMessage(BAD_LEVELS, {value}) + "\n";
 }
 
 const std::string CUT = gbk(ELLIPSIS);
@@ -430,8 +424,8 @@ TEST(Options, ARefusedValueIsCutOnACharacter) {
   } const cases[] = {
       {"full-width digits, UTF-8",
        {"-e", "utf-8", "-q", digits11},
-       "时间片必须是1到2147483647之间的整数，读到的是“１２３４５６７８９０…”。"
-       "\n"},
+       "时间片必须是1到16个用逗号分隔的整数，每个在1到2147483647之间，读到的是"
+       "“１２３４５６７８９０…”。\n"},
       {"a GBK pair across the cut",
        {"-q", std::string(31, '9') + "\xa3\xb1"},
        badQuantum(std::string(31, '9') + CUT)},
@@ -539,6 +533,7 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     std::string listPrompt;
     Discipline d;
     std::string results;
+    std::string parameters = "";  // what the title carries
   } const cases[] = {
       {{"-d", "mlfq"},
        TYPICAL,
@@ -579,7 +574,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::standardRoundRobin,
-       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)"},
+       "A (0,3), C (4,11), B (2,17), E (8,19), D (6,20)",
+       "q=4"},
       {{"-d", "srtf"},
        TYPICAL,
        list,
@@ -594,12 +590,14 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
        TYPICAL,
        list,
        Discipline::roundRobin,
-       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)"},
+       "E (8,10), A (0,11), C (4,15), B (2,19), D (6,20)",
+       "q=2"},
       {{"-d", "mlfq", "-Q", "2"},
        TYPICAL,
        list,
        Discipline::mlfq,
-       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)"},
+       "A (0,3), B (2,11), C (4,15), E (8,17), D (6,20)",
+       "2"},
       {{"-d", "srtf"},
        srtfCycle,
        list,
@@ -621,7 +619,8 @@ TEST(Options, EachDisciplineAloneAndTheWorkedExamples) {
     for (const std::string& a : c.args) label += a + " ";
     const ProgramRun run = runProgram(c.args, c.input);
     EXPECT_EQ(run.out, gbk(COUNT_PROMPT) + "\n" + c.listPrompt +
-                           section(c.d, c.results) + gbk(COUNT_PROMPT) + "\n")
+                           titledSection(c.d, c.parameters, c.results) +
+                           gbk(COUNT_PROMPT) + "\n")
         << label;
     EXPECT_EQ(run.err, "") << label;
     EXPECT_EQ(run.exitStatus, 0) << label;
@@ -681,14 +680,14 @@ TEST(Options, HelpOrVersionThatCannotBeWrittenSaysSo) {
 // GBK takes two bytes, and a terminal two columns, for each Chinese
 // character, so a line's bytes are its columns.
 TEST(Options, HelpNamesEveryDisciplineAndOptionWithin80Columns) {
-  const std::string help = gbk(HELP) + "\n";
+  const std::string help = helpText(false) + "\n";
   for (size_t at = 0, end; at < help.size(); at = end + 1) {
     end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   }
-  for (const char* name : ALL_NAMES) {
-    EXPECT_NE(help.find(std::string(" ") + name + " "), std::string::npos)
-        << name;
+  for (const DisciplineEntry& d : DISCIPLINES) {
+    const std::string name(d.name);
+    EXPECT_NE(help.find(" " + name + " "), std::string::npos) << name;
   }
   for (const char* option :
        {"-d, --disciplines=", "-q, --quantum=", "-Q, --quanta=",

@@ -1,9 +1,11 @@
 // The built program, bytes in and bytes out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 #include "tests/report_check.h"
 
@@ -47,12 +51,11 @@ const std::string X_5_2_REPORT = everywhere("X (5,7)");
 std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
 
 std::string badCount(const std::string& token) {
-  return gbk(COUNT_NOT_AN_INTEGER) + token + gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(COUNT_NOT_AN_INTEGER, {token}) + "\n";
 }
 
 std::string badTime(int k, TextId which, const std::string& token) {
-  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(which) + token +
-         gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(which, {std::to_string(k), token}) + "\n";
 }
 
 std::string badArrival(int k, const std::string& token) {
@@ -64,16 +67,17 @@ std::string badService(int k, const std::string& token) {
 }
 
 std::string countOutOfRange(int64_t n) {
-  return gbk(COUNT_OUT_OF_RANGE) + std::to_string(n) + gbk(RETRY) + "\n";
+  return gbkMessage(COUNT_OUT_OF_RANGE, {std::to_string(n)}) + "\n";
 }
 
 std::string countTooBig(const std::string& token) {
-  return gbk(COUNT_OUT_OF_RANGE) + token + gbk(RETRY) + "\n";
+  return gbkMessage(COUNT_OUT_OF_RANGE, {token}) + "\n";
 }
 
 std::string tooBig(int k, TextId field, const std::string& token) {
-  return gbk(PROCESS_NOT_AN_INTEGER) + std::to_string(k) + gbk(OF_PROCESS) +
-         gbk(field) + gbk(FIELD_OUT_OF_RANGE) + token + gbk(TOKEN_RETRY) + "\n";
+  return gbkMessage(FIELD_OUT_OF_RANGE,
+                    {std::to_string(k), gbk(field), token}) +
+         "\n";
 }
 
 std::string arrivalTooBig(int k, const std::string& token) {
@@ -85,19 +89,17 @@ std::string serviceTooBig(int k, const std::string& token) {
 }
 
 std::string negativeService(int k, const std::string& name, int64_t s) {
-  return gbk(NEGATIVE_SERVICE) + std::to_string(k) +
-         gbk(NEGATIVE_SERVICE_NAME) + name + gbk(NEGATIVE_SERVICE_VALUE) +
-         std::to_string(s) + gbk(RETRY) + "\n";
-}
-
-std::string nameTooLong(int k) {
-  return gbk(NAME_TOO_LONG) + std::to_string(k) + gbk(NAME_TOO_LONG_TAIL) +
+  return gbkMessage(NEGATIVE_SERVICE,
+                    {std::to_string(k), name, std::to_string(s)}) +
          "\n";
 }
 
+std::string nameTooLong(int k) {
+  return gbkMessage(NAME_TOO_LONG, {std::to_string(k)}) + "\n";
+}
+
 std::string listCutShort(int missing) {
-  return gbk(LIST_CUT_SHORT) + std::to_string(missing) +
-         gbk(LIST_CUT_SHORT_TAIL) + "\n";
+  return gbkMessage(LIST_CUT_SHORT, {std::to_string(missing)}) + "\n";
 }
 
 const std::string TIME_BOUND = text(TIME_OUT_OF_RANGE);
@@ -333,10 +335,24 @@ namespace {
 
 enum class Token { integer, wrong, tooBig };
 
-// How a refused token's message ends: with the plea for half-width digits
-// and spaces when the token, or the name before it, has a full-width one.
-std::string retry(bool hint) {
-  return gbk(hint ? TOKEN_RETRY_HALF_WIDTH : TOKEN_RETRY) + "\n";
+// A refused token's message, or its form with the plea for half-width
+// digits and spaces, for when the token, or the name before it, has a
+// full-width one; a line of its own.
+std::string refused(TextId plain, bool hint,
+                    std::initializer_list<std::string> slots) {
+  const struct {
+    TextId plain;
+    TextId halfWidth;
+  } forms[] = {{COUNT_NOT_AN_INTEGER, COUNT_NOT_AN_INTEGER_HALF_WIDTH},
+               {ARRIVAL_NOT_AN_INTEGER, ARRIVAL_NOT_AN_INTEGER_HALF_WIDTH},
+               {SERVICE_NOT_AN_INTEGER, SERVICE_NOT_AN_INTEGER_HALF_WIDTH},
+               {PRIORITY_NOT_AN_INTEGER, PRIORITY_NOT_AN_INTEGER_HALF_WIDTH},
+               {FIELD_OUT_OF_RANGE, FIELD_OUT_OF_RANGE_HALF_WIDTH}};
+  TextId id = plain;
+  for (const auto& f : forms) {
+    if (hint && f.plain == plain) id = f.halfWidth;
+  }
+  return gbkMessage(id, slots) + "\n";
 }
 
 }  // namespace
@@ -393,9 +409,9 @@ TEST(Program, TokensAtTheCountAndAtEachField) {
       } else {
         const ProgramRun run = runProgram(c.token + " A 0 1\n" + again);
         EXPECT_EQ(run.out, COUNT + recovered) << c.name;
-        EXPECT_EQ(run.err, c.kind == Token::wrong ? gbk(COUNT_NOT_AN_INTEGER) +
-                                                        shown + retry(c.hint)
-                                                  : countTooBig(shown))
+        EXPECT_EQ(run.err, c.kind == Token::wrong
+                               ? refused(COUNT_NOT_AN_INTEGER, c.hint, {shown})
+                               : countTooBig(shown))
             << c.name;
         EXPECT_EQ(run.exitStatus, 1) << c.name;
       }
@@ -437,15 +453,13 @@ TEST(Program, TokensAtTheCountAndAtEachField) {
         EXPECT_EQ(run.exitStatus, 1) << c.name;  // cut short
         continue;
       }
-      const std::string head = gbk(PROCESS_NOT_AN_INTEGER) + "1";
       EXPECT_EQ(run.out,
                 COUNT + f.list + COUNT + f.list + f.againReport + COUNT)
           << c.name;
       EXPECT_EQ(run.err, c.kind == Token::wrong
-                             ? head + gbk(f.message) + shown + retry(c.hint)
-                             : head + gbk(OF_PROCESS) + gbk(f.field) +
-                                   gbk(FIELD_OUT_OF_RANGE) + shown +
-                                   retry(c.hint))
+                             ? refused(f.message, c.hint, {"1", shown})
+                             : refused(FIELD_OUT_OF_RANGE, c.hint,
+                                       {"1", gbk(f.field), shown}))
           << c.name;
       EXPECT_EQ(run.exitStatus, 1) << c.name;
     }
@@ -459,8 +473,7 @@ TEST(Program, AFullWidthSpaceInsideANameGetsTheHint) {
     const ProgramRun run =
         runProgram("1\nA" + space + "0" + space + "3\nB 1 2\n1 X 5 2\n");
     EXPECT_EQ(run.out, COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT);
-    EXPECT_EQ(run.err, gbk(PROCESS_NOT_AN_INTEGER) + "1" +
-                           gbk(ARRIVAL_NOT_AN_INTEGER) + "B" + retry(true));
+    EXPECT_EQ(run.err, refused(ARRIVAL_NOT_AN_INTEGER, true, {"1", "B"}));
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -506,12 +519,13 @@ TEST(Program, TheCutAt32BytesNeverSplitsACharacter) {
   for (const Case& c : cases) {
     const bool utf8 = !c.args.empty();
     const ProgramRun run = runProgram(c.args, c.token + "\n");
-    const FixedText& head = FIXED_TEXTS[COUNT_NOT_AN_INTEGER];
-    const FixedText& tail = FIXED_TEXTS[TOKEN_RETRY];
     const FixedText& ellipsis = FIXED_TEXTS[ELLIPSIS];
-    EXPECT_EQ(run.err,
-              utf8 ? head.utf8 + c.shown + ellipsis.utf8 + tail.utf8 + "\n"
-                   : head.gbk + c.shown + ellipsis.gbk + tail.gbk + "\n")
+    EXPECT_EQ(
+        run.err,
+        utf8
+            ? utf8Message(COUNT_NOT_AN_INTEGER, {c.shown + ellipsis.utf8}) +
+                  "\n"
+            : gbkMessage(COUNT_NOT_AN_INTEGER, {c.shown + ellipsis.gbk}) + "\n")
         << c.name;
   }
 }
@@ -682,7 +696,7 @@ TEST(Program, EveryLineLeavesInOneWriteWhateverItsLength) {
 TEST(Program, OnlyPrioritySectionsAskForAPriority) {
   for (Discipline d : EVERY_DISCIPLINE) {
     const std::string name = disciplineName(d);
-    const bool asks = name == "prio" || name == "pprio";
+    const bool asks = DISCIPLINES[static_cast<int32_t>(d)].usesPriority;
     const Case c = asks
                        ? Case{name.c_str(), "1\nX 5 2\n", COUNT + PRIORITY_LIST,
                               listCutShort(1), 1}
@@ -719,9 +733,7 @@ TEST(Program, TheFourthField) {
        COUNT + PRIORITY_LIST + COUNT, badPriority(1, "3abc"), 1},
       {"a full-width digit in the priority", "1 X 5 2 \xa3\xb3\n",
        COUNT + PRIORITY_LIST + COUNT,
-       gbk(PROCESS_NOT_AN_INTEGER) + "1" + gbk(PRIORITY_NOT_AN_INTEGER) +
-           "\xa3\xb3" + gbk(TOKEN_RETRY_HALF_WIDTH) + "\n",
-       1},
+       refused(PRIORITY_NOT_AN_INTEGER, true, {"1", "\xa3\xb3"}), 1},
       {"end of input before the priority", "1\nX 5 2", COUNT + PRIORITY_LIST,
        listCutShort(1), 1},
       {"end of input in the next process", "2\nA 0 1 1\nB 0",
@@ -744,7 +756,7 @@ TEST(Program, TheFourthField) {
 // whose name is a whole number says that it was likely a priority.
 TEST(Program, APriorityTypedWithoutItsDisciplineIsHinted) {
   const auto hint = [](const std::string& name) {
-    return gbk(NAME_IS_A_NUMBER) + name + gbk(NAME_IS_A_NUMBER_TAIL);
+    return gbkMessage(NAME_IS_A_NUMBER, {name});
   };
   const auto withHint = [](const std::string& line, const std::string& h) {
     return line.substr(0, line.size() - 1) + h + "\n";
@@ -797,8 +809,7 @@ TEST(Program, APriorityTypedWithoutItsDisciplineIsHinted) {
        {"-d", "fcfs"},
        "1\n\xa3\xb3 x 1\n",
        fcfsOnly,
-       gbk(PROCESS_NOT_AN_INTEGER) + "1" + gbk(ARRIVAL_NOT_AN_INTEGER) + "x" +
-           gbk(TOKEN_RETRY_HALF_WIDTH) + "\n"},
+       refused(ARRIVAL_NOT_AN_INTEGER, true, {"1", "x"})},
       {"with a priority discipline, none",
        {"-d", "prio"},
        "1\n3 x 1 1\n",
@@ -841,4 +852,64 @@ TEST(Program, PriorityInputCutOffAfterEveryByte) {
   ASSERT_EQ(whole.cycles.size(), 2u);
   EXPECT_EQ(whole.cycles[0][2].priority, -2);
   EXPECT_EQ(whole.cycles[1][0].priority, 9);
+}
+
+namespace {
+
+// The most the program holds at once (VmHWM) on these operands, read while
+// it waits at its first prompt on standard input, which every operand opens
+// ("/dev/stdin" spelled long): the peak of the program's own image, not of
+// this process that started it.
+long peakOnOperands(const std::vector<std::string>& operands) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int feed[2];
+  int back[2];
+  if (pipe(feed) != 0 || pipe(back) != 0) return -1;
+  fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+  fcntl(back[0], F_SETFD, FD_CLOEXEC);
+  const pid_t child = startProgram(operands, feed[0], back[1], -1);
+  // The count prompt, once the program has read its command line.
+  char prompt[64];
+  if (read(back[0], prompt, sizeof prompt) <= 0) return -1;
+  const std::string status =
+      slurp("/proc/" + std::to_string(child) + "/status");
+  close(feed[1]);
+  while (read(back[0], prompt, sizeof prompt) > 0) {
+  }
+  close(back[0]);
+  if (waitForProgram(child) != 0) return -1;
+  const size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+}  // namespace
+
+// 9,000 operands of 510 bytes are 4.4 MiB of argv, more than the default
+// stack limit lets a program be given: the limit is raised for the child.
+TEST(Program, OperandsAreHeldOnceBeyondArgv) {
+  if (slurp("/proc/self/status").empty()) GTEST_SKIP() << "no /proc";
+  rlimit stack{};
+  getrlimit(RLIMIT_STACK, &stack);
+  const rlimit before = stack;
+  stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, rlim_t{64} << 20);
+  setrlimit(RLIMIT_STACK, &stack);
+  std::string path = "/dev/stdin";
+  path.insert(4, std::string(510 - path.size(), '/'));  // "/dev////.../stdin"
+  const std::vector<std::string> many(9000, path);
+  const long one = peakOnOperands({path});
+  const long all = peakOnOperands(many);
+  setrlimit(RLIMIT_STACK, &before);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(all, 0) << "the stack limit may be too low for this argv";
+  const long argvKiB =
+      static_cast<long>(many.size() * (path.size() + 1)) / 1024;
+  RecordProperty("peak_KiB", std::to_string(all));
+  std::printf(
+      "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
+      all, argvKiB);
+  // Beyond the argv itself, a view of each operand is all the program adds.
+  EXPECT_LE(all - one - argvKiB, 1024);
+  if (!SANITIZED) {
+    EXPECT_LE(all - argvKiB, 16 * 1024);
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <iterator>
+#include <string_view>
 
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
@@ -536,35 +537,42 @@ std::string preemptivePriority(Table t) {
 
 namespace {
 
-std::string section(Discipline d, const Table& t) {
-  switch (d) {
-    case Discipline::mlfq:
-      return mlfq(t);
-    case Discipline::sjf:
-      return sjf(t);
-    case Discipline::fcfs:
-      return fcfs(t);
-    case Discipline::roundRobin:
-      return roundRobin(t);
-    case Discipline::feedbackRoundRobin:
-      return feedbackRoundRobin(t);
-    case Discipline::standardRoundRobin:
-      return standardRoundRobin(t);
-    case Discipline::srtf:
-      return srtf(t);
-    case Discipline::hrrn:
-      return hrrn(t);
-    case Discipline::priority:
-      return priority(t);
-    case Discipline::preemptivePriority:
-      return preemptivePriority(t);
+// The model of each discipline, by the name of its row in the table.
+struct Model {
+  std::string_view name;
+  std::string (*section)(Table t);
+};
+
+constexpr Model MODELS[] = {
+    {"mlfq", mlfq},
+    {"sjf", sjf},
+    {"fcfs", fcfs},
+    {"rr", roundRobin},
+    {"frr", feedbackRoundRobin},
+    {"rrq", standardRoundRobin},
+    {"srtf", srtf},
+    {"hrrn", hrrn},
+    {"prio", priority},
+    {"pprio", preemptivePriority},
+};
+
+const Model* modelOf(Discipline d) {
+  const std::string_view name = DISCIPLINES[static_cast<int32_t>(d)].name;
+  for (const Model& m : MODELS) {
+    if (m.name == name) return &m;
   }
-  return "";
+  return nullptr;
+}
+
+// Nothing for a row without a model, which no production section matches.
+std::string section(Discipline d, const Table& t) {
+  const Model* model = modelOf(d);
+  return model != nullptr ? model->section(t) : "";
 }
 
 }  // namespace
 
-bool hasReferenceModel(Discipline) { return true; }
+bool hasReferenceModel(Discipline d) { return modelOf(d) != nullptr; }
 
 std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
                              ReferenceRun* run) {

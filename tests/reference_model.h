@@ -31,11 +31,11 @@ std::string referenceSection(Discipline d, const std::vector<TypedProcess>& ps,
 // processes (GBK), from the dispatches its literal model makes.
 std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps);
 
-// Whether discipline `d` has a literal model (all of them have).
+// Whether the row of discipline `d` has a literal model (each must).
 bool hasReferenceModel(Discipline d);
 
 // The parameters in force, as options would give them: "-q 1 -Q 1,2,3,4".
 std::string shownParameters();
 
-// The five sections of a cycle.
+// The default sections of a cycle.
 std::string referenceCycle(const std::vector<TypedProcess>& ps);

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "core/line_writers.h"
 #include "tests/cycle_runner.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -279,10 +281,9 @@ std::string slurpAndRemove(const std::string& path) {
 
 // The error line for a count of 0.
 std::string zeroCountError(bool utf8) {
-  const FixedText& head = FIXED_TEXTS[COUNT_OUT_OF_RANGE];
-  const FixedText& tail = FIXED_TEXTS[RETRY];
-  return utf8 ? std::string(head.utf8) + "0" + tail.utf8 + "\n"
-              : std::string(head.gbk) + "0" + tail.gbk + "\n";
+  return (utf8 ? utf8Message(COUNT_OUT_OF_RANGE, {"0"})
+               : gbkMessage(COUNT_OUT_OF_RANGE, {"0"})) +
+         "\n";
 }
 
 }  // namespace
@@ -318,16 +319,13 @@ namespace {
 
 // The prompt that asks for the list again from process k.
 std::string continueFrom(int k, bool withPriority = false) {
-  return std::string(FIXED_TEXTS[CONTINUE_FROM].utf8) + std::to_string(k) +
-         FIXED_TEXTS[withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST]
-             .utf8 +
+  return utf8Message(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST,
+                     {std::to_string(k)}) +
          "\n";
 }
 
 std::string badServiceLine(int k, const std::string& shown) {
-  return std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].utf8) +
-         std::to_string(k) + FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].utf8 + shown +
-         FIXED_TEXTS[TOKEN_RETRY].utf8 + "\n";
+  return utf8Message(SERVICE_NOT_AN_INTEGER, {std::to_string(k), shown}) + "\n";
 }
 
 }  // namespace
@@ -341,8 +339,7 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
   ASSERT_TRUE(waitFor(t, badServiceLine(2, "six"))) << t.screen;
   ASSERT_TRUE(waitFor(t, continueFrom(2))) << t.screen;
   settle(t, 500);
-  EXPECT_EQ(occurrences(t.screen, FIXED_TEXTS[TOKEN_RETRY].utf8), 1u)
-      << t.screen;
+  EXPECT_EQ(occurrences(t.screen, "”，请重新输入。"), 1u) << t.screen;
   EXPECT_EQ(occurrences(t.screen, continueFrom(2)), 1u) << t.screen;
   type(t, "B 2 6\nC 4 4\nD 6 5\nE 8 2\n");
   EXPECT_TRUE(waitFor(
@@ -360,10 +357,8 @@ TEST_F(Utf8Terminal, APastedMistakeGivesOneErrorAndACleanPrompt) {
 TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
   const std::string listPrompt = utf8(LIST_PROMPT);
   const auto cutShort = [](int n) {
-    return std::string(FIXED_TEXTS[LIST_CUT_SHORT].utf8) + std::to_string(n) +
-           FIXED_TEXTS[LIST_CUT_SHORT_TAIL].utf8 + "\n";
+    return utf8Message(LIST_CUT_SHORT, {std::to_string(n)}) + "\n";
   };
-  const auto text = [](TextId id) { return std::string(FIXED_TEXTS[id].utf8); };
   struct Step {
     std::string keys;
     std::string awaited;  // what the screen then shows
@@ -392,17 +387,16 @@ TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
       {"an arrival out of range, with the hint",
        "-dfcfs",
        {{"2\nP1 0 7 3 P2 2 4 1\n",
-         text(PROCESS_NOT_AN_INTEGER) + "2" + text(ARRIVAL_NOT_AN_INTEGER) +
-             "P2" + text(TOKEN_RETRY) + text(NAME_IS_A_NUMBER) + "3" +
-             text(NAME_IS_A_NUMBER_TAIL) + "\n" + continueFrom(2)},
+         utf8Message(ARRIVAL_NOT_AN_INTEGER, {"2", "P2"}) +
+             utf8Message(NAME_IS_A_NUMBER, {"3"}) + "\n" + continueFrom(2)},
         {"P2 2 4\n", utf8(FCFS_HEADER) + "P1 (0,7)\nP2 (2,11)\n"},
         {std::string(1, CTRL_D), ""}},
        1},
       {"a priority refused",
        "-dprio",
        {{"2\nA 0 3 1\nB 1 1 high\n",
-         text(PROCESS_NOT_AN_INTEGER) + "2" + text(PRIORITY_NOT_AN_INTEGER) +
-             "high" + text(TOKEN_RETRY) + "\n" + continueFrom(2, true)},
+         utf8Message(PRIORITY_NOT_AN_INTEGER, {"2", "high"}) + "\n" +
+             continueFrom(2, true)},
         {"B 1 1 0\n", utf8(PRIORITY_HEADER) + "A (0,3)\nB (1,4)\n"},
         {std::string(1, CTRL_D), ""}},
        1},
@@ -413,10 +407,8 @@ TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
        1},
       {"a negative service asks the whole cycle again",
        nullptr,
-       {{"2\nA 0 3\nB 1 -1\n", text(NEGATIVE_SERVICE) + "2" +
-                                   text(NEGATIVE_SERVICE_NAME) + "B" +
-                                   text(NEGATIVE_SERVICE_VALUE) + "-1" +
-                                   text(RETRY) + "\n" + utf8(COUNT_PROMPT)},
+       {{"2\nA 0 3\nB 1 -1\n", utf8Message(NEGATIVE_SERVICE, {"2", "B", "-1"}) +
+                                   "\n" + utf8(COUNT_PROMPT)},
         {std::string(1, CTRL_D), ""}},
        1},
   };
@@ -450,19 +442,17 @@ TEST_F(Utf8Terminal, NoControlByteTypedIsEchoedBack) {
       {"an escape sequence in a service", UTF8, nullptr,
        "1\nA 0 9\x16\x1b[2J\n", badServiceLine(1, "9\\x1B[2J")},
       {"a bell in a count", UTF8, nullptr, "\x16\x07\n",
-       std::string(FIXED_TEXTS[COUNT_NOT_AN_INTEGER].utf8) + "\\x07" +
-           FIXED_TEXTS[TOKEN_RETRY].utf8 + "\n"},
+       utf8Message(COUNT_NOT_AN_INTEGER, {"\\x07"}) + "\n"},
       {"UTF-8: a character across the cut", UTF8, nullptr,
        "1\nA 0 " + x31 + "\xe4\xb8\xad\n",
        badServiceLine(1, x31 + FIXED_TEXTS[ELLIPSIS].utf8)},
       {"a file operand", UTF8, "no\x1b]0;such", "",
-       std::string(FIXED_TEXTS[INPUT_FILE_UNREADABLE].utf8) + "no\\x1B]0;such" +
-           FIXED_TEXTS[INPUT_FILE_REASON].utf8},
+       utf8Message(INPUT_FILE_UNREADABLE, {"no\\x1B]0;such", ""})},
       {"GBK: a pair across the cut", "zh_CN.GBK", nullptr,
        "1\nA 0 " + x31 + "\xd6\xd0\n",
-       std::string(FIXED_TEXTS[PROCESS_NOT_AN_INTEGER].gbk) + "1" +
-           FIXED_TEXTS[SERVICE_NOT_AN_INTEGER].gbk + x31 +
-           FIXED_TEXTS[ELLIPSIS].gbk + FIXED_TEXTS[TOKEN_RETRY].gbk + "\n"},
+       gbkMessage(SERVICE_NOT_AN_INTEGER,
+                  {"1", x31 + FIXED_TEXTS[ELLIPSIS].gbk}) +
+           "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,9 +476,7 @@ TEST_F(Utf8Terminal, TheTimelineReadsAsChinese) {
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n");
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), 2)) << t.screen;
-  const std::string header = std::string(FIXED_TEXTS[TIMELINE_HEADER].utf8) +
-                             "1" + FIXED_TEXTS[TIMELINE_HEADER_TAIL].utf8 +
-                             "\n";
+  const std::string header = utf8Message(TIMELINE_HEADER, {"1"}) + "\n";
   EXPECT_EQ(occurrences(t.screen, header), 5u) << t.screen;
   EXPECT_NE(t.screen.find(utf8(MLFQ_HEADER) + "A (0,3)\n"), std::string::npos);
   EXPECT_NE(t.screen.find(header + "|###                  | A\n"),
@@ -512,9 +500,7 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
 // and a second Ctrl-D ends the input: the message starts on a line of its
 // own, not after what was typed. A line ended as usual gets no blank line.
 TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
-  const std::string cutShort = std::string(FIXED_TEXTS[LIST_CUT_SHORT].utf8) +
-                               "1" + FIXED_TEXTS[LIST_CUT_SHORT_TAIL].utf8 +
-                               "\n";
+  const std::string cutShort = utf8Message(LIST_CUT_SHORT, {"1"}) + "\n";
   struct Case {
     const char* name;
     std::string keys;

@@ -1,5 +1,6 @@
 #include "web/engine.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "app/dialogue.h"
@@ -14,24 +15,34 @@
 
 namespace {
 
-// The page's own texts, in UTF-8; %0, %1 and %2 are filled in order.
+// The page's own messages, as it names them, given to it once.
 struct PageText {
   const char* key;
-  const char* text;
+  TextId text;
 };
 constexpr PageText PAGE_MESSAGES[] = {
-    {"noProcess", "请至少添加一个进程。"},
-    {"noDiscipline", "请至少选择一种调度算法。"},
-    {"failed", "计算失败，结果已清除；请修改输入后重试。"},
-    {"tooLong", "输入太长（超过16 MiB），没有计算。"},
-    {"pasted", "已读入%0个进程。"},
-    {"mean", "平均"},
+    {"noProcess", PAGE_NO_PROCESS}, {"noDiscipline", PAGE_NO_DISCIPLINE},
+    {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
+    {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
 };
-constexpr const char* FILL_IN = "请填写第%0个进程的%1。";
-constexpr const char* NAME_HAS_BLANK = "进程名不能含空格或控制字符。";
-constexpr const char* ONE_INTEGER =
-    "第%0个进程的%1只能填一个整数，读到的是“%2”。";
-constexpr const char* NAME_FIELD = "进程名";
+
+// The headings of the page's tables: a section's results (as its statistics
+// block has them, without priorities) and the comparison of the means.
+constexpr TextId RESULT_HEADINGS[] = {
+    HEADING_NAME,     HEADING_ARRIVAL, HEADING_SERVICE,
+    HEADING_START,    HEADING_FINISH,  HEADING_TURNAROUND,
+    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE};
+constexpr TextId COMPARISON_HEADINGS[] = {
+    HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
+    HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE};
+struct Headings {
+  const char* key;
+  const TextId* texts;
+  size_t count;
+};
+constexpr Headings HEADINGS[] = {
+    {"results", RESULT_HEADINGS, std::size(RESULT_HEADINGS)},
+    {"comparison", COMPARISON_HEADINGS, std::size(COMPARISON_HEADINGS)}};
 
 // The fields of a process as the page names them, in the dialogue's order.
 struct FieldName {
@@ -43,48 +54,36 @@ constexpr FieldName FIELD_NAMES[] = {{"name", InputField::name},
                                      {"service", InputField::service},
                                      {"priority", InputField::priority}};
 
-std::string_view fieldTitle(InputField field) {
+TextId fieldTitle(InputField field) {
   switch (field) {
     case InputField::name:
-      return NAME_FIELD;
+      return PAGE_NAME_FIELD;
     case InputField::arrival:
-      return FIXED_TEXTS[ARRIVAL_FIELD].utf8;
+      return ARRIVAL_FIELD;
     case InputField::service:
-      return FIXED_TEXTS[SERVICE_FIELD].utf8;
+      return SERVICE_FIELD;
     case InputField::priority:
-      return FIXED_TEXTS[PRIORITY_FIELD].utf8;
+      return PRIORITY_FIELD;
   }
-  return "";
-}
-
-// `text` with %0, %1, ... replaced by `slots` in order.
-std::string filled(std::string_view text,
-                   std::initializer_list<std::string_view> slots) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t slot = i + 1 < text.size()
-                            ? static_cast<size_t>(text[i + 1] - '0')
-                            : slots.size();
-    if (text[i] == '%' && slot < slots.size()) {
-      out += slots.begin()[slot];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return PAGE_NAME_FIELD;
 }
 
 // Input as a message shows it: cut to SHOWN_TOKEN_BYTES on a character, an
-// ellipsis after a cut, each control byte as \xHH.
+// ellipsis after a cut, each control byte as \xHH; in UTF-8, as linesOf
+// makes the program's lines.
 std::string shownText(std::string_view bytes) {
-  return shownInputText(bytes, true);
+  return nameAsUtf8(shownInputText(bytes, true));
 }
 
+// The lines of what the program wrote, as UTF-8 whatever bytes of the
+// input they show: a byte that does not decode is read as the program's JSON
+// reads a name's (see nameAsUtf8), so that the answer is always UTF-8.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(nameAsUtf8(line));
+  }
   return lines;
 }
 
@@ -115,14 +114,24 @@ struct Run {
   Refusal refusal;
 };
 
-Run runProgram(const std::string& input, std::vector<std::string> arguments,
-               std::initializer_list<const char*> extra) {
+// The command line: the program's name, the engine's flags, then the
+// page's arguments, so that no argument of the page's ("--", say) changes
+// what the flags mean.
+std::vector<std::string> commandLine(std::vector<std::string> arguments,
+                                     std::initializer_list<const char*> extra) {
+  arguments.insert(arguments.begin(), extra.begin(), extra.end());
   arguments.insert(arguments.begin(), "sched-compare");
-  for (const char* e : extra) arguments.push_back(e);
+  return arguments;
+}
+
+Run runProgram(const std::string& input,
+               const std::vector<std::string>& arguments,
+               std::initializer_list<const char*> extra) {
+  const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  for (const std::string& a : line) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  const int argc = static_cast<int>(arguments.size());
+  const int argc = static_cast<int>(line.size());
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
@@ -131,6 +140,22 @@ Run runProgram(const std::string& input, std::vector<std::string> arguments,
   const int status = runCommandLine(argc, argv.data(), in, out, err, console);
   return {status, out.str(), err.str(),
           parseOptions(argc, argv.data()).refusal};
+}
+
+// What the page's arguments ask for beyond sections and slices (a file
+// operand, the usage text, the version), which the engine does not do, as
+// the refusal shows it; empty when nothing.
+std::string foreignRequest(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> line = commandLine(arguments, {});
+  std::vector<const char*> argv;
+  for (const std::string& a : line) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+  if (o.refusal != Refusal::none) return "";
+  if (!o.files.empty()) return shownText(o.files[0]);
+  if (o.help) return "--help";
+  if (o.version) return "--version";
+  return "";
 }
 
 // The page's field for an option refused.
@@ -260,19 +285,25 @@ std::string textsAsJson() {
     if (f.field != InputField::name) out += ',';
     appendJsonString(out, f.key);
     out += ':';
-    appendJsonString(out, fieldTitle(f.field));
+    appendJsonString(out, FIXED_TEXTS[fieldTitle(f.field)].utf8);
   }
-  out += "},\"headings\":[";
-  for (int id = HEADING_NAME; id <= HEADING_MEAN_RESPONSE; ++id) {
-    if (id > HEADING_NAME) out += ',';
-    appendJsonString(out, FIXED_TEXTS[id].utf8);
+  out += "},\"headings\":{";
+  for (const Headings& h : HEADINGS) {
+    if (&h != HEADINGS) out += ',';
+    appendJsonString(out, h.key);
+    out += ":[";
+    for (size_t i = 0; i < h.count; ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, FIXED_TEXTS[h.texts[i]].utf8);
+    }
+    out += ']';
   }
-  out += "],\"messages\":{";
+  out += "},\"messages\":{";
   for (const PageText& t : PAGE_MESSAGES) {
     if (&t != PAGE_MESSAGES) out += ',';
     appendJsonString(out, t.key);
     out += ':';
-    appendJsonString(out, t.text);
+    appendJsonString(out, FIXED_TEXTS[t.text].utf8);
   }
   return out + "}}";
 }
@@ -317,32 +348,26 @@ std::string answerOf(std::string_view request) {
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport) {
+  const std::string foreign = foreignRequest(arguments);
+  if (!foreign.empty()) {
+    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, ""};
+  }
   std::vector<std::vector<SectionFigures>> figures;
   std::vector<std::vector<std::vector<std::string>>> traces;
   cycleFigures = &figures;
   cycleTraceLines = &traces;
-  resultsByPlace = true;
+  pageDocuments = true;
   const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
-  resultsByPlace = false;
+  pageDocuments = false;
   cycleTraceLines = nullptr;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err), {},
+      json.status, linesOf(json.out), figures, linesOf(json.err),
       {},          std::move(traces), ""};
-  if (!answer.documents.empty()) {
-    // The records of the last cycle, in the document's order.
-    for (int32_t i = 0; i < processCount; ++i) {
-      answer.shownNames.push_back(
-          shownText(nameAsUtf8(inputTable[i].name.view())));
-    }
-  }
+  const std::string_view field =
+      json.refusal != Refusal::none ? refusedOption(json.refusal) : "input";
   for (const std::string& line : answer.messages) {
-    if (json.refusal != Refusal::none) {
-      answer.refusals.push_back(
-          {0, std::string(refusedOption(json.refusal)), line});
-    } else {
-      answer.refusals.push_back({0, "input", line});
-    }
+    answer.refusals.push_back({0, std::string(field), line});
   }
   if (!withReport) return answer;
   const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
@@ -387,12 +412,7 @@ std::string answerAsJson(const EngineAnswer& answer) {
   }
   out += "],\"refusals\":";
   appendRefusals(out, answer.refusals);
-  out += ",\"shownNames\":[";
-  for (size_t i = 0; i < answer.shownNames.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, answer.shownNames[i]);
-  }
-  out += "],\"traces\":[";
+  out += ",\"traces\":[";
   for (size_t d = 0; d < answer.traces.size(); ++d) {
     if (d > 0) out += ',';
     out += '[';
@@ -422,12 +442,11 @@ std::string disciplinesAsJson() {
     for (int32_t s = 0; s < defaults.count; ++s) {
       byDefault |= defaults.rows[s] == i;
     }
-    const std::string_view header = FIXED_TEXTS[d.header].utf8;
     if (i > 0) out += ',';
     out += "{\"name\":";
     appendJsonString(out, d.name);
     out += ",\"title\":";
-    appendJsonString(out, header.substr(0, header.size() - 3));  // no "："
+    appendJsonString(out, FIXED_TEXTS[d.title].utf8);
     out += d.usesPriority ? ",\"priority\":true" : ",\"priority\":false";
     out += byDefault ? ",\"default\":true}" : ",\"default\":false}";
   }
@@ -442,18 +461,17 @@ std::vector<EngineRefusal> judgeCell(int32_t k, std::string_view field,
     if (f.key == field) which = f.field;
   }
   const std::string key(field);
-  const std::string number = std::to_string(k);
   const std::vector<std::string_view> tokens = tokensOf(text);
   if (tokens.empty()) {
-    return {{k, key, filled(FILL_IN, {number, fieldTitle(which)})}};
+    return {{k, key, filledText(PAGE_FILL_IN, true, {k, fieldTitle(which)})}};
   }
   if (which == InputField::name && !nameTakesNoBlank(text)) {
-    return {{k, key, NAME_HAS_BLANK}};
+    return {{k, key, FIXED_TEXTS[PAGE_NAME_BLANK].utf8}};
   }
   if (tokens.size() > 1) {
-    return {{k, key,
-             filled(ONE_INTEGER,
-                    {number, fieldTitle(which), shownText(trimmed(text))})}};
+    const std::string message = filledText(
+        PAGE_ONE_INTEGER, true, {k, fieldTitle(which), shown(trimmed(text))});
+    return {{k, key, nameAsUtf8(message)}};
   }
   const OwnConsole console;
   if (judgeField(tokens[0], which, k, name) == ReadStatus::ok) return {};

@@ -28,9 +28,6 @@ struct EngineAnswer {
   std::vector<std::vector<SectionFigures>> figures;
   std::vector<std::string> messages;    // the error lines, UTF-8
   std::vector<EngineRefusal> refusals;  // the same lines, placed
-  // The last document's names as a message shows a token: cut to
-  // SHOWN_TOKEN_BYTES on a character, with an ellipsis after a cut.
-  std::vector<std::string> shownNames;
   // Per document, each section's trace lines as the console's -x writes
   // them in UTF-8, beside the document's "trace" of the same section.
   std::vector<std::vector<std::vector<std::string>>> traces;
@@ -39,15 +36,17 @@ struct EngineAnswer {
 
 // Runs `input` through the program with these arguments (as on its command
 // line: -d, -q, -Q and the like) with -j and -x, and with `withReport` once
-// more with -s for the report; both in UTF-8. The documents' results give their
-// process by its place, so that each name is in the answer once.
+// more with -s for the report; both in UTF-8. The documents are in the page's
+// form (see pageDocuments), so that each name is in the answer once. Arguments
+// that ask for a file, the usage text or the version are not run: status
+// 2, their one message what was asked for.
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport = true);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "refusals", "shownNames", "traces", "report"}; a section's
-// trace lines are an array of strings; a section's figures are
+// "messages", "refusals", "traces", "report"}; a section's trace lines are
+// an array of strings; a section's figures are
 // {"weighted":
 // [...], "means": [...]}, each as the text prints it; a refusal is
 // {"process", "field", "message"}.
@@ -80,7 +79,7 @@ std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
 //   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
 //   table L...      the cells, four a process: {"refusals"} from judgeTable
 //   texts           the disciplines, the headings, names and the page's
-//                   own messages: {"disciplines", "fields", "headings",
-//                   "messages"}
+//                   own messages: {"disciplines", "fields", "headings":
+//                   {"results", "comparison"}, "messages"}
 // A request of any other form is answered {"error": "request"}.
 std::string answerRequest(std::string_view request);

@@ -185,7 +185,10 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
   std::string error;
   ASSERT_TRUE(parseJson(answerRequest("texts\n"), v, error)) << error;
   EXPECT_EQ(v["fields"]["service"].text, "服务时间");
-  EXPECT_EQ(v["headings"][0].text, "进程");
+  EXPECT_EQ(v["headings"]["results"][0].text, "进程");
+  EXPECT_EQ(v["headings"]["results"][3].text, "开始");
+  EXPECT_EQ(v["headings"]["comparison"][0].text, "调度算法");
+  EXPECT_EQ(v["headings"]["comparison"][4].text, "平均响应");
   EXPECT_EQ(v["messages"]["failed"].text,
             "计算失败，结果已清除；请修改输入后重试。");
 }
@@ -214,7 +217,8 @@ TEST(Engine, LongNamesAreInTheAnswerOnce) {
     }
     EXPECT_EQ(count, 1u);
   }
-  EXPECT_EQ(v["shownNames"][0].text, std::string(32, 'a') + "…");
+  EXPECT_EQ(v["documents"][0]["processes"][0]["shown"].text,
+            std::string(32, 'a') + "…");
   EXPECT_EQ(v["documents"][0]["sections"][0]["results"][0]["process"].number,
             0);
 }

@@ -4,7 +4,7 @@
 // can run it under Node. A name is drawn as the engine shows it (`shown`:
 // cut to a few bytes), so that a chart's size depends on its blocks and its
 // width, never on the names' lengths.
-import { escapeXml } from '#html';
+import { html, trusted } from '#html';
 
 // Okabe and Ito's palette, told apart with the common colour-vision
 // deficiencies; past eight processes a stripe or dot pattern is added, and
@@ -142,8 +142,7 @@ function timeLabels(times, x, y) {
     }
     placed.push({ t, at, right: at + half });
   }
-  return placed.map((p) =>
-    `<text class="time" x="${p.at.toFixed(1)}" y="${y}" text-anchor="middle">${p.t}</text>`).join('');
+  return placed.map((p) => html`<text class="time" x="${p.at.toFixed(1)}" y="${y}" text-anchor="middle">${p.t}</text>`);
 }
 
 const LEFT = 72;
@@ -212,21 +211,21 @@ export function ganttSvg(doc, section, width, standalone = false) {
   const finish = processes.map((p) => p.arrival);
   for (const t of runs) finish[t.process] = Math.max(finish[t.process], trainEnd(t));
   const parts = [];
-  parts.push(`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" ` +
-    `viewBox="0 0 ${width} ${height}" role="group" aria-label="${escapeXml(section.title)}的甘特图" data-mode="${mode}">`);
-  if (standalone) parts.push(`<defs>${patternDefs(n)}</defs>`);
-  parts.push('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
-    '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>');
-  parts.push(`<text x="4" y="${22 + BAR / 2}" class="lane-name">处理器</text>`);
-  parts.push(`<rect x="${LEFT}" y="22" width="${plot}" height="${BAR}" fill="#f4f4f4" stroke="#888" stroke-width=".5"/>`);
+  parts.push(html`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="group" aria-label="${section.title}的甘特图" data-mode="${mode}">`);
+  // The patterns are the page's own constants.
+  if (standalone) parts.push(trusted(`<defs>${patternDefs(n)}</defs>`));
+  parts.push(trusted('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
+    '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>'));
+  parts.push(html`<text x="4" y="${22 + BAR / 2}" class="lane-name">处理器</text>`);
+  parts.push(html`<rect x="${LEFT}" y="22" width="${plot}" height="${BAR}" fill="#f4f4f4" stroke="#888" stroke-width=".5"/>`);
   // The lanes' frames and waiting stretches come first, under the runs.
   for (let p = 0; p < n; ++p) {
     const y = laneTop + p * (LANE + LANE_GAP);
     const name = shownName(processes[p]);
-    parts.push(`<text x="4" y="${y + LANE / 2}" class="lane-name">${escapeXml(shortName(name, LEFT - 8))}</text>` +
-      `<rect class="wait" data-lane="${p}" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" ` +
-      `width="${Math.max(0, (finish[p] - processes[p].arrival) * scale).toFixed(2)}" height="${LANE}" fill="${fillOf(p)}">` +
-      `<title>${escapeXml(`进程 ${name}：到达 ${processes[p].arrival}，服务 ${processes[p].service}，完成 ${finish[p]}`)}</title></rect>`);
+    const waited = Math.max(0, (finish[p] - processes[p].arrival) * scale);
+    parts.push(html`<text x="4" y="${y + LANE / 2}" class="lane-name">${shortName(name, LEFT - 8)}</text>`,
+      html`<rect class="wait" data-lane="${p}" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" width="${waited.toFixed(2)}" height="${LANE}" fill="${fillOf(p)}">`,
+      html`<title>进程 ${name}：到达 ${processes[p].arrival}，服务 ${processes[p].service}，完成 ${finish[p]}</title></rect>`);
   }
   const times = [first, last];
   if (mode === 'blocks') {
@@ -235,19 +234,19 @@ export function ganttSvg(doc, section, width, standalone = false) {
       const name = shownName(processes[b.process]);
       const x0 = x(b.start);
       const w = (b.end - b.start) * scale;
-      const tip = escapeXml(`进程 ${name}：${b.start} – ${b.end}`);
+      const tip = `进程 ${name}：${b.start} – ${b.end}`;
       times.push(b.start, b.end);
       if (b.end === b.start) {
-        parts.push(`<line class="dispatch" x1="${x0.toFixed(2)}" x2="${x0.toFixed(2)}" y1="18" y2="${22 + BAR + 4}" stroke="#000" stroke-dasharray="2 2" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}"><title>${tip}</title></line>`);
+        parts.push(html`<line class="dispatch" x1="${x0.toFixed(2)}" x2="${x0.toFixed(2)}" y1="18" y2="${22 + BAR + 4}" stroke="#000" stroke-dasharray="2 2" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}"><title>${tip}</title></line>`);
         continue;
       }
       const label = labelWidth(name) + 4 <= w
-        ? `<text class="name" x="${(x0 + w / 2).toFixed(2)}" y="${22 + BAR / 2}" text-anchor="middle" fill="${INK[b.process % INK.length]}">${escapeXml(name)}</text>`
+        ? html`<text class="name" x="${(x0 + w / 2).toFixed(2)}" y="${22 + BAR / 2}" text-anchor="middle" fill="${INK[b.process % INK.length]}">${name}</text>`
         : '';
-      parts.push(`<g class="block" tabindex="0" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}">` +
-        `<title>${tip}</title><rect x="${x0.toFixed(2)}" y="22" width="${w.toFixed(2)}" height="${BAR}" fill="${fillOf(b.process)}" stroke="#fff" stroke-width=".75"/>${label}</g>`);
+      parts.push(html`<g class="block" tabindex="0" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}">`,
+        html`<title>${tip}</title><rect x="${x0.toFixed(2)}" y="22" width="${w.toFixed(2)}" height="${BAR}" fill="${fillOf(b.process)}" stroke="#fff" stroke-width=".75"/>${label}</g>`);
       const y = laneTop + b.process * (LANE + LANE_GAP);
-      parts.push(`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(b.process)}" pointer-events="none"/>`);
+      parts.push(html`<rect class="run" x="${x0.toFixed(2)}" y="${y}" width="${w.toFixed(2)}" height="${LANE}" fill="${fillOf(b.process)}" pointer-events="none"/>`);
     }
   } else {
     const shares = columnShares(runs, n, first, last, plot);
@@ -268,15 +267,14 @@ export function ganttSvg(doc, section, width, standalone = false) {
       const bottom = 22 + BAR;
       const d = histogramPath(bar, from, to, LEFT, bottom, offsets);
       for (let c = from; c <= to; ++c) offsets[c] += bar[c];
-      if (d) parts.push(`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(p)}"/>`);
+      if (d) parts.push(html`<path class="share" data-process="${p}" d="${d}" fill="${fillOf(p)}"/>`);
       const y = laneTop + p * (LANE + LANE_GAP);
       const ld = histogramPath(lane, from, to, LEFT, y + LANE, null);
-      if (ld) parts.push(`<path class="run" d="${ld}" fill="${fillOf(p)}" pointer-events="none"/>`);
+      if (ld) parts.push(html`<path class="run" d="${ld}" fill="${fillOf(p)}" pointer-events="none"/>`);
     }
   }
   parts.push(timeLabels(times, x, 14));
-  parts.push('</svg>');
-  return { svg: parts.join(''), mode };
+  return { svg: html`${parts}</svg>`.text, mode };
 }
 
 const MEAN_KEYS = ['turnaround', 'weighted', 'waiting', 'response'];
@@ -293,27 +291,25 @@ export function meansChartSvg(sections, figures, width, names) {
   const plot = Math.max(60, panelW - label - 64);
   const panelH = 24 + sections.length * rowH + 10;
   const height = panelH * Math.ceil(MEAN_KEYS.length / across);
-  const parts = [`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" ` +
-    `viewBox="0 0 ${width} ${height}" role="img" aria-label="四项平均值的条形图">` +
-    '<style>text{font:12px sans-serif;fill:#222}.best{font-weight:bold}</style>'];
+  const parts = [html`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="img" aria-label="四项平均值的条形图">`,
+    trusted('<style>text{font:12px sans-serif;fill:#222}.best{font-weight:bold}</style>')];
   MEAN_KEYS.forEach((key, k) => {
     const top = Math.floor(k / across) * panelH;
     const left = (k % across) * panelW;
     let most = 0;
     for (const s of sections) if (s.means[key] !== null) most = Math.max(most, s.means[key]);
-    parts.push(`<text x="${left}" y="${top + 16}" class="best">${escapeXml(names[k])}</text>`);
+    parts.push(html`<text x="${left}" y="${top + 16}" class="best">${names[k]}</text>`);
     sections.forEach((s, i) => {
       const y = top + 24 + i * rowH;
       const figure = figures[i].means[k];
       const best = figure.endsWith('*');
       const value = s.means[key];
       const w = value === null || most === 0 ? 0 : (value / most) * plot;
-      parts.push(`<g data-discipline="${escapeXml(s.discipline)}" data-mean="${key}"><title>${escapeXml(`${s.title}：${figure}`)}</title>` +
-        `<text x="${left}" y="${y + 12}">${escapeXml(shortName(s.title, label - 6))}</text>` +
-        `<rect x="${left + label}" y="${y + 2}" width="${w.toFixed(2)}" height="${rowH - 5}" fill="${best ? '#D55E00' : '#0072B2'}"/>` +
-        `<text x="${(left + label + w + 4).toFixed(2)}" y="${y + 12}"${best ? ' class="best"' : ''}>${escapeXml(figure)}</text></g>`);
+      parts.push(html`<g data-discipline="${s.discipline}" data-mean="${key}"><title>${s.title}：${figure}</title>`,
+        html`<text x="${left}" y="${y + 12}">${shortName(s.title, label - 6)}</text>`,
+        html`<rect x="${left + label}" y="${y + 2}" width="${w.toFixed(2)}" height="${rowH - 5}" fill="${best ? '#D55E00' : '#0072B2'}"/>`,
+        html`<text x="${(left + label + w + 4).toFixed(2)}" y="${y + 12}" class="${best ? 'best' : ''}">${figure}</text></g>`);
     });
   });
-  parts.push('</svg>');
-  return parts.join('');
+  return html`${parts}</svg>`.text;
 }

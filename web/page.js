@@ -218,7 +218,7 @@ ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.mean
   return html`<section class="discipline" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
 <div class="table-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，按完成顺序</caption>
-<thead><tr>${h.slice(0, 9).map((t) => html`<th scope="col">${t}</th>`)}</tr></thead>
+<thead><tr>${h.results.map((t) => html`<th scope="col">${t}</th>`)}</tr></thead>
 <tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
 <figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-file="${section.title}.svg">下载 SVG</button>
@@ -424,7 +424,6 @@ function draw(answer) {
   const doc = answer.documents[0];
   const figures = answer.figures[0];
   const sections = $('sections');
-  doc.processes.forEach((p, i) => { p.shown = answer.shownNames[i]; });
   $('main').classList.remove('refused');
   const width = chartWidth();
   setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));
@@ -442,7 +441,7 @@ function draw(answer) {
       observer.observe(placeholder);
     }
   }
-  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.slice(10, 14))));
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1))));
 }
 
 // Every cell judged by the engine, then the table as a whole, then, when
@@ -593,7 +592,7 @@ function start() {
   setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
  id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
-  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.slice(9, 14).map((t) => html`<th scope="col">${t}</th>`)}</tr>`);
+  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map((t) => html`<th scope="col">${t}</th>`)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('process-table').addEventListener('input', soon);
   $('process-table').addEventListener('click', (e) => {

@@ -39,6 +39,10 @@ function nativeDocument(input, args = []) {
 // Whether the program takes the options of the disciplines' table.
 const hasDisciplineOptions = native(['-d', 'fcfs', '-q', '2'], '').status === 0;
 
+// The engine's table of disciplines, as the page has it: {name, title,
+// priority, default} for each row.
+let disciplines = [];
+
 async function openPage(width = 1100) {
   const p = await browser.newPage();
   await p.setViewport({ width, height: 900 });
@@ -66,6 +70,7 @@ before(async () => {
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
   });
   page = await openPage();
+  disciplines = await page.evaluate(() => window.schedPage.state.disciplines);
 });
 
 after(async () => {
@@ -163,13 +168,14 @@ function nonEmptyRuns(section) {
 
 // The default sections and slices, as the page opens with.
 async function resetOptions(p) {
-  await p.evaluate(() => {
+  const defaults = disciplines.filter((d) => d.default).map((d) => d.name);
+  await p.evaluate((chosen) => {
     for (const box of document.querySelectorAll('#discipline-boxes input')) {
-      box.checked = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr'].includes(box.value);
+      box.checked = chosen.includes(box.value);
     }
     document.getElementById('quantum').value = '1';
     document.getElementById('levels').value = '1,2,3,4';
-  });
+  }, defaults);
 }
 
 async function setInput(p, text) {
@@ -186,6 +192,16 @@ test('opens from file:// with the typical cycle, exactly as the console computes
     assert.equal(shown.sections[i].mode, 'blocks', s.discipline);
     assert.deepEqual(shown.sections[i].blocks, nonEmptyRuns(s), `${s.discipline} blocks`);
   });
+  // The headings are the console's own, as its statistics and comparison
+  // print them.
+  const text = native(['-s', '-e', 'utf-8'], TYPICAL).out.split('\n');
+  const headingsAfter = (title) => text[text.indexOf(title) + 1].split(/ +/);
+  const shownHeadings = await page.evaluate(() => ({
+    results: [...document.querySelectorAll('section.discipline thead th')].slice(0, 9).map((th) => th.textContent),
+    comparison: [...document.querySelectorAll('#comparison-table thead th')].map((th) => th.textContent),
+  }));
+  assert.deepEqual(shownHeadings.results, headingsAfter('统计：'));
+  assert.deepEqual(shownHeadings.comparison, headingsAfter('比较：'));
   await page.evaluate(() => window.schedPage.fillAll());
   await page.screenshot({ path: screenshot, fullPage: true });
   assert.deepEqual(foreign, []);
@@ -203,7 +219,8 @@ function randomCycle(seed) {
   for (let i = 0; i < count; ++i) {
     text += `P${i + 1} ${next(scale) - (scale > 20 ? 0 : 3)} ${next(4) === 0 ? 0 : 1 + next(scale)}\n`;
   }
-  const names = ['mlfq', 'sjf', 'fcfs', 'rr', 'frr', 'rrq', 'srtf', 'hrrn'];
+  // Those without priorities, which these cycles do not give.
+  const names = disciplines.filter((d) => !d.priority).map((d) => d.name);
   const chosen = names.filter(() => next(2) === 0);
   const levels = Array.from({ length: 1 + next(4) }, () => 1 + next(6)).join(',');
   return { text, chosen: chosen.length > 0 ? chosen : ['fcfs'], quantum: String(1 + next(5)), levels };
@@ -591,6 +608,25 @@ test('a text of more than 16 MiB is refused before the engine is called', async 
   });
   assert.deepEqual((await shownMessages(p)).map((m) => m.text), ['输入太长（超过16 MiB），没有计算。']);
   assert.equal(await sectionCount(p), 0);
+  await p.close();
+});
+
+test('markup in a name stays text in every table, chart and tip', async () => {
+  const p = await openPage();
+  const name = '<img/src=x/onerror=window.hit=1>&"\'';
+  const input = `2\n${name} 0 3\nB 1 2\n`;
+  await setInput(p, input);
+  await p.evaluate(() => window.schedPage.fillAll());
+  const seen = await p.evaluate(() => ({
+    images: document.querySelectorAll('#sections img, #comparison img').length,
+    hit: window.hit,
+    cell: document.querySelector('section.discipline tbody th.name').textContent,
+    label: document.querySelector('svg.gantt .lane-name + .lane-name')?.textContent,
+  }));
+  assert.equal(seen.images, 0);
+  assert.equal(seen.hit, undefined);
+  assert.equal(seen.cell, shownName(name));
+  assertPageShows(await readPage(p), nativeDocument(input), 'markup in a name');
   await p.close();
 });
 

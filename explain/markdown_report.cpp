@@ -1,0 +1,227 @@
+#include "explain/markdown_report.h"
+
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "core/line_writers.h"
+#include "core/process_record.h"
+#include "core/run_log.h"
+#include "explain/comparison.h"
+#include "explain/gbk_text.h"
+#include "explain/json_report.h"
+#include "explain/statistics.h"
+#include "explain/timeline.h"
+#include "explain/trace.h"
+#include "sched/disciplines.h"
+
+namespace {
+
+std::string utf8Of(TextId text) { return FIXED_TEXTS[text].utf8; }
+
+// Escapes what would end a cell or start inline markup.
+std::string escaped(std::string_view text) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += HEX[b >> 4];
+      out += HEX[b & 0xF];
+    } else {
+      if (std::string_view("\\|*_`[]<>").find(c) != std::string_view::npos) {
+        out += '\\';
+      }
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A table row of these cells.
+void appendRow(std::string& doc, const std::vector<std::string>& cells) {
+  doc += '|';
+  for (const std::string& cell : cells) {
+    doc += ' ';
+    doc += cell;
+    doc += " |";
+  }
+  doc += '\n';
+}
+
+// The headings of a table, then its delimiter row: the first column to the
+// left, every other (figures) to the right.
+void appendHeadings(std::string& doc, const std::vector<TextId>& headings) {
+  std::vector<std::string> cells;
+  std::string delimiter = "|";
+  for (size_t c = 0; c < headings.size(); ++c) {
+    cells.push_back(utf8Of(headings[c]));
+    delimiter += c == 0 ? " --- |" : " ---: |";
+  }
+  appendRow(doc, cells);
+  doc += delimiter + "\n";
+}
+
+std::vector<TextId> problemHeadings(bool withPriority) {
+  std::vector<TextId> h = {HEADING_NAME, HEADING_ARRIVAL, HEADING_SERVICE};
+  if (withPriority) h.push_back(HEADING_PRIORITY);
+  return h;
+}
+
+// Whether every name of the cycle is UTF-8 already: the blocks printed as
+// text are then taken in UTF-8, else in GBK and read back as GBK, so that
+// names and fixed texts agree.
+bool namesInUtf8() {
+  for (int32_t i = 0; i < processCount; ++i) {
+    if (nameAsUtf8(inputTable[i].name.view()) != inputTable[i].name.view()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What the report writers print while `print` runs, in UTF-8.
+template <typename Print>
+std::string captured(Print print, bool namesUtf8) {
+  const ConsoleSetting was = currentConsole();
+  std::ostringstream text;
+  setConsole(text, *was.err, namesUtf8, was.utf8Err);
+  try {
+    print();
+  } catch (...) {
+    setConsole(*was.out, *was.err, was.utf8Out, was.utf8Err);
+    throw;
+  }
+  setConsole(*was.out, *was.err, was.utf8Out, was.utf8Err);
+  return namesUtf8 ? text.str() : nameAsUtf8(text.str());
+}
+
+void appendProblem(std::string& doc, int32_t cycle, bool withPriority) {
+  doc += "# " + filledText(PROBLEM_TITLE, true, {cycle}) + "\n\n";
+  appendHeadings(doc, problemHeadings(withPriority));
+  for (int32_t k = 0; k < processCount; ++k) {
+    const ProcessRecord& r = inputTable[typedSlots[k]];
+    std::vector<std::string> cells = {markdownName(r.name.view()),
+                                      std::to_string(r.arrival),
+                                      std::to_string(r.remaining)};
+    if (withPriority) cells.push_back(std::to_string(r.priority));
+    appendRow(doc, cells);
+  }
+}
+
+// The section's statistics table; returns its means.
+SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
+                              bool withPriority,
+                              std::vector<ProcessStatistics>& stats) {
+  computeStatistics(stats);
+  const SectionMeans means = meansOf(stats);
+  if (options.inputOrder) putInTypedOrder(stats);
+  std::vector<TextId> headings = problemHeadings(withPriority);
+  for (TextId h : {HEADING_START, HEADING_FINISH, HEADING_TURNAROUND,
+                   HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE}) {
+    headings.push_back(h);
+  }
+  appendHeadings(doc, headings);
+  for (const ProcessStatistics& s : stats) {
+    const ProcessRecord& r = inputTable[s.slot];
+    std::vector<std::string> cells = {markdownName(r.name.view()),
+                                      std::to_string(r.arrival),
+                                      std::to_string(r.remaining)};
+    if (withPriority) cells.push_back(std::to_string(r.priority));
+    for (const std::string& figure :
+         {std::to_string(r.arrival + s.response),
+          std::to_string(r.arrival + s.turnaround),
+          std::to_string(s.turnaround),
+          s.weighted ? twoDecimals(s.weightedTurnaround) : std::string("-"),
+          std::to_string(s.waiting), std::to_string(s.response)}) {
+      cells.push_back(figure);
+    }
+    appendRow(doc, cells);
+  }
+  std::string figures[MEAN_COUNT];
+  meanFigures(means, figures);
+  std::vector<std::string> row(headings.size());
+  row[0] = utf8Of(STATISTICS_MEANS);
+  for (int c = 0; c < MEAN_COUNT; ++c) {
+    row[headings.size() - MEAN_COUNT + static_cast<size_t>(c)] = figures[c];
+  }
+  appendRow(doc, row);
+  return means;
+}
+
+void appendComparison(std::string& doc, const std::vector<std::string>& titles,
+                      const std::vector<SectionMeans>& means) {
+  doc += "## " + utf8Of(COMPARISON_TITLE) + "\n\n";
+  appendHeadings(
+      doc, {HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
+            HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE});
+  const auto count = static_cast<int32_t>(means.size());
+  std::vector<std::vector<std::string>> columns(
+      MEAN_COUNT, std::vector<std::string>(means.size()));
+  for (size_t s = 0; s < means.size(); ++s) {
+    std::string figures[MEAN_COUNT];
+    meanFigures(means[s], figures);
+    for (int c = 0; c < MEAN_COUNT; ++c) columns[c][s] = figures[c];
+  }
+  for (std::vector<std::string>& column : columns) {
+    markSmallest(column.data(), count);
+  }
+  for (size_t s = 0; s < means.size(); ++s) {
+    std::vector<std::string> cells = {titles[s]};
+    for (const std::vector<std::string>& column : columns) {
+      const std::string& f = column[s];
+      cells.push_back(f.back() == '*' ? "**" + f.substr(0, f.size() - 1) + "**"
+                                      : f);
+    }
+    appendRow(doc, cells);
+  }
+}
+
+}  // namespace
+
+std::string markdownName(std::string_view bytes) {
+  return escaped(nameAsUtf8(bytes));
+}
+
+void printMarkdownCycle(std::ostream& out, const ExplainOptions& options,
+                        int32_t cycle, bool utf8) {
+  const SectionList& sections = options.sections;
+  const bool withPriority = usesPriority(sections);
+  const bool namesUtf8 = namesInUtf8();
+  std::string doc;
+  if (cycle > 1) doc += '\n';
+  appendProblem(doc, cycle, withPriority);
+  std::vector<ProcessStatistics> stats;
+  std::vector<std::string> titles;
+  std::vector<SectionMeans> means;
+  runLogOn = true;
+  for (int32_t s = 0; s < sections.count; ++s) {
+    startRunLog(options.timeline || options.trace);
+    runSection(sections, s);
+    titles.push_back(sectionTitleUtf8(sections, s));
+    doc += "\n## " + titles.back() + "\n\n";
+    means.push_back(appendStatistics(doc, options, withPriority, stats));
+    if (options.timeline) {
+      doc += "\n```\n" + captured([] { printTimeline(); }, namesUtf8) + "```\n";
+    }
+    if (options.trace) {
+      doc += '\n';
+      int64_t k = 0;
+      walkTrace(sections.rows[s], [&](const TraceLine& line) {
+        std::string text = traceLineText(line, namesUtf8);
+        if (!namesUtf8) text = nameAsUtf8(text);
+        doc += std::to_string(++k) + ". " + escaped(text) + "\n";
+      });
+    }
+  }
+  runLogOn = false;
+  doc += '\n';
+  appendComparison(doc, titles, means);
+  const std::string bytes = utf8 ? doc : utf8AsGbk(doc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw StreamFailure{WRITE_FAILED};
+}
