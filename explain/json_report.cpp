@@ -370,10 +370,20 @@ void putTrace(JsonSink& out, int32_t row) {
     walkTrace(row, put);
   } else {
     std::vector<std::string>& texts = cycleTraceLines->back().emplace_back();
-    walkTraceText(row, true, [&](const TraceLine& line, std::string_view text) {
-      put(line);
-      texts.emplace_back(text);
-    });
+    // The names as the page's documents show them, so that every line is
+    // UTF-8 whatever bytes were typed.
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < processCount; ++i) {
+      shown.push_back(
+          nameAsUtf8(shownInputText(inputTable[i].name.view(), true)));
+    }
+    walkTraceText(
+        row, true,
+        [&](const TraceLine& line, std::string_view text) {
+          put(line);
+          texts.emplace_back(text);
+        },
+        &shown);
   }
   out.put(']');
 }

@@ -506,10 +506,13 @@ struct Piece {
   size_t size;
 };
 
+// A piece too long for its room keeps only its size, and is put another way.
 void setPiece(Piece& piece, std::string_view bytes) {
   std::memset(piece.bytes, 0, Piece::ROOM);
-  piece.size = std::min(bytes.size(), Piece::ROOM);
-  std::memcpy(piece.bytes, bytes.data(), piece.size);
+  piece.size = bytes.size();
+  if (piece.size <= Piece::ROOM) {
+    std::memcpy(piece.bytes, bytes.data(), piece.size);
+  }
 }
 
 struct LineOut {
@@ -517,6 +520,7 @@ struct LineOut {
   std::vector<std::string> names;  // by slot
   std::vector<Piece> namePieces;
   std::vector<Piece> spacedPieces;  // the same after a blank
+  size_t longestName = 0;           // with its blank
   Piece texts[FIXED_TEXT_COUNT];
   std::string bytes;  // room for the line, of which `size` are written
   size_t size = 0;
@@ -527,8 +531,13 @@ struct LineOut {
     std::memcpy(&bytes[size], piece.data(), piece.size());
     size += piece.size();
   }
-  // The line's room always has a piece's room to spare past what is put.
-  void put(const Piece& piece) {
+  // The line's room always has a piece's room to spare past what is put. A
+  // name too long for a piece (one shown with escapes) is put from `full`.
+  void put(const Piece& piece, std::string_view full = {}) {
+    if (piece.size > Piece::ROOM) {
+      put(full);
+      return;
+    }
     std::memcpy(&bytes[size], piece.bytes, Piece::ROOM);
     size += piece.size;
   }
@@ -545,14 +554,20 @@ struct LineOut {
   }
   void name(int32_t slot) {
     const std::string& shownName = names[static_cast<size_t>(slot)];
-    put(namePieces[static_cast<size_t>(slot)]);
+    put(namePieces[static_cast<size_t>(slot)], shownName);
     if (parts != nullptr) {
       parts->push_back(LinePart(std::string_view(shownName)));
     }
   }
   // A blank and the name, as a queue lists it.
   void spacedName(int32_t slot) {
-    put(spacedPieces[static_cast<size_t>(slot)]);
+    const Piece& piece = spacedPieces[static_cast<size_t>(slot)];
+    if (piece.size > Piece::ROOM) {
+      put(" ");
+      put(names[static_cast<size_t>(slot)]);
+    } else {
+      put(piece);
+    }
     if (parts != nullptr) {
       parts->push_back(LinePart(" "));
       parts->push_back(
@@ -563,7 +578,7 @@ struct LineOut {
   // lines, put with the room's end and the pieces in registers.
   void spacedNames(const std::vector<ReadyEntry>& ready, size_t from,
                    size_t to) {
-    if (parts != nullptr) {
+    if (parts != nullptr || longestName > Piece::ROOM) {
       for (size_t i = from; i < to; ++i) spacedName(ready[i].process);
       return;
     }
@@ -590,7 +605,7 @@ struct LineOut {
   // Room for any line of `entries` ready processes: a name is at most the
   // cut and the ellipsis, an entry's figures at most four numbers and a ratio.
   void start(size_t entries) {
-    const size_t most = 512 + entries * (SHOWN_TOKEN_BYTES + 8 + 160);
+    const size_t most = 512 + (entries + 2) * (longestName + Piece::ROOM + 160);
     if (bytes.size() < most) bytes.resize(most);
     size = 0;
     figures.clear();
@@ -599,23 +614,33 @@ struct LineOut {
   std::string_view view() const { return std::string_view(bytes.data(), size); }
 };
 
-void prepareNames(LineOut& out, bool utf8) {
+// Each slot's name as `shownNames` gives it, or else cut as the messages cut
+// a token in the stream's encoding.
+void prepareNames(LineOut& out, bool utf8,
+                  const std::vector<std::string>* shownNames = nullptr) {
   out.utf8 = utf8;
   for (int id = 0; id < FIXED_TEXT_COUNT; ++id) {
     // Only the line's own texts are put, all of them short.
     setPiece(out.texts[id], utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
   }
+  out.longestName = 0;
   out.names.resize(static_cast<size_t>(processCount));
   out.namePieces.resize(static_cast<size_t>(processCount));
   out.spacedPieces.resize(static_cast<size_t>(processCount));
   for (int32_t s = 0; s < processCount; ++s) {
     const std::string_view name = inputTable[s].name.view();
     std::string& shownName = out.names[static_cast<size_t>(s)];
-    shownName.assign(name.substr(0, cutLength(name, SHOWN_TOKEN_BYTES, utf8)));
-    if (name.size() > SHOWN_TOKEN_BYTES) {
-      shownName +=
-          utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
+    if (shownNames != nullptr) {
+      shownName = (*shownNames)[static_cast<size_t>(s)];
+    } else {
+      shownName.assign(
+          name.substr(0, cutLength(name, SHOWN_TOKEN_BYTES, utf8)));
+      if (name.size() > SHOWN_TOKEN_BYTES) {
+        shownName +=
+            utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
+      }
     }
+    out.longestName = std::max(out.longestName, shownName.size() + 1);
     setPiece(out.namePieces[static_cast<size_t>(s)], shownName);
     setPiece(out.spacedPieces[static_cast<size_t>(s)], " " + shownName);
   }
@@ -741,9 +766,10 @@ std::string traceLineText(const TraceLine& line, bool utf8) {
 
 void walkTraceText(
     int32_t row, bool utf8,
-    const std::function<void(const TraceLine&, std::string_view)>& visit) {
+    const std::function<void(const TraceLine&, std::string_view)>& visit,
+    const std::vector<std::string>* shownNames) {
   LineOut out;
-  prepareNames(out, utf8);
+  prepareNames(out, utf8, shownNames);
   walkTrace(row, [&](const TraceLine& line) {
     putLine(line, out);
     visit(line, out.view());

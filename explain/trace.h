@@ -55,10 +55,12 @@ void walkTrace(int32_t row, const std::function<void(const TraceLine&)>& visit);
 std::string traceLineText(const TraceLine& line, bool utf8);
 
 // The same walk with each line's text as traceLineText gives it, the names
-// cut once for the whole walk.
+// cut once for the whole walk; or, with `shownNames`, each slot's name as it
+// gives it (a page that shows names its own way).
 void walkTraceText(
     int32_t row, bool utf8,
-    const std::function<void(const TraceLine&, std::string_view)>& visit);
+    const std::function<void(const TraceLine&, std::string_view)>& visit,
+    const std::vector<std::string>* shownNames = nullptr);
 
 // The block after a section's other blocks: "调度过程：" and then its lines.
 void printTrace(int32_t row);

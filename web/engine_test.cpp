@@ -63,6 +63,23 @@ TEST(Engine, AnswersWithEachSectionsTraceLines) {
             a.traces[0][1].size());
 }
 
+// A name the page shows with escapes, longer than any the console shows,
+// goes into the trace lines as the page shows it, and they stay UTF-8.
+TEST(Engine, TraceLinesShowNamesAsThePageDoes) {
+  const std::string name(30, '\x01');
+  std::string shown;
+  for (int i = 0; i < 30; ++i) shown += "\\x01";
+  const EngineAnswer a = runEngine("1\n" + name + " 0 1\n", {"-d", "fcfs"});
+  ASSERT_EQ(a.traces.size(), 1u);
+  ASSERT_EQ(a.traces[0].size(), 1u);
+  EXPECT_EQ(a.traces[0][0],
+            std::vector<std::string>{"时刻 0：就绪队列 " + shown + "；" +
+                                     shown + " 运行 1，完成"});
+  JsonValue v;
+  std::string error;
+  EXPECT_TRUE(parseJson(answerAsJson(a), v, error)) << error;
+}
+
 TEST(Engine, ARefusedOptionIsTheProgramsMessage) {
   const EngineAnswer a = runEngine("1\nA 0 1\n", {"--bogus"});
   EXPECT_EQ(a.status, 2);
