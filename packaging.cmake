@@ -2,10 +2,17 @@
 # .deb for Debian and Ubuntu (`cpack -G DEB`), a zip for Windows
 # (`cpack -G ZIP` in the Windows build). The version is the project's.
 
+# The web page goes with the program where it has been built first (it
+# needs Emscripten, a build of its own): this option names it, and nothing
+# is missed when it is not there.
+set(SCHED_WEB_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/build-web/sched-compare.html
+  CACHE FILEPATH "The built web page to install beside the program, if it is there")
+
 if(WIN32)
   # The zip holds the program, the two guides and the licence side by side.
   install(TARGETS sched-compare RUNTIME DESTINATION .)
   install(FILES README.md README.zh-CN.md LICENSE DESTINATION .)
+  install(FILES ${SCHED_WEB_PAGE} DESTINATION . OPTIONAL)
 else()
   include(GNUInstallDirs)
   install(TARGETS sched-compare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,6 +48,8 @@ else()
   install(FILES LICENSE
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sched-compare
     RENAME copyright)
+  install(FILES ${SCHED_WEB_PAGE}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/sched-compare OPTIONAL)
 endif()
 
 set(CPACK_PACKAGE_NAME sched-compare)

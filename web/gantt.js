@@ -313,3 +313,16 @@ export function meansChartSvg(sections, figures, width, names) {
   });
   return html`${parts}</svg>`.text;
 }
+
+// The height of the heading a chart gets as a picture of its own.
+export const SLIDE_HEADING = 32;
+
+// A chart as a picture of its own, for slides and print: its title (for
+// whatever lists or reads it), a heading inside the picture that names the
+// discipline and its parameters, and a white background, the chart below.
+export function slideSvg(svg, title) {
+  const width = Number(/ width="([\d.]+)"/.exec(svg)[1]);
+  const height = Number(/ height="([\d.]+)"/.exec(svg)[1]) + SLIDE_HEADING;
+  const chart = trusted(svg.replace('<svg ', `<svg x="0" y="${SLIDE_HEADING}" `));
+  return html`<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}"><title>${title}</title><rect class="background" width="${width}" height="${height}" fill="#fff"/><text class="heading" x="8" y="22" style="font:bold 16px sans-serif" fill="#000">${title}</text>${chart}</svg>`.text;
+}

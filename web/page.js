@@ -4,7 +4,7 @@
 // field the engine names.
 import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
   from '#engine';
-import { ganttScale, ganttSvg, meansChartSvg, patternDefs } from '#gantt';
+import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
 import { html, replaceWithHtml, setHtml, trusted } from '#html';
 
 const TYPICAL_ROWS = [
@@ -205,23 +205,50 @@ function plain(figure) { return figure.replace(/\*$/, ''); }
 
 function numberText(v) { return v === null ? '' : String(v); }
 
+// The place in the order typed of each process of the document (which lists
+// them sorted by arrival, ties as typed), from the arrivals as typed.
+function typedPlaces(arrivals) {
+  const places = arrivals.map((a, i) => i);
+  places.sort((x, y) => arrivals[x] - arrivals[y] || x - y);
+  return places;
+}
+
+// A heading that sorts its table by its column (a click, or Enter).
+function sortableHeading(text) {
+  return html`<th scope="col" tabindex="0" class="sortable">${text}</th>`;
+}
+
 function sectionHtml(doc, section, figures, index, chart) {
   const h = state.texts.headings;
-  const rows = section.results.map((r, i) => html`<tr>
+  // With priorities, every table has their column after the service's.
+  const priority = doc.processes[0].priority !== undefined;
+  const headings = [...h.results];
+  if (priority) headings.splice(3, 0, state.texts.fields.priority);
+  const order = section.results.map((r, i) => i);
+  if (state.inputOrder && state.typedPlaces) {
+    const place = state.typedPlaces;
+    order.sort((a, b) => place[section.results[a].process] - place[section.results[b].process]);
+  }
+  const rows = order.map((i) => {
+    const r = section.results[i];
+    return html`<tr>
 <th scope="row" class="name" data-process="${r.process}">${doc.processes[r.process].shown}</th>
-${[r.arrival, r.service, r.start, r.finish, r.turnaround].map((v) => cell(String(v)))}
-${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${cell(String(r.response))}</tr>`);
+${[r.arrival, r.service].map((v) => cell(String(v)))}${priority ? cell(String(r.priority)) : ''}
+${[r.start, r.finish, r.turnaround].map((v) => cell(String(v)))}
+${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${cell(String(r.response))}</tr>`;
+  });
   const m = section.means;
-  const means = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td><td></td><td></td><td></td>
+  const means = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td><td></td>${priority ? html`<td></td>` : ''}<td></td><td></td>
 ${cell(plain(figures.means[0]), numberText(m.turnaround))}${cell(plain(figures.means[1]), numberText(m.weighted))}
 ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.means[3]), numberText(m.response))}</tr>`;
   return html`<section class="discipline" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
-<div class="table-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，按完成顺序</caption>
-<thead><tr>${h.results.map((t) => html`<th scope="col">${t}</th>`)}</tr></thead>
+<div class="table-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，${state.inputOrder ? '按输入顺序' : '按完成顺序'}</caption>
+<thead><tr>${headings.map(sortableHeading)}</tr></thead>
 <tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
 <figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
-<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-file="${section.title}.svg">下载 SVG</button>
+<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.svg">下载 SVG</button>
+<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">下载 PNG</button>
 </figcaption></figure>
 <details class="trace" data-section="${index}"><summary>调度过程</summary><div class="trace-body"></div></details></section>`;
 }
@@ -467,6 +494,8 @@ function judgeAndRun() {
     return false;
   }
   state.input = { text: typedInput(rows, fields.length), args: chosenArguments() };
+  state.typedPlaces = typedPlaces(tableRows().map((r) => Number(r[1].trim())));
+  state.inputOrder = $('input-order').checked;
   const answer = ask('run', [], [state.input.text, ...state.input.args]);
   if (answer.refusals.length > 0 || answer.documents.length === 0) {
     answer.refusals.forEach(placeRefusal);
@@ -535,20 +564,79 @@ function paste(text) {
   return read.rows.length > 0;
 }
 
+// Sorting ---------------------------------------------------------------------
+
+// A cell's figure as a number, from the exact value where it has one; null
+// for a name, a "-" or an empty cell, which sort by their text after them.
+function cellNumber(c) {
+  const v = c.dataset.value ?? c.textContent.replace(/\*$/, '');
+  return v.trim() !== '' && Number.isFinite(Number(v)) ? Number(v) : null;
+}
+
+// The table's body by the heading's column: ascending, then descending at
+// the next click; the means stay at the foot. Stable, so that rows equal in
+// the column keep the order the switch gave them.
+function sortBy(th) {
+  const table = th.closest('table');
+  const column = th.cellIndex;
+  const ascending = th.getAttribute('aria-sort') !== 'ascending';
+  for (const other of th.parentElement.cells) other.removeAttribute('aria-sort');
+  th.setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
+  const body = table.tBodies[0];
+  const rows = [...body.rows];
+  const sign = ascending ? 1 : -1;
+  rows.sort((a, b) => {
+    const x = cellNumber(a.cells[column]);
+    const y = cellNumber(b.cells[column]);
+    if (x !== null && y !== null) return sign * (x - y);
+    if (x !== null || y !== null) return x !== null ? -1 : 1;
+    return sign * a.cells[column].textContent.localeCompare(b.cells[column].textContent);
+  });
+  body.append(...rows);
+}
+
 // Setting up ------------------------------------------------------------------
 
-function downloadChart(button) {
+// The chart of a download button as a picture of its own. A Gantt chart is
+// drawn again with its own patterns, to stand alone.
+function chartPicture(button) {
   const svg = $(button.dataset.chart).querySelector('svg');
-  if (!svg || !state.answer) return;
+  if (!svg || !state.answer) return null;
   const doc = state.answer.documents[0];
   const index = button.dataset.section;
-  // A Gantt chart is drawn again with its own patterns, to stand alone.
   const text = index === undefined ? svg.outerHTML
     : ganttSvg(doc, doc.sections[Number(index)], Number(svg.getAttribute('width')), true).svg;
+  return slideSvg(text, button.dataset.title);
+}
+
+function save(href, file) {
   const a = document.createElement('a');
-  a.href = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
-  a.download = button.dataset.file;
+  a.href = href;
+  a.download = file;
   a.click();
+}
+
+// As SVG, or as PNG at twice the picture's size, sharp on a projector.
+async function downloadChart(button) {
+  const text = chartPicture(button);
+  if (text === null) return;
+  const svgHref = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
+  if (button.dataset.png === undefined) {
+    save(svgHref, button.dataset.file);
+    return;
+  }
+  const width = Number(/ width="([\d.]+)"/.exec(text)[1]);
+  const height = Number(/ height="([\d.]+)"/.exec(text)[1]);
+  const image = new Image();
+  image.src = svgHref;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = 2 * width;
+  canvas.height = 2 * height;
+  const g = canvas.getContext('2d');
+  g.scale(2, 2);
+  g.drawImage(image, 0, 0, width, height);
+  save(canvas.toDataURL('image/png'), button.dataset.file);
 }
 
 async function copyReport() {
@@ -592,7 +680,7 @@ function start() {
   setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
  id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
-  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map((t) => html`<th scope="col">${t}</th>`)}</tr>`);
+  setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('process-table').addEventListener('input', soon);
   $('process-table').addEventListener('click', (e) => {
@@ -619,6 +707,15 @@ function start() {
   document.addEventListener('click', (e) => {
     const button = e.target.closest('.download');
     if (button) downloadChart(button);
+    const th = e.target.closest('th.sortable');
+    if (th) sortBy(th);
+  });
+  document.addEventListener('keydown', (e) => {
+    const th = e.target.closest?.('th.sortable');
+    if (th && (e.key === 'Enter' || e.key === ' ')) {
+      e.preventDefault();
+      sortBy(th);
+    }
   });
   $('copy-report').addEventListener('click', copyReport);
   // A block's times, shown below its chart for the pointer and the keyboard.

@@ -123,8 +123,15 @@ function assertPageShows(shown, doc, where) {
     assert.equal(got.discipline, s.discipline, w);
     assert.equal(got.title, s.title, w);
     assert.equal(got.rows.length, s.results.length, `${w}: rows`);
+    // With priorities, their column follows the service's, and is checked
+    // apart from the rest.
+    const priority = doc.processes[0].priority !== undefined;
     s.results.forEach((r, k) => {
-      const row = got.rows[k];
+      const row = [...got.rows[k]];
+      if (priority) {
+        assert.equal(Number(row[3].text), r.priority, `${w} row ${k + 1} priority`);
+        row.splice(3, 1);
+      }
       const texts = row.map((c) => c.text);
       assert.deepEqual(
         [texts[0], ...texts.slice(1, 6).map(Number), Number(texts[7]), Number(texts[8])],
@@ -136,7 +143,7 @@ function assertPageShows(shown, doc, where) {
         assert.equal(Number(row[6].value), r.weighted, `${w} row ${k + 1} weighted`);
       }
     });
-    const means = got.means.slice(5).map((c) => (c.value === '' ? null : Number(c.value)));
+    const means = got.means.slice(priority ? 6 : 5).map((c) => (c.value === '' ? null : Number(c.value)));
     assert.deepEqual(means, [s.means.turnaround, s.means.weighted, s.means.waiting, s.means.response],
       `${w} means`);
     const row = shown.comparison[i];
