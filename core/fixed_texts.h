@@ -8,6 +8,10 @@ struct FixedText {
   const char* utf8;
 };
 
+// The catalog's TEXT is also a macro of <windows.h>: it is put back as it
+// was, whichever of the two headers comes first.
+#pragma push_macro("TEXT")
+#undef TEXT
 enum TextId {
 #define TEXT(id, utf8) id,
 #define FILE_TEXT(id, path) id,
@@ -16,5 +20,6 @@ enum TextId {
 #undef FILE_TEXT
   FIXED_TEXT_COUNT
 };
+#pragma pop_macro("TEXT")
 
 extern const FixedText FIXED_TEXTS[FIXED_TEXT_COUNT];
