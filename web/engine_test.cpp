@@ -210,6 +210,33 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
             "计算失败，结果已清除；请修改输入后重试。");
 }
 
+// The page's reproductions, natively and under the sanitizers: a line of
+// 1,400,000 bytes is refused as the console refuses it, and 20 rows of
+// 65,536-byte names are answered.
+TEST(Engine, ALongLineAndLongNamesAreAnswered) {
+  const std::string line =
+      "3\nA 0 3\nB 2 6\n" + std::string(1400000, 'x') + " 4 4\n";
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerRequest(request("run", {line})), v, error))
+      << error;
+  EXPECT_EQ(v["status"].number, 1);
+  EXPECT_TRUE(v["documents"].items.empty());
+  ASSERT_EQ(v["refusals"].items.size(), 1u);
+  EXPECT_EQ(v["refusals"][0]["message"].text,
+            "进程名过长：第3个进程的名字超过65536字节，请重新输入。");
+  std::string twenty = "20\n";
+  for (int i = 0; i < 20; ++i) {
+    twenty += std::string(65536, static_cast<char>('a' + i)) + " " +
+              std::to_string(i) + " 3\n";
+  }
+  ASSERT_TRUE(parseJson(answerRequest(request("run", {twenty})), v, error))
+      << error;
+  EXPECT_EQ(v["status"].number, 0);
+  ASSERT_EQ(v["documents"].items.size(), 1u);
+  EXPECT_EQ(v["documents"][0]["processes"].items.size(), 20u);
+}
+
 // What the console takes, the page takes: 100 names of 65,536 bytes, each
 // in the answer once, and cut where it is shown.
 TEST(Engine, LongNamesAreInTheAnswerOnce) {

@@ -323,6 +323,7 @@ export const SLIDE_HEADING = 32;
 export function slideSvg(svg, title) {
   const width = Number(/ width="([\d.]+)"/.exec(svg)[1]);
   const height = Number(/ height="([\d.]+)"/.exec(svg)[1]) + SLIDE_HEADING;
+  // `svg` is a chart of this module's, escaped as it was made.
   const chart = trusted(svg.replace('<svg ', `<svg x="0" y="${SLIDE_HEADING}" `));
   return html`<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}"><title>${title}</title><rect class="background" width="${width}" height="${height}" fill="#fff"/><text class="heading" x="8" y="22" style="font:bold 16px sans-serif" fill="#000">${title}</text>${chart}</svg>`.text;
 }
