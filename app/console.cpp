@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/console_platform.h"
+#include "app/line_editor.h"
 #include "core/line_sink.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
@@ -24,6 +25,15 @@ class InputBuffer : public TokenSource {
     next_ = 0;
   }
 
+  // The line editor set up before the first prompt when the first source is
+  // a terminal, so that the first line typed is the editor's too.
+  void prepareEditor() {
+    if (fd_ < 0 && next_ < files_.size() && files_[next_] == "-" &&
+        platform::isTerminal(platform::STANDARD_INPUT)) {
+      lineEditorReady();
+    }
+  }
+
   // Whether the source being read is a terminal.
   bool atTerminal() const { return fd_ >= 0 && terminal_; }
 
@@ -31,7 +41,16 @@ class InputBuffer : public TokenSource {
   // terminal what was typed and not yet read.
   void dropUnread() {
     setg(eback(), egptr(), egptr());
+    if (edited_) dropEditedLine();
     platform::flushTerminal(fd_);
+  }
+
+  // At a terminal whose lines are edited, the line read last is recalled
+  // from `from` on, a byte of it.
+  void recallFrom(const char* from) {
+    if (edited_ && from >= buffer_ + PUTBACK && from < egptr()) {
+      recallInstead(from, static_cast<size_t>(egptr() - from));
+    }
   }
 
   // True when the last bytes typed at a terminal did not end their line;
@@ -59,10 +78,12 @@ class InputBuffer : public TokenSource {
         ended_ = true;
         return traits_type::eof();
       }
-      const long n = platform::readSome(fd_, start, SIZE - PUTBACK);
+      const long n = edited_ ? readEditedLine(start, SIZE - PUTBACK)
+                             : platform::readSome(fd_, start, SIZE - PUTBACK);
       if (n < 0) fail();
       if (n > 0) {
         setg(start - kept, start, start + n);
+        ++refills_;
         lineOpen_ = terminal_ && start[n - 1] != '\n';
         return traits_type::to_int_type(*start);
       }
@@ -80,6 +101,7 @@ class InputBuffer : public TokenSource {
                        : platform::openForReading(name_.c_str());
     if (fd_ < 0) fail();
     terminal_ = platform::isTerminal(fd_);
+    edited_ = fd_ == platform::STANDARD_INPUT && terminal_ && lineEditorReady();
     return true;
   }
 
@@ -99,6 +121,7 @@ class InputBuffer : public TokenSource {
   std::string name_;
   int fd_ = -1;
   bool terminal_ = false;
+  bool edited_ = false;  // read through the line editor
   bool lineOpen_ = false;
   bool ended_ = false;
   char buffer_[SIZE];
@@ -207,6 +230,14 @@ std::streambuf& readInputFiles(const std::vector<std::string_view>& files) {
 
 bool readingTerminal(std::streambuf& in) {
   return &in == &inputBuffer() && inputBuffer().atTerminal();
+}
+
+void prepareLineEditor(std::streambuf& in) {
+  if (&in == &inputBuffer()) inputBuffer().prepareEditor();
+}
+
+void recallFrom(std::streambuf& in, const char* from) {
+  if (&in == &inputBuffer()) inputBuffer().recallFrom(from);
 }
 
 void discardUnreadInput(std::streambuf& in) {

@@ -52,6 +52,16 @@ std::streambuf& readInputFiles(const std::vector<std::string_view>& files);
 // True when `in` is that input and the source being read is a terminal.
 bool readingTerminal(std::streambuf& in);
 
+// When `in` is that input and the first source is a terminal whose lines
+// are edited, sets the line editor up; before the first prompt, so that what
+// is typed there is edited too.
+void prepareLineEditor(std::streambuf& in);
+
+// When `in` is that input and its lines are edited at a terminal, the line
+// being read is recalled (the up arrow) from `from`, a byte of it read ahead
+// in `in`, on: after a refusal, from the refused process's name.
+void recallFrom(std::streambuf& in, const char* from);
+
 // When `in` is that input and the source being read is a terminal, drops
 // whatever was typed or pasted there and not yet read, so that a mistake
 // gives one error line and a clean prompt. Pipes and files are left alone.

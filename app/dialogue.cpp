@@ -59,6 +59,9 @@ void sortByArrival() {
 // Whether any input was refused in this run, which makes its status 1.
 bool refusedAny = false;
 
+// Whether the prompts are printed: not for a report to be saved (--quiet).
+bool promptsOn = true;
+
 // An error line about the input. Text typed at a terminal and sent without a
 // line feed (Ctrl-D in mid-line) leaves the cursor after it: the line starts
 // on a new line of its own then.
@@ -190,10 +193,14 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
 // the processes before it are kept, the rest of its line goes with whatever
 // was typed ahead, and the list is asked for again from process k. Elsewhere
 // false, and the cycle is refused as a whole.
-bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority) {
+bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority,
+                  const char* nameAt) {
   if (!readingTerminal(in)) return false;
+  if (nameAt != nullptr) recallFrom(in, nameAt);
   reject(in);
-  printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+  if (promptsOn) {
+    printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+  }
   return true;
 }
 
@@ -211,6 +218,9 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     ProcessRecord& r = inputTable[i];
     std::string_view name;
     ReadStatus status = readWord(in, name, spill, MAX_NAME_BYTES);
+    // Where the name stands among the bytes at hand, while they are the ones
+    // it was read from.
+    const size_t refills = in.refills();
     if (status == ReadStatus::tooLong) {
       inputError(in, NAME_TOO_LONG, {i + 1});
     } else {
@@ -230,7 +240,12 @@ Outcome readProcessList(TokenSource& in, bool withPriority) {
     }
     if (status == ReadStatus::endOfInput) return listCutShort(in, i);
     if (status != ReadStatus::ok) {
-      if (askAgainFrom(in, k, withPriority)) continue;
+      const bool inPlace = status != ReadStatus::tooLong &&
+                           in.refills() == refills &&
+                           name.data() != spill.data();
+      if (askAgainFrom(in, k, withPriority, inPlace ? name.data() : nullptr)) {
+        continue;
+      }
       return reject(in);
     }
     r.taken = false;
@@ -265,9 +280,6 @@ bool exceedsTimeBound() {
   }
   return latest + total > INT32_MAX;
 }
-
-// Whether the prompts are printed: not for a report to be saved (--quiet).
-bool promptsOn = true;
 
 void prompt(TextId text) {
   if (promptsOn) printHeader(text);
@@ -400,6 +412,7 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
     printCsvHeader(out, utf8);
   }
   int32_t accepted = 0;
+  prepareLineEditor(source);
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
     if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;

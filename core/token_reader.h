@@ -26,6 +26,12 @@ class TokenSource : public std::streambuf {
   const char* unreadEnd() const { return egptr(); }
   // Takes the first `count` of them.
   void take(size_t count) { gbump(static_cast<int>(count)); }
+  // How many times the bytes at hand have been read anew: a view into them
+  // taken before holds other bytes since.
+  size_t refills() const { return refills_; }
+
+ protected:
+  size_t refills_ = 0;
 };
 
 // Any stream buffer as a token source: its bytes are taken as it holds them

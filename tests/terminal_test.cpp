@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #ifdef SCHED_FORKPTY_IN_UTIL_H
 #include <util.h>
@@ -33,7 +34,31 @@ struct Terminal {
   pid_t child;
   int master;
   std::string screen;  // everything shown so far, line ends as "\n"
+  bool edited;         // its lines are read through the line editor
 };
+
+bool hasLocale(const char* name) {
+  locale_t l = newlocale(LC_CTYPE_MASK, name, nullptr);
+  if (l == nullptr) return false;
+  freelocale(l);
+  return true;
+}
+
+// Whether the program reads the terminal through the line editor: built in,
+// standard output on the terminal too, and a locale it can edit in (the C
+// locale's lines are edited as UTF-8).
+bool editsLines(const char* locale, int toFile) {
+#ifdef SCHED_HAVE_LIBEDIT
+  if (toFile == STDOUT_FILENO) return false;
+  const std::string name = locale;
+  if (name == "C" || name == "POSIX") return hasLocale("C.UTF-8");
+  return hasLocale(locale);
+#else
+  (void)locale;
+  (void)toFile;
+  return false;
+#endif
+}
 
 // With `toFile` set, that one of standard output and standard error goes to
 // the file at `path` instead of the terminal. `option`, when given, is the
@@ -41,7 +66,7 @@ struct Terminal {
 Terminal startAtTerminal(const char* locale, int toFile = -1,
                          const char* path = nullptr,
                          const char* option = nullptr) {
-  Terminal t{-1, -1, ""};
+  Terminal t{-1, -1, "", editsLines(locale, toFile)};
   t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
   if (t.child == 0) {
     if (toFile >= 0) {
@@ -120,7 +145,21 @@ bool fileBecomes(const std::string& path, const std::string& text) {
   return false;
 }
 
+// What is typed while the line editor is not reading goes through the
+// terminal's own line editing first (Ctrl-V, Ctrl-D): typing waits, as a
+// person does, until the program reads, which the editor's raw mode shows.
+void awaitReading(Terminal& t) {
+  if (!t.edited) return;
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (std::chrono::steady_clock::now() < deadline) {
+    termios mode{};
+    if (tcgetattr(t.master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return;
+    usleep(1000);
+  }
+}
+
 void type(Terminal& t, const std::string& keys) {
+  awaitReading(t);
   ASSERT_EQ(write(t.master, keys.data(), keys.size()),
             static_cast<ssize_t>(keys.size()));
 }
@@ -259,7 +298,14 @@ TEST(Terminal, AGbkLocaleGetsGbk) {
 TEST_F(Utf8Terminal, Utf8LocaleLeavesTokensAndNumbersAlone) {
   // A no-break space and a byte that Latin-1 calls white space are part of a
   // name in any locale; numbers keep plain ASCII digits and the minus sign.
+  // The line editor works in characters of the locale and drops a byte that
+  // is none, and control characters: there the second is the em space,
+  // which Unicode calls white space.
+#ifdef SCHED_HAVE_LIBEDIT
+  const std::string name = "A\xc2\xa0\xe2\x80\x83";
+#else
   const std::string name = "A\xc2\xa0\x85";
+#endif
   Terminal t = startAtTerminal(UTF8);
   ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
   type(t, "1\n" + name + " -1234567 2\n");
@@ -436,36 +482,53 @@ TEST_F(Utf8Terminal, NoControlByteTypedIsEchoedBack) {
     const char* name;
     const char* locale;
     const char* option;
-    std::string keys;
+    std::string count;  // typed at the count prompt, if anything
+    std::string list;   // then at the list prompt, if anything
     std::string message;
   } const cases[] = {
-      {"an escape sequence in a service", UTF8, nullptr,
-       "1\nA 0 9\x16\x1b[2J\n", badServiceLine(1, "9\\x1B[2J")},
-      {"a bell in a count", UTF8, nullptr, "\x16\x07\n",
+      {"an escape sequence in a service", UTF8, nullptr, "1\n",
+       "A 0 9\x16\x1b[2J\n", badServiceLine(1, "9\\x1B[2J")},
+      {"a bell in a count", UTF8, nullptr, "\x16\x07\n", "",
        utf8Message(COUNT_NOT_AN_INTEGER, {"\\x07"}) + "\n"},
-      {"UTF-8: a character across the cut", UTF8, nullptr,
-       "1\nA 0 " + x31 + "\xe4\xb8\xad\n",
+      {"UTF-8: a character across the cut", UTF8, nullptr, "1\n",
+       "A 0 " + x31 + "\xe4\xb8\xad\n",
        badServiceLine(1, x31 + FIXED_TEXTS[ELLIPSIS].utf8)},
-      {"a file operand", UTF8, "no\x1b]0;such", "",
+      {"a file operand", UTF8, "no\x1b]0;such", "", "",
        utf8Message(INPUT_FILE_UNREADABLE, {"no\\x1B]0;such", ""})},
-      {"GBK: a pair across the cut", "zh_CN.GBK", nullptr,
-       "1\nA 0 " + x31 + "\xd6\xd0\n",
+      {"GBK: a pair across the cut", "zh_CN.GBK", nullptr, "1\n",
+       "A 0 " + x31 + "\xd6\xd0\n",
        gbkMessage(SERVICE_NOT_AN_INTEGER,
                   {"1", x31 + FIXED_TEXTS[ELLIPSIS].gbk}) +
            "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.locale != UTF8) {
+    const bool gbkLocale = c.locale != UTF8;
+    if (gbkLocale) {
       locale_t l = newlocale(LC_CTYPE_MASK, c.locale, nullptr);
       if (l == nullptr) continue;  // AGbkLocaleGetsGbk says it is missing
       freelocale(l);
     }
+    const auto prompt = [gbkLocale](TextId id) {
+      return gbkLocale ? gbk(id) : utf8(id);
+    };
     Terminal t = startAtTerminal(c.locale, -1, nullptr, c.option);
-    type(t, c.keys);
+    if (!c.count.empty()) {
+      ASSERT_TRUE(waitFor(t, prompt(COUNT_PROMPT))) << t.screen;
+      type(t, c.count);
+    }
+    if (!c.list.empty()) {
+      ASSERT_TRUE(waitFor(t, prompt(LIST_PROMPT))) << t.screen;
+      type(t, c.list);
+    }
     ASSERT_TRUE(waitFor(t, c.message)) << t.screen;
-    EXPECT_EQ(t.screen.find('\x1b'), std::string::npos) << t.screen;
     EXPECT_EQ(t.screen.find('\x07'), std::string::npos) << t.screen;
+    // Only the editor's own moves of the cursor, if any, start with ESC.
+    if (!c.list.empty()) {
+      const size_t messageAt = t.screen.find(c.message);
+      EXPECT_EQ(t.screen.find('\x1b', messageAt), std::string::npos)
+          << t.screen;
+    }
     type(t, std::string(1, CTRL_D));
     finish(t);
   }
@@ -499,7 +562,12 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
 // Ctrl-D after text typed in mid-line sends that text without a line feed,
 // and a second Ctrl-D ends the input: the message starts on a line of its
 // own, not after what was typed. A line ended as usual gets no blank line.
+// So the terminal's own line editing has it; the line editor's Ctrl-D
+// deletes in mid-line instead (EditedLinesAreReadAsEdited).
 TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
+#ifdef SCHED_HAVE_LIBEDIT
+  GTEST_SKIP() << "the line editor's Ctrl-D deletes in mid-line";
+#endif
   const std::string cutShort = utf8Message(LIST_CUT_SHORT, {"1"}) + "\n";
   struct Case {
     const char* name;
@@ -528,4 +596,100 @@ TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
       between.erase(at, 4);
     EXPECT_EQ(between, c.typed.back() == '\n' ? "" : "\n") << c.name;
   }
+}
+
+// The line editor: the keys a shell has, and the lines typed in this run to
+// recall, in the terminal's encoding; what the program reads is the line as
+// edited.
+TEST(Terminal, EditedLinesAreReadAsEdited) {
+#ifndef SCHED_HAVE_LIBEDIT
+  GTEST_SKIP() << "built without libedit: the terminal edits its own lines";
+#endif
+  const std::string left = "\x1b[D";
+  const std::string right = "\x1b[C";
+  const std::string up = "\x1b[A";
+  const std::string home = "\x1b[H";
+  const std::string end = "\x1b[F";
+  const char* const utf8 = utf8Locale();
+  struct Case {
+    const char* name;
+    const char* locale;
+    std::vector<std::string> lines;  // each typed once the program reads
+    std::string report;              // the section of the cycle
+  } const cases[] = {
+      {"the left arrow",
+       utf8,
+       {"1\r", "B 0 2" + left + left + left + left + "A\r"},
+       "BA (0,2)\n"},
+      {"Home, then Ctrl-D deletes under the cursor",
+       utf8,
+       {"1\r", "XY 5 2" + home + "\x04\r"},
+       "Y (5,7)\n"},
+      {"Ctrl-A and Ctrl-K", utf8, {"1\r", "junk\x01\x0bQ 1 1\r"}, "Q (1,2)\n"},
+      {"Ctrl-U kills back to the start",
+       utf8,
+       {"1\r", "abc 5 6\x15Z 5 6\r"},
+       "Z (5,11)\n"},
+      {"Ctrl-W kills the word before the cursor",
+       utf8,
+       {"1\r",
+        "Z 5 99\x17"
+        "6\r"},
+       "Z (5,11)\n"},
+      {"Ctrl-E after the right arrow",
+       utf8,
+       {"1\r", "P 1 1" + home + right + "\x05" + "0\r"},
+       "P (1,11)\n"},
+      {"the up arrow recalls a line of this run",
+       utf8,
+       {"1\r", "P 1 1\r", "1\r",
+        up + up + end +
+            "\x7f"
+            "2\r"},
+       "P (1,3)\n"},
+      {"a UTF-8 character inserted before another",
+       utf8,
+       {"1\r", "\xe7\xa8\x8b 0 3" + home + "\xe8\xbf\x9b\r"},
+       "\xe8\xbf\x9b\xe7\xa8\x8b (0,3)\n"},
+      {"a GBK character inserted before another",
+       "zh_CN.GBK",
+       {"1\r", "\xb3\xcc 0 3" + home + "\xbd\xf8\r"},
+       "\xbd\xf8\xb3\xcc (0,3)\n"},
+      {"the left arrow over a GBK character",
+       "zh_CN.GBK",
+       {"1\r", "\xbd\xf8\xb3\xcc 0 3" + home + right + right + "X\r"},
+       "\xbd\xf8\xb3\xccX (0,3)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.locale == nullptr || !hasLocale(c.locale)) continue;
+    const bool gbkLocale = std::string(c.locale) == "zh_CN.GBK";
+    Terminal t = startAtTerminal(c.locale, -1, nullptr, "-dfcfs");
+    for (const std::string& line : c.lines) type(t, line);
+    const FixedText& header = FIXED_TEXTS[FCFS_HEADER];
+    EXPECT_TRUE(waitFor(
+        t, std::string(gbkLocale ? header.gbk : header.utf8) + "\n" + c.report))
+        << t.screen;
+    type(t, std::string(1, CTRL_D));
+    EXPECT_EQ(finish(t), 0);
+  }
+}
+
+// After a refusal the up arrow recalls the refused line from the process
+// asked for again, which is what is to be typed again.
+TEST_F(Utf8Terminal, TheUpArrowAfterARefusalRecallsTheRestOfTheLine) {
+#ifndef SCHED_HAVE_LIBEDIT
+  GTEST_SKIP() << "built without libedit: the terminal edits its own lines";
+#endif
+  Terminal t = startAtTerminal(UTF8, -1, nullptr, "-dfcfs");
+  type(t, "2\r");
+  type(t, "A 0 3 B x 1\r");
+  ASSERT_TRUE(waitFor(t, continueFrom(2))) << t.screen;
+  // Up, then to the start, past "B ", and the x deleted for a 2.
+  type(t,
+       "\x1b[A\x01\x1b[C\x1b[C\x04"
+       "2\r");
+  EXPECT_TRUE(waitFor(t, utf8(FCFS_HEADER) + "A (0,3)\nB (2,4)\n")) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 1);
 }
