@@ -65,6 +65,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded, not linked, when a terminal's lines are edited (app/line_editor.cpp),
+# so the shared libraries' scan cannot see it; without it the terminal is
+# read with its own line editing.
+if(SCHED_HAVE_LIBEDIT)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
+endif()
 # The summary is the package's first description line; this, the rest.
 set(CPACK_PACKAGE_DESCRIPTION
 "sched-compare is for learning, teaching and checking CPU scheduling. Type a
