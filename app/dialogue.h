@@ -1,7 +1,7 @@
 // The dialogue loop: prompts for a count and a process list (with a
-// priority per process when a section needs one), checks them, prepares one
-// copy of the records per discipline and runs the chosen sections, cycle
-// after cycle, until the input ends.
+// priority per process when a section needs one), checks them, sorts them
+// and runs the chosen sections through the discipline table, each of which
+// takes its own copy of the records, cycle after cycle, until the input ends.
 #pragma once
 
 #include <cstdint>

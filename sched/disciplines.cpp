@@ -46,6 +46,11 @@ constexpr DisciplineEntry DISCIPLINES[DISCIPLINE_COUNT] = {
      runPreemptivePriority, true, pprioTable, nullptr},
 };
 
+// A count raised without its row would leave a row of nothing, whose run a
+// section would call.
+static_assert(!DISCIPLINES[DISCIPLINE_COUNT - 1].name.empty(),
+              "DISCIPLINE_COUNT counts more rows than DISCIPLINES has");
+
 int32_t disciplineNamed(std::string_view name) {
   for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
     if (DISCIPLINES[i].name == name) return i;
