@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/exercise.h"
 #include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -432,21 +433,51 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   }
 }
 
-}  // namespace
+// The drawn cycles one after the other from one stream of draws; with
+// --problem only their input.
+int runDrawnCycles(const ExerciseOptions& exercise,
+                   const ExplainOptions& explain, std::ostream& out) {
+  const bool withPriority = usesPriority(explain.sections);
+  const bool utf8 = currentConsole().utf8Out;
+  const bool csv = !explain.json && explain.format == ReportFormat::csv;
+  if (csv && !exercise.problemOnly) printCsvHeader(out, utf8);
+  const std::string seed = std::to_string(exercise.seed);
+  uint64_t state = exercise.seed;
+  for (int32_t index = 1; index <= exercise.cycles; ++index) {
+    drawCycle(state, exercise, withPriority);
+    if (exercise.problemOnly) {
+      printProblem(withPriority);
+      continue;
+    }
+    prepareCycle();
+    if (explain.json) {
+      const std::string keys =
+          "\"seed\":" + seed + ",\"index\":" + std::to_string(index) + ",";
+      printCycleDocument(out, explain, keys);
+    } else if (csv) {
+      printCsvCycle(out, explain, index, utf8);
+    } else if (explain.format == ReportFormat::markdown) {
+      printMarkdownCycle(out, explain, index, utf8);
+    } else {
+      printProblemTable(SEEDED_PROBLEM_HEADER, {seed, index}, withPriority);
+      runSimulations(explain);
+    }
+  }
+  return 0;
+}
 
-int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
-                bool utf8Out, bool utf8Err, const ExplainOptions& explain) {
+// Sets up the writers and the parameters for a run of cycles and reports
+// what stops it; returns the run's status.
+template <typename Run>
+int runGuarded(std::ostream& out, std::ostream& err, bool utf8Out, bool utf8Err,
+               const ExplainOptions& explain, bool silenceOut, Run run) {
   // Kept for the life of the program, since the writers keep pointing here.
   static Discard discard;
   static std::ostream silent(&discard);
-  const bool document = explain.json || explain.format != ReportFormat::text;
-  setConsole(document ? silent : out, err, utf8Out, utf8Err);
+  setConsole(silenceOut ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
-  // The console's input is read in place; any other buffer through a copy.
-  auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());
-  TokenStream copied(*in.rdbuf());
   try {
-    return runCycles(source != nullptr ? *source : copied, explain, out);
+    return run();
   } catch (const StreamFailure& failure) {
     reportFailure(failure.message, {});
     return 1;
@@ -458,4 +489,27 @@ int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
     reportFailure(READ_FAILED, {});
     return 1;
   }
+}
+
+}  // namespace
+
+int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
+                bool utf8Out, bool utf8Err, const ExplainOptions& explain) {
+  // The console's input is read in place; any other buffer through a copy.
+  auto* const source = dynamic_cast<TokenSource*>(in.rdbuf());
+  TokenStream copied(*in.rdbuf());
+  const bool document = explain.json || explain.format != ReportFormat::text;
+  return runGuarded(out, err, utf8Out, utf8Err, explain, document, [&] {
+    return runCycles(source != nullptr ? *source : copied, explain, out);
+  });
+}
+
+int runExercise(std::ostream& out, std::ostream& err, bool utf8Out,
+                bool utf8Err, const ExplainOptions& explain,
+                const ExerciseOptions& exercise) {
+  const bool silenceOut =
+      (explain.json || explain.format != ReportFormat::text) &&
+      !exercise.problemOnly;
+  return runGuarded(out, err, utf8Out, utf8Err, explain, silenceOut,
+                    [&] { return runDrawnCycles(exercise, explain, out); });
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exercise.h"
 #include "core/token_reader.h"
 #include "explain/explained_cycle.h"
 
@@ -25,6 +26,15 @@
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err,
                 bool utf8Out = false, bool utf8Err = false,
                 const ExplainOptions& explain = {});
+
+// Runs the cycles drawn from the exercise's seed instead of reading any, as
+// runDialogue runs the ones it reads, each report after its problem's table
+// (with `json`, each document beginning with the seed and the cycle's
+// number); with `problemOnly`, writes only their input. Returns 0, or 1
+// after a failure.
+int runExercise(std::ostream& out, std::ostream& err, bool utf8Out,
+                bool utf8Err, const ExplainOptions& explain,
+                const ExerciseOptions& exercise);
 
 // The part of a cycle between reading and simulating, on the records in
 // inputTable[0 .. processCount - 1]: sorts them by arrival (stable) and gives

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/process_record.h"
+
 namespace {
 
 bool refuse(Options& options, Refusal why, std::string_view given) {
@@ -38,6 +40,67 @@ bool positiveNumber(std::string_view text, int32_t& value) {
   if (number < 1) return false;
   value = static_cast<int32_t>(number);
   return true;
+}
+
+// A whole number from lo to hi in decimal digits and nothing else.
+bool numberBetween(std::string_view text, uint64_t lo, uint64_t hi,
+                   uint64_t& value) {
+  if (text.empty()) return false;
+  uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (number > (hi - digit) / 10) return false;
+    number = number * 10 + digit;
+  }
+  if (number < lo) return false;
+  value = number;
+  return true;
+}
+
+bool numberBetween(std::string_view text, int32_t lo, int32_t hi,
+                   int32_t& value) {
+  uint64_t number = 0;
+  if (!numberBetween(text, static_cast<uint64_t>(lo), static_cast<uint64_t>(hi),
+                     number)) {
+    return false;
+  }
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
+bool takeSeed(std::string_view value, Options& options) {
+  if (!numberBetween(value, 0, UINT64_MAX, options.exercise.seed)) {
+    return refuse(options, Refusal::badSeed, value);
+  }
+  options.exercise.on = true;
+  return true;
+}
+
+bool takeProcesses(std::string_view value, Options& options) {
+  return numberBetween(value, 1, MAX_PROCESSES, options.exercise.processes) ||
+         refuse(options, Refusal::badProcesses, value);
+}
+
+bool takeMaxArrival(std::string_view value, Options& options) {
+  return numberBetween(value, 0, INT32_MAX, options.exercise.maxArrival) ||
+         refuse(options, Refusal::badMaxArrival, value);
+}
+
+bool takeMaxService(std::string_view value, Options& options) {
+  return numberBetween(value, 1, INT32_MAX, options.exercise.maxService) ||
+         refuse(options, Refusal::badMaxService, value);
+}
+
+bool takeMaxPriority(std::string_view value, Options& options) {
+  return numberBetween(value, 1, INT32_MAX, options.exercise.maxPriority) ||
+         refuse(options, Refusal::badMaxPriority, value);
+}
+
+bool takeCycles(std::string_view value, Options& options) {
+  return numberBetween(value, 1, MOST_EXERCISE_CYCLES,
+                       options.exercise.cycles) ||
+         refuse(options, Refusal::badCycles, value);
 }
 
 bool takeEncoding(std::string_view value, Options& options) {
@@ -219,6 +282,13 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"quantum", 'q', nullptr, takeQuanta},
     {"quanta", 'Q', nullptr, takeLevels},
     {"json", 'j', &Options::json, nullptr},
+    {"random", 'r', nullptr, takeSeed},
+    {"processes", 'n', nullptr, takeProcesses},
+    {"max-arrival", 0, nullptr, takeMaxArrival},
+    {"max-service", 0, nullptr, takeMaxService},
+    {"max-priority", 0, nullptr, takeMaxPriority},
+    {"cycles", 0, nullptr, takeCycles},
+    {"problem", 0, &Options::problem, nullptr},
     {"trace", 'x', &Options::trace, nullptr},
     {"order", '\0', nullptr, takeOrder},
     {"format", 'f', nullptr, takeFormat},
@@ -322,7 +392,14 @@ Options parseOptions(int argc, const char* const* argv) {
     } else {
       understood = shortArguments(args, options);
     }
-    if (!understood) break;
+    if (!understood) return options;
+  }
+  // What only the whole command line tells.
+  options.exercise.problemOnly = options.problem;
+  if (options.exercise.on && !options.files.empty()) {
+    refuse(options, Refusal::randomWithFile, {});
+  } else if (options.exercise.on && exerciseTooLong(options.exercise)) {
+    refuse(options, Refusal::exerciseTooLong, {});
   }
   if (options.refusal == Refusal::none) expandSections(options);
   return options;

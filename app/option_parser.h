@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exercise.h"
 #include "explain/explained_cycle.h"
 #include "sched/disciplines.h"
 
@@ -27,7 +28,15 @@ enum class Refusal {
   needsValue,
   unknownEncoding,
   unknownOrder,
-  unknownFormat
+  unknownFormat,
+  badSeed,
+  badProcesses,
+  badMaxArrival,
+  badMaxService,
+  badMaxPriority,
+  badCycles,
+  exerciseTooLong,
+  randomWithFile
 };
 
 struct Options {
@@ -46,6 +55,8 @@ struct Options {
   // its place in -d's order.
   SectionList sections;
   SchedParameters parameters;
+  ExerciseOptions exercise;           // -r and the settings of its generator
+  bool problem = false;               // --problem: only the drawn input
   std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.

@@ -17,7 +17,16 @@ const char* const REFUSALS[] = {"none",
                                 "badLevels",
                                 "needsValue",
                                 "unknownEncoding",
-                                "unknownOrder"};
+                                "unknownOrder",
+                                "unknownFormat",
+                                "badSeed",
+                                "badProcesses",
+                                "badMaxArrival",
+                                "badMaxService",
+                                "badMaxPriority",
+                                "badCycles",
+                                "exerciseTooLong",
+                                "randomWithFile"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
 // flags, "o=input", "e=", "d=" (the sections, a slice discipline once per
@@ -71,6 +80,21 @@ std::string described(const Options& o) {
     }
     add("Q=" + levels);
   }
+  const ExerciseOptions drawn;
+  const ExerciseOptions& e = o.exercise;
+  if (e.on) add("r=" + std::to_string(e.seed));
+  if (e.processes != drawn.processes) add("n=" + std::to_string(e.processes));
+  if (e.maxArrival != drawn.maxArrival) {
+    add("A=" + std::to_string(e.maxArrival));
+  }
+  if (e.maxService != drawn.maxService) {
+    add("S=" + std::to_string(e.maxService));
+  }
+  if (e.maxPriority != drawn.maxPriority) {
+    add("P=" + std::to_string(e.maxPriority));
+  }
+  if (e.cycles != drawn.cycles) add("K=" + std::to_string(e.cycles));
+  if (e.problemOnly) add("problem");
   for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
@@ -173,6 +197,43 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"--order finish", {"--order", "finish"}, ""},
       {"--ord=input", {"--ord=input"}, "o=input"},
       {"the last order wins", {"--order=input", "--order=finish"}, ""},
+      // Exercises from a seed.
+      {"a seed", {"-r", "2026"}, "r=2026"},
+      {"the greatest seed",
+       {"--random=18446744073709551615"},
+       "r=18446744073709551615"},
+      {"a seed in a group", {"-sr0"}, "s r=0"},
+      {"the generator's settings",
+       {"-r1", "-n100", "--max-arrival=0", "--max-service=7",
+        "--max-priority=2147483647", "--cycles=1000000", "--problem"},
+       "r=1 n=100 A=0 S=7 P=2147483647 K=1000000 problem"},
+      {"settings without -r", {"-n", "3", "--cyc=2"}, "n=3 K=2"},
+      {"--pro is two options", {"--pro"}, "refused=unknownArgument:--pro"},
+      {"--max- is three", {"--max-=3"}, "refused=unknownArgument:--max-=3"},
+      {"a seed past 64 bits",
+       {"-r", "18446744073709551616"},
+       "refused=badSeed:18446744073709551616"},
+      {"a negative seed", {"-r", "-1"}, "refused=badSeed:-1"},
+      {"no processes", {"-n0"}, "refused=badProcesses:0"},
+      {"101 processes", {"-n", "101"}, "refused=badProcesses:101"},
+      {"a negative arrival", {"--max-arrival=-1"}, "refused=badMaxArrival:-1"},
+      {"a service of 0", {"--max-service=0"}, "refused=badMaxService:0"},
+      {"a priority past 32 bits",
+       {"--max-priority=2147483648"},
+       "refused=badMaxPriority:2147483648"},
+      {"no cycles", {"--cycles=0"}, "refused=badCycles:0"},
+      {"at the time bound",
+       {"-r1", "-n100", "--max-service=21474835", "--max-arrival=47"},
+       "r=1 n=100 A=47 S=21474835"},
+      {"past the time bound",
+       {"-r1", "-n100", "--max-service=21474835", "--max-arrival=48"},
+       "r=1 n=100 A=48 S=21474835 refused=exerciseTooLong:"},
+      {"the time bound only with -r",
+       {"--max-service=2147483647"},
+       "S=2147483647"},
+      {"-r with a file",
+       {"-r1", "in.txt"},
+       "r=1 file=in.txt refused=randomWithFile:"},
       // Operands.
       {"a file", {"in.txt"}, "file=in.txt"},
       {"a lone dash", {"-"}, "file=-"},

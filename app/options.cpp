@@ -22,15 +22,42 @@ bool wantsUtf8(Encoding encoding, bool automatic) {
                                          : encoding == Encoding::utf8;
 }
 
+// The refusals of a value that their message quotes, each with its message.
+struct QuotedValue {
+  Refusal why;
+  TextId message;
+};
+constexpr QuotedValue QUOTED_VALUES[] = {
+    {Refusal::badQuantum, BAD_QUANTUM},
+    {Refusal::badLevels, BAD_LEVELS},
+    {Refusal::badSeed, BAD_SEED},
+    {Refusal::badProcesses, BAD_PROCESSES},
+    {Refusal::badMaxArrival, BAD_MAX_ARRIVAL},
+    {Refusal::badMaxService, BAD_MAX_SERVICE},
+    {Refusal::badMaxPriority, BAD_MAX_PRIORITY},
+    {Refusal::badCycles, BAD_CYCLES},
+};
+
+const QuotedValue* quotedValue(Refusal why) {
+  for (const QuotedValue& q : QUOTED_VALUES) {
+    if (q.why == why) return &q;
+  }
+  return nullptr;
+}
+
 void printRefusal(const Options& options) {
   const Refusal why = options.refusal;
   // Shown as input is (see shown), so that the message is one line and
   // nothing reaches a terminal as an escape; where the message does not
   // quote the value, an empty one is written "", so that it can be seen.
-  const bool quoted = why == Refusal::badQuantum || why == Refusal::badLevels;
-  const LinePart value = options.refused.empty() && !quoted
+  const QuotedValue* const quoted = quotedValue(why);
+  const LinePart value = options.refused.empty() && quoted == nullptr
                              ? LinePart("\"\"")
                              : shown(options.refused);
+  if (quoted != nullptr) {
+    printErrorMessage(quoted->message, {value});
+    return;
+  }
   switch (why) {
     case Refusal::unknownArgument:
       printErrorMessage(UNKNOWN_ARGUMENT, {value});
@@ -49,12 +76,6 @@ void printRefusal(const Options& options) {
     case Refusal::duplicateDiscipline:
       printErrorMessage(DUPLICATE_DISCIPLINE, {value});
       break;
-    case Refusal::badQuantum:
-      printErrorMessage(BAD_QUANTUM, {value});
-      break;
-    case Refusal::badLevels:
-      printErrorMessage(BAD_LEVELS, {value});
-      break;
     case Refusal::needsValue:
       printErrorMessage(OPTION_NEEDS_VALUE, {value});
       break;
@@ -67,7 +88,13 @@ void printRefusal(const Options& options) {
     case Refusal::unknownFormat:
       printErrorMessage(UNKNOWN_FORMAT, {value});
       break;
-    case Refusal::none:
+    case Refusal::exerciseTooLong:
+      printErrorMessage(EXERCISE_TOO_LONG, {});
+      break;
+    case Refusal::randomWithFile:
+      printErrorMessage(RANDOM_WITH_FILE, {});
+      break;
+    default:
       return;
   }
 }
@@ -127,5 +154,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   explain.inputOrder = options.inputOrder;
   explain.format = options.format;
   explain.quiet = options.quiet;
+  if (options.exercise.on) {
+    return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
+  }
   return runDialogue(files, out, err, utf8Out, utf8Err, explain);
 }

@@ -472,9 +472,11 @@ void putSection(JsonSink& out, const SectionList& sections, int32_t section,
 }
 
 // The document of the cycle, line feed included.
-void putCycleDocument(JsonSink& out, const ExplainOptions& options) {
+void putCycleDocument(JsonSink& out, const ExplainOptions& options,
+                      std::string_view firstKeys) {
   const SectionList& sections = options.sections;
   out.put('{');
+  out.put(firstKeys);
   putProcesses(out, usesPriority(sections));
   out.put(",\"sections\":[");
   std::vector<ProcessStatistics> stats;
@@ -529,16 +531,17 @@ std::string cycleDocument(const ExplainOptions& options) {
   std::string document;
   const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
   JsonSink sink(document, piece.get(), DOCUMENT_PIECE);
-  putCycleDocument(sink, options);
+  putCycleDocument(sink, options, {});
   sink.handOver();
   return document;
 }
 
-void printCycleDocument(std::ostream& out, const ExplainOptions& options) {
+void printCycleDocument(std::ostream& out, const ExplainOptions& options,
+                        std::string_view firstKeys) {
   // On the heap: more than some platforms' stacks hold.
   const std::unique_ptr<char[]> piece(new char[DOCUMENT_PIECE]);
   JsonSink sink(out, piece.get(), DOCUMENT_PIECE);
-  putCycleDocument(sink, options);
+  putCycleDocument(sink, options, firstKeys);
   sink.handOver();
   out.flush();
   if (!out) throw StreamFailure{WRITE_FAILED};

@@ -53,5 +53,7 @@ void appendJsonNumber(std::string& out, double value);
 std::string cycleDocument(const ExplainOptions& options);
 
 // Writes the document to `out` and flushes it; throws
-// StreamFailure{WRITE_FAILED} when `out` fails.
-void printCycleDocument(std::ostream& out, const ExplainOptions& options);
+// StreamFailure{WRITE_FAILED} when `out` fails. `firstKeys`, when not empty,
+// are members put before the document's own, each followed by its comma.
+void printCycleDocument(std::ostream& out, const ExplainOptions& options,
+                        std::string_view firstKeys = {});

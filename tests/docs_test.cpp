@@ -55,7 +55,16 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--format=FORMAT`",
                                             "`--quiet`",
                                             "`-`",
-                                            "`--`"};
+                                            "`--`",
+                                            "`-r SEED`",
+                                            "`--random=SEED`",
+                                            "`-n N`",
+                                            "`--processes=N`",
+                                            "`--max-arrival=A`",
+                                            "`--max-service=S`",
+                                            "`--max-priority=P`",
+                                            "`--cycles=K`",
+                                            "`--problem`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
@@ -89,6 +98,15 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(UNKNOWN_ENCODING, {"VALUE"}),
       message(UNKNOWN_ORDER, {"VALUE"}),
       message(UNKNOWN_FORMAT, {"VALUE"}),
+      message(BAD_SEED, {"VALUE"}),
+      message(BAD_PROCESSES, {"VALUE"}),
+      message(BAD_MAX_ARRIVAL, {"VALUE"}),
+      message(BAD_MAX_SERVICE, {"VALUE"}),
+      message(BAD_MAX_PRIORITY, {"VALUE"}),
+      message(BAD_CYCLES, {"VALUE"}),
+      message(EXERCISE_TOO_LONG, {}),
+      message(RANDOM_WITH_FILE, {}),
+      message(SEEDED_PROBLEM_HEADER, {"SEED", "K"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);
