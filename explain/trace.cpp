@@ -495,18 +495,167 @@ void walkTrace(int32_t row,
 
 namespace {
 
-// Where a line is written: its bytes in the stream's encoding and, for a
-// console that takes its fixed texts through a writer of its own, its
-// pieces as well. Names come cut as the messages cut a token, once a walk.
+// A line of the trace as one message: its text, the parts of its slots, and
+// what those point into, each kept from line to line.
+struct TraceText {
+  TextId text = TRACE_IDLE;
+  std::vector<LinePart> slots;
+  LinePart ready = LinePart("");  // the slot of the ready set
+  std::vector<LinePart> readySlot;
+  std::vector<LinePart> entries;  // the ready processes, as the set shows them
+  std::vector<LinePart> levelSlots;  // two for each level: its number, its run
+  std::vector<LinePart> levels;      // the levels, with commas between
+  std::vector<std::string> figures;  // the ratios' figures
+};
+
+LinePart nameOf(int32_t slot) { return shown(inputTable[slot].name.view()); }
+
+// The ready set of `line` as the slot of its message. Every part it points
+// into is made with room for all, so none moves once pointed at.
+void readyParts(const TraceLine& line, TraceText& t) {
+  t.entries.clear();
+  t.levelSlots.clear();
+  t.levels.clear();
+  t.readySlot.clear();
+  t.figures.clear();
+  t.entries.reserve(10 * line.ready.size() + 1);
+  t.levelSlots.reserve(2 * line.ready.size() + 2);
+  t.levels.reserve(2 * line.ready.size() + 2);
+  t.figures.reserve(line.ready.size());
+  t.readySlot.reserve(1);
+  const auto run = [](const std::vector<LinePart>& parts, size_t from) {
+    return partsRun(parts.data() + from, parts.data() + parts.size());
+  };
+  switch (line.form) {
+    case ReadyForm::queue:
+      for (const ReadyEntry& e : line.ready) {
+        t.entries.push_back(LinePart(" "));
+        t.entries.push_back(nameOf(e.process));
+      }
+      t.readySlot.push_back(run(t.entries, 0));
+      t.ready =
+          withSlots(TRACE_QUEUE, t.readySlot.data(), t.readySlot.data() + 1);
+      return;
+    case ReadyForm::levels: {
+      // Each level's names are a run of the entries; a level is closed when
+      // the next begins.
+      size_t from = 0;
+      for (size_t i = 0; i <= line.ready.size(); ++i) {
+        const bool ends =
+            i == line.ready.size() ||
+            (i > 0 && line.ready[i - 1].level != line.ready[i].level);
+        if (i > 0 && ends) {
+          if (!t.levels.empty()) t.levels.push_back(LinePart(TRACE_COMMA));
+          const size_t at = t.levelSlots.size();
+          t.levelSlots.push_back(LinePart(line.ready[i - 1].level + 1));
+          t.levelSlots.push_back(partsRun(t.entries.data() + from,
+                                          t.entries.data() + t.entries.size()));
+          t.levels.push_back(withSlots(TRACE_LEVEL, t.levelSlots.data() + at,
+                                       t.levelSlots.data() + at + 2));
+          from = t.entries.size();
+        }
+        if (i == line.ready.size()) break;
+        t.entries.push_back(LinePart(" "));
+        t.entries.push_back(nameOf(line.ready[i].process));
+      }
+      t.ready = run(t.levels, 0);
+      return;
+    }
+    default:
+      break;
+  }
+  const TextId label = line.form == ReadyForm::service     ? TRACE_BY_SERVICE
+                       : line.form == ReadyForm::remaining ? TRACE_BY_REMAINING
+                       : line.form == ReadyForm::ratio     ? TRACE_BY_RATIO
+                                                           : TRACE_BY_PRIORITY;
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i != 0) t.entries.push_back(LinePart(TRACE_COMMA));
+    t.entries.push_back(nameOf(e.process));
+    if (line.form != ReadyForm::ratio) {
+      t.entries.push_back(LinePart(" "));
+      t.entries.push_back(LinePart(e.value));
+      continue;
+    }
+    const int64_t service = inputTable[e.process].remaining;
+    t.entries.push_back(LinePart(" ("));
+    t.entries.push_back(LinePart(e.value));
+    t.entries.push_back(LinePart("+"));
+    t.entries.push_back(LinePart(service));
+    t.entries.push_back(LinePart(")/"));
+    t.entries.push_back(LinePart(service));
+    if (service != 0) {
+      t.figures.push_back("=" +
+                          twoDecimals(static_cast<double>(e.value + service) /
+                                      static_cast<double>(service)));
+      t.entries.push_back(LinePart(t.figures.back()));
+    }
+  }
+  t.readySlot.push_back(run(t.entries, 0));
+  t.ready = withSlots(label, t.readySlot.data(), t.readySlot.data() + 1);
+}
+
+// The message of a line, and the parts of its slots.
+void lineParts(const TraceLine& line, TraceText& t) {
+  t.slots.clear();
+  t.slots.push_back(LinePart(line.time));
+  if (line.kind == TraceKind::idle) {
+    t.text = TRACE_IDLE;
+    t.slots.push_back(LinePart(line.until));
+    return;
+  }
+  readyParts(line, t);
+  if (line.kind == TraceKind::rounds) {
+    t.text = TRACE_ROUNDS;
+    t.slots.push_back(LinePart(line.until));
+    t.slots.push_back(t.ready);
+    t.slots.push_back(LinePart(line.length));
+    t.slots.push_back(LinePart(line.rounds));
+    return;
+  }
+  t.slots.push_back(t.ready);
+  t.slots.push_back(nameOf(line.process));
+  t.slots.push_back(LinePart(line.length));
+  if (line.outcome == TraceOutcome::finish) {
+    t.text = TRACE_FINISHED;
+    return;
+  }
+  t.slots.push_back(LinePart(line.remaining));
+  switch (line.outcome) {
+    case TraceOutcome::requeue:
+      t.text = TRACE_REQUEUED;
+      break;
+    case TraceOutcome::demote:
+      t.text = TRACE_DEMOTED;
+      t.slots.push_back(LinePart(line.level));
+      break;
+    case TraceOutcome::bottom:
+      t.text = TRACE_BOTTOM;
+      t.slots.push_back(LinePart(line.level));
+      break;
+    case TraceOutcome::preempt:
+      t.text = TRACE_PREEMPTED;
+      t.slots.push_back(nameOf(line.by));
+      break;
+    default:
+      t.text = TRACE_LEFT;
+      break;
+  }
+}
+
+LinePart message(const TraceText& t) {
+  return withSlots(t.text, t.slots.data(), t.slots.data() + t.slots.size());
+}
+
 // A short piece of a line, copied in one move of a fixed size: a shown name
-// (the cut and the ellipsis) or one of the line's fixed texts.
+// or a literal of a message. A piece too long for its room keeps only its
+// size and is put from its whole text.
 struct Piece {
   static constexpr size_t ROOM = 48;
   char bytes[ROOM];
   size_t size;
 };
 
-// A piece too long for its room keeps only its size, and is put another way.
 void setPiece(Piece& piece, std::string_view bytes) {
   std::memset(piece.bytes, 0, Piece::ROOM);
   piece.size = bytes.size();
@@ -515,71 +664,84 @@ void setPiece(Piece& piece, std::string_view bytes) {
   }
 }
 
+// A message of the catalog in the stream's encoding, cut at its slots: the
+// literal before each slot and the slot's number, then the last literal.
+struct MessageCut {
+  std::vector<std::string> literals;
+  std::vector<Piece> pieces;
+  std::vector<int> slots;
+};
+
+void cutMessage(MessageCut& cut, std::string_view text) {
+  cut = MessageCut();
+  std::string literal;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '0' &&
+        text[i + 1] <= '9') {
+      cut.literals.push_back(literal);
+      cut.slots.push_back(text[i + 1] - '0');
+      literal.clear();
+      ++i;
+      continue;
+    }
+    literal.push_back(text[i]);
+  }
+  cut.literals.push_back(literal);
+  for (const std::string& l : cut.literals) {
+    cut.pieces.emplace_back();
+    setPiece(cut.pieces.back(), l);
+  }
+}
+
+// The messages the lines are made of.
+constexpr TextId LINE_TEXTS[] = {
+    TRACE_IDLE,     TRACE_ROUNDS,      TRACE_FINISHED,   TRACE_LEFT,
+    TRACE_REQUEUED, TRACE_DEMOTED,     TRACE_BOTTOM,     TRACE_PREEMPTED,
+    TRACE_QUEUE,    TRACE_LEVEL,       TRACE_BY_SERVICE, TRACE_BY_REMAINING,
+    TRACE_BY_RATIO, TRACE_BY_PRIORITY, TRACE_COMMA};
+
+// Where a line's bytes are put together, in the stream's encoding, with the
+// messages filled as withSlots fills them: the names shown once a walk, the
+// messages cut once, and every piece copied in a move of a fixed size into
+// room made once a line.
 struct LineOut {
   bool utf8 = false;
   std::vector<std::string> names;  // by slot
   std::vector<Piece> namePieces;
   std::vector<Piece> spacedPieces;  // the same after a blank
   size_t longestName = 0;           // with its blank
-  Piece texts[FIXED_TEXT_COUNT];
+  MessageCut cuts[FIXED_TEXT_COUNT];
   std::string bytes;  // room for the line, of which `size` are written
   size_t size = 0;
-  std::vector<LinePart>* parts = nullptr;
-  std::deque<std::string> figures;  // what the pieces of ratios point into
 
   void put(std::string_view piece) {
     std::memcpy(&bytes[size], piece.data(), piece.size());
     size += piece.size();
   }
-  // The line's room always has a piece's room to spare past what is put. A
-  // name too long for a piece (one shown with escapes) is put from `full`.
-  void put(const Piece& piece, std::string_view full = {}) {
+  // The room always has a piece's room to spare past what is put.
+  void put(const Piece& piece, std::string_view whole) {
     if (piece.size > Piece::ROOM) {
-      put(full);
+      put(whole);
       return;
     }
     std::memcpy(&bytes[size], piece.bytes, Piece::ROOM);
     size += piece.size;
   }
-  void text(TextId id) {
-    put(texts[id]);
-    if (parts != nullptr) parts->push_back(LinePart(id));
-  }
-  // A literal, whose size is known where it is put.
-  template <size_t N>
-  void ascii(const char (&piece)[N]) {
-    std::memcpy(&bytes[size], piece, N - 1);
-    size += N - 1;
-    if (parts != nullptr) parts->push_back(LinePart(piece));
-  }
   void name(int32_t slot) {
-    const std::string& shownName = names[static_cast<size_t>(slot)];
-    put(namePieces[static_cast<size_t>(slot)], shownName);
-    if (parts != nullptr) {
-      parts->push_back(LinePart(std::string_view(shownName)));
-    }
+    put(namePieces[static_cast<size_t>(slot)],
+        names[static_cast<size_t>(slot)]);
   }
-  // A blank and the name, as a queue lists it.
-  void spacedName(int32_t slot) {
-    const Piece& piece = spacedPieces[static_cast<size_t>(slot)];
-    if (piece.size > Piece::ROOM) {
-      put(" ");
-      put(names[static_cast<size_t>(slot)]);
-    } else {
-      put(piece);
-    }
-    if (parts != nullptr) {
-      parts->push_back(LinePart(" "));
-      parts->push_back(
-          LinePart(std::string_view(names[static_cast<size_t>(slot)])));
-    }
+  void number(int64_t value) {
+    size = static_cast<size_t>(writeNumber(&bytes[size], value) - &bytes[0]);
   }
-  // The names of ready[from, to), each after a blank: the bulk of most
-  // lines, put with the room's end and the pieces in registers.
+  // The names of ready[from, to), each after a blank: the bulk of most lines.
   void spacedNames(const std::vector<ReadyEntry>& ready, size_t from,
                    size_t to) {
-    if (parts != nullptr || longestName > Piece::ROOM) {
-      for (size_t i = from; i < to; ++i) spacedName(ready[i].process);
+    if (longestName > Piece::ROOM) {
+      for (size_t i = from; i < to; ++i) {
+        put(" ");
+        name(ready[i].process);
+      }
       return;
     }
     char* at = &bytes[size];
@@ -592,53 +754,45 @@ struct LineOut {
     }
     size = static_cast<size_t>(at - &bytes[0]);
   }
-  void number(int64_t value) {
-    size = static_cast<size_t>(writeNumber(&bytes[size], value) - &bytes[0]);
-    if (parts != nullptr) parts->push_back(LinePart(value));
+  // Message `id` with each of its slots filled by `fill`.
+  template <typename Fill>
+  void message(TextId id, Fill fill) {
+    const MessageCut& cut = cuts[id];
+    for (size_t i = 0; i < cut.slots.size(); ++i) {
+      put(cut.pieces[i], cut.literals[i]);
+      fill(cut.slots[i]);
+    }
+    put(cut.pieces.back(), cut.literals.back());
   }
-  void figure(std::string value) {
-    put(value);
-    if (parts == nullptr) return;
-    figures.push_back(std::move(value));
-    parts->push_back(LinePart(std::string_view(figures.back())));
-  }
-  // Room for any line of `entries` ready processes: a name is at most the
-  // cut and the ellipsis, an entry's figures at most four numbers and a ratio.
+  // Room for any line of `entries` ready processes: a name at most the
+  // longest, an entry's figures at most four numbers and a ratio.
   void start(size_t entries) {
-    const size_t most = 512 + (entries + 2) * (longestName + Piece::ROOM + 160);
+    const size_t most =
+        1024 + (entries + 2) * (longestName + Piece::ROOM + 160);
     if (bytes.size() < most) bytes.resize(most);
     size = 0;
-    figures.clear();
-    if (parts != nullptr) parts->clear();
   }
   std::string_view view() const { return std::string_view(bytes.data(), size); }
 };
 
-// Each slot's name as `shownNames` gives it, or else cut as the messages cut
-// a token in the stream's encoding.
+// Each slot's name as `shownNames` gives it, or else as the messages show a
+// token: cut on a character of the stream's encoding, with the ellipsis.
 void prepareNames(LineOut& out, bool utf8,
                   const std::vector<std::string>* shownNames = nullptr) {
   out.utf8 = utf8;
-  for (int id = 0; id < FIXED_TEXT_COUNT; ++id) {
-    // Only the line's own texts are put, all of them short.
-    setPiece(out.texts[id], utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
+  for (TextId id : LINE_TEXTS) {
+    cutMessage(out.cuts[id], utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
   }
   out.longestName = 0;
   out.names.resize(static_cast<size_t>(processCount));
   out.namePieces.resize(static_cast<size_t>(processCount));
   out.spacedPieces.resize(static_cast<size_t>(processCount));
   for (int32_t s = 0; s < processCount; ++s) {
-    const std::string_view name = inputTable[s].name.view();
     std::string& shownName = out.names[static_cast<size_t>(s)];
     if (shownNames != nullptr) {
       shownName = (*shownNames)[static_cast<size_t>(s)];
     } else {
-      shownName.assign(
-          name.substr(0, cutLength(name, SHOWN_TOKEN_BYTES, utf8)));
-      if (name.size() > SHOWN_TOKEN_BYTES) {
-        shownName +=
-            utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
-      }
+      shownName = partText(nameOf(s), utf8);
     }
     out.longestName = std::max(out.longestName, shownName.size() + 1);
     setPiece(out.namePieces[static_cast<size_t>(s)], shownName);
@@ -649,21 +803,25 @@ void prepareNames(LineOut& out, bool utf8,
 void putReady(const TraceLine& line, LineOut& out) {
   switch (line.form) {
     case ReadyForm::queue:
-      out.text(TRACE_QUEUE);
-      out.spacedNames(line.ready, 0, line.ready.size());
+      out.message(TRACE_QUEUE, [&](int) {
+        out.spacedNames(line.ready, 0, line.ready.size());
+      });
       return;
     case ReadyForm::levels:
-      // Each level's run of entries after its label.
+      // Each level's run of entries, a message each, commas between.
       for (size_t i = 0, end; i < line.ready.size(); i = end) {
         const int32_t level = line.ready[i].level;
         for (end = i; end < line.ready.size() && line.ready[end].level == level;
              ++end) {
         }
-        if (i != 0) out.text(TRACE_COMMA);
-        out.text(TRACE_LEVEL_AT);
-        out.number(level + 1);
-        out.text(TRACE_LEVEL);
-        out.spacedNames(line.ready, i, end);
+        if (i != 0) out.message(TRACE_COMMA, [](int) {});
+        out.message(TRACE_LEVEL, [&](int slot) {
+          if (slot == 0) {
+            out.number(level + 1);
+          } else {
+            out.spacedNames(line.ready, i, end);
+          }
+        });
       }
       return;
     default:
@@ -673,86 +831,109 @@ void putReady(const TraceLine& line, LineOut& out) {
                        : line.form == ReadyForm::remaining ? TRACE_BY_REMAINING
                        : line.form == ReadyForm::ratio     ? TRACE_BY_RATIO
                                                            : TRACE_BY_PRIORITY;
-  out.text(label);
-  for (size_t i = 0; i < line.ready.size(); ++i) {
-    const ReadyEntry& e = line.ready[i];
-    if (i != 0) out.text(TRACE_COMMA);
-    out.name(e.process);
-    if (line.form != ReadyForm::ratio) {
-      out.ascii(" ");
+  out.message(label, [&](int) {
+    for (size_t i = 0; i < line.ready.size(); ++i) {
+      const ReadyEntry& e = line.ready[i];
+      if (i != 0) out.message(TRACE_COMMA, [](int) {});
+      out.name(e.process);
+      if (line.form != ReadyForm::ratio) {
+        out.put(" ");
+        out.number(e.value);
+        continue;
+      }
+      const int64_t service = inputTable[e.process].remaining;
+      out.put(" (");
       out.number(e.value);
-      continue;
+      out.put("+");
+      out.number(service);
+      out.put(")/");
+      out.number(service);
+      if (service != 0) {
+        out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
+                                  static_cast<double>(service)));
+      }
     }
-    const int64_t service = inputTable[e.process].remaining;
-    out.ascii(" (");
-    out.number(e.value);
-    out.ascii("+");
-    out.number(service);
-    out.ascii(")/");
-    out.number(service);
-    if (service != 0) {
-      out.figure("=" + twoDecimals(static_cast<double>(e.value + service) /
-                                   static_cast<double>(service)));
-    }
-  }
+  });
 }
 
-// A line as the block writes it, without its line feed.
+// A line as the block writes it, without its line feed: the same bytes as
+// its message (lineParts) gives.
 void putLine(const TraceLine& line, LineOut& out) {
   out.start(line.ready.size());
-  out.text(TRACE_AT);
-  out.number(line.time);
-  if (line.kind != TraceKind::run) {
-    out.text(TRACE_UNTIL);
-    out.number(line.until);
-  }
-  out.text(TRACE_COLON);
   if (line.kind == TraceKind::idle) {
-    out.text(TRACE_IDLE);
+    out.message(TRACE_IDLE, [&](int slot) {
+      out.number(slot == 0 ? line.time : line.until);
+    });
     return;
   }
-  putReady(line, out);
-  out.text(TRACE_SEMICOLON);
   if (line.kind == TraceKind::rounds) {
-    out.text(TRACE_ROUNDS);
-    out.number(line.length);
-    out.text(TRACE_ROUNDS_COUNT);
-    out.number(line.rounds);
-    out.text(TRACE_ROUNDS_TAIL);
+    out.message(TRACE_ROUNDS, [&](int slot) {
+      switch (slot) {
+        case 0:
+          out.number(line.time);
+          break;
+        case 1:
+          out.number(line.until);
+          break;
+        case 2:
+          putReady(line, out);
+          break;
+        case 3:
+          out.number(line.length);
+          break;
+        default:
+          out.number(line.rounds);
+          break;
+      }
+    });
     return;
   }
-  out.name(line.process);
-  out.text(TRACE_RUNS);
-  out.number(line.length);
-  out.text(TRACE_COMMA);
-  if (line.outcome == TraceOutcome::finish) {
-    out.text(HEADING_FINISH);
-    return;
-  }
-  out.text(TRACE_REMAINING);
-  out.number(line.remaining);
+  TextId text = TRACE_LEFT;
   switch (line.outcome) {
+    case TraceOutcome::finish:
+      text = TRACE_FINISHED;
+      break;
     case TraceOutcome::requeue:
-      out.text(TRACE_REQUEUED);
+      text = TRACE_REQUEUED;
       break;
     case TraceOutcome::demote:
-      out.text(TRACE_DEMOTED);
-      out.number(line.level);
-      out.text(TRACE_LEVEL);
+      text = TRACE_DEMOTED;
       break;
     case TraceOutcome::bottom:
-      out.text(TRACE_BOTTOM);
-      out.number(line.level);
-      out.text(TRACE_BOTTOM_TAIL);
+      text = TRACE_BOTTOM;
       break;
     case TraceOutcome::preempt:
-      out.text(TRACE_PREEMPTED);
-      out.name(line.by);
-      out.text(TRACE_PREEMPTED_TAIL);
+      text = TRACE_PREEMPTED;
       break;
     default:
       break;
   }
+  out.message(text, [&](int slot) {
+    switch (slot) {
+      case 0:
+        out.number(line.time);
+        break;
+      case 1:
+        putReady(line, out);
+        break;
+      case 2:
+        out.name(line.process);
+        break;
+      case 3:
+        out.number(line.length);
+        break;
+      case 4:
+        out.number(line.remaining);
+        break;
+      default:
+        if (line.outcome == TraceOutcome::preempt) {
+          out.name(line.by);
+        } else {
+          out.number(line.level);
+        }
+        break;
+    }
+  });
 }
 
 }  // namespace
@@ -762,6 +943,12 @@ std::string traceLineText(const TraceLine& line, bool utf8) {
   prepareNames(out, utf8);
   putLine(line, out);
   return std::string(out.view());
+}
+
+std::string traceMessageText(const TraceLine& line, bool utf8) {
+  TraceText t;
+  lineParts(line, t);
+  return partText(message(t), utf8);
 }
 
 void walkTraceText(
@@ -778,20 +965,21 @@ void walkTraceText(
 
 void printTrace(int32_t row) {
   printHeader(TRACE_HEADER);
+  // A console that takes its fixed texts through a writer of its own is
+  // given each line as its message; anywhere else the line goes as its
+  // bytes, put together where the report keeps its lines.
+  if (!reportTextIsBytes()) {
+    static TraceText t;
+    walkTrace(row, [&](const TraceLine& line) {
+      lineParts(line, t);
+      printLine({message(t)});
+    });
+    return;
+  }
   LineOut out;
   prepareNames(out, currentConsole().utf8Out);
-  // A console that takes its fixed texts through a writer of its own is
-  // given the pieces; anywhere else the line goes as its bytes, put
-  // together where the report keeps its lines.
-  std::vector<LinePart> parts;
-  const bool bytesOnly = reportTextIsBytes();
-  if (!bytesOnly) out.parts = &parts;
   walkTrace(row, [&](const TraceLine& line) {
     putLine(line, out);
-    if (!bytesOnly) {
-      printLineParts(parts);
-      return;
-    }
     char* const room = reportLineRoom(out.size + 1);
     std::memcpy(room, out.bytes.data(), out.size);
     room[out.size] = '\n';

@@ -54,6 +54,11 @@ void walkTrace(int32_t row, const std::function<void(const TraceLine&)>& visit);
 // or in GBK: names cut as the messages cut them.
 std::string traceLineText(const TraceLine& line, bool utf8);
 
+// The same text made through the catalog's message of the line, as a
+// console with a writer of its own is given it; traceLineText is the same
+// bytes, put together in place.
+std::string traceMessageText(const TraceLine& line, bool utf8);
+
 // The same walk with each line's text as traceLineText gives it, the names
 // cut once for the whole walk; or, with `shownNames`, each slot's name as it
 // gives it (a page that shows names its own way).

@@ -632,7 +632,10 @@ TEST(Program, TheWidestNamesAreHeldOnceACycle) {
     const long widest = peakOnNames(args, {30721, 65535, 65536});
     ASSERT_GT(small, 0) << mode;
     ASSERT_GT(widest, 0) << mode;
-    EXPECT_LT(widest - small, 10 * 1024)
+    // Under the sanitizers each large block of the program costs about twice
+    // its size (redzones, size classes): twice the bound, which names held
+    // twice a cycle would still exceed.
+    EXPECT_LT(widest - small, (SANITIZED ? 20 : 10) * 1024)
         << "mode " << mode << ": " << small << " KiB on small names, " << widest
         << " KiB on the widest";
     // The sanitizers' own bookkeeping would count as the program's.
