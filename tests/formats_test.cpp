@@ -203,6 +203,8 @@ std::vector<Round> rounds() {
                      "-Q", r % 2 == 0 ? "1,2,3,4" : "2,5"};
     round.inputOrder = r % 2 == 1;
     if (round.inputOrder) round.options.push_back("--order=input");
+    // The timeline's fenced block and the trace's list leave the tables be.
+    if (r % 5 == 0) round.options.insert(round.options.end(), {"-t", "-x"});
     for (int c = rng.in(1, 3); c > 0; --c) {
       const TypedCycle cycle = randomCycle(rng, priority);
       round.input += cycle.text;
