@@ -500,6 +500,12 @@ std::string filledText(TextId text, bool utf8,
   return std::string(filled.view());
 }
 
+std::string partText(const LinePart& part, bool utf8) {
+  LineBuffer text;
+  appendPart(text, part, utf8);
+  return std::string(text.view());
+}
+
 void printLine(std::initializer_list<LinePart> parts) {
   writeLine(*reportOut, parts.begin(), parts.end(), reportUtf8, reportText);
 }

@@ -109,6 +109,9 @@ void printErrorMessage(TextId text, std::initializer_list<LinePart> slots);
 std::string filledText(TextId text, bool utf8,
                        std::initializer_list<LinePart> slots);
 
+// The same of one part (a message made by withSlots, say).
+std::string partText(const LinePart& part, bool utf8);
+
 // One line of these pieces on the report stream, then a flush.
 void printLine(std::initializer_list<LinePart> parts);
 

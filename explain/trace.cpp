@@ -458,157 +458,171 @@ void walkTrace(int32_t row,
 
 namespace {
 
-// The pieces of a line; `figures` holds the ratios' figures they point into.
-void lineParts(const TraceLine& line, std::vector<LinePart>& parts,
-               std::vector<std::string>& figures) {
-  parts.clear();
-  figures.clear();
-  figures.reserve(line.ready.size());
-  auto name = [](int32_t slot) { return shown(inputTable[slot].name.view()); };
-  parts.push_back(LinePart(TRACE_AT));
-  parts.push_back(LinePart(line.time));
-  if (line.kind != TraceKind::run) {
-    parts.push_back(LinePart(TRACE_UNTIL));
-    parts.push_back(LinePart(line.until));
-  }
-  parts.push_back(LinePart(TRACE_COLON));
-  if (line.kind == TraceKind::idle) {
-    parts.push_back(LinePart(TRACE_IDLE));
-    return;
-  }
+// A line of the trace as one message: its text, the parts of its slots, and
+// what those point into, each kept from line to line.
+struct TraceText {
+  TextId text = TRACE_IDLE;
+  std::vector<LinePart> slots;
+  LinePart ready = LinePart("");  // the slot of the ready set
+  std::vector<LinePart> readySlot;
+  std::vector<LinePart> entries;  // the ready processes, as the set shows them
+  std::vector<LinePart> levelSlots;  // two for each level: its number, its run
+  std::vector<LinePart> levels;      // the levels, with commas between
+  std::vector<std::string> figures;  // the ratios' figures
+};
+
+LinePart nameOf(int32_t slot) { return shown(inputTable[slot].name.view()); }
+
+// The ready set of `line` as the slot of its message. Every part it points
+// into is made with room for all, so none moves once pointed at.
+void readyParts(const TraceLine& line, TraceText& t) {
+  t.entries.clear();
+  t.levelSlots.clear();
+  t.levels.clear();
+  t.readySlot.clear();
+  t.figures.clear();
+  t.entries.reserve(10 * line.ready.size() + 1);
+  t.levelSlots.reserve(2 * line.ready.size() + 2);
+  t.levels.reserve(2 * line.ready.size() + 2);
+  t.figures.reserve(line.ready.size());
+  t.readySlot.reserve(1);
+  const auto run = [](const std::vector<LinePart>& parts, size_t from) {
+    return partsRun(parts.data() + from, parts.data() + parts.size());
+  };
   switch (line.form) {
     case ReadyForm::queue:
-      parts.push_back(LinePart(TRACE_QUEUE));
       for (const ReadyEntry& e : line.ready) {
-        parts.push_back(LinePart(" "));
-        parts.push_back(name(e.process));
+        t.entries.push_back(LinePart(" "));
+        t.entries.push_back(nameOf(e.process));
       }
-      break;
-    case ReadyForm::levels:
-      for (size_t i = 0; i < line.ready.size(); ++i) {
-        const ReadyEntry& e = line.ready[i];
-        if (i == 0 || line.ready[i - 1].level != e.level) {
-          if (i != 0) parts.push_back(LinePart(TRACE_COMMA));
-          parts.push_back(LinePart(TRACE_LEVEL_AT));
-          parts.push_back(LinePart(e.level + 1));
-          parts.push_back(LinePart(TRACE_LEVEL));
+      t.readySlot.push_back(run(t.entries, 0));
+      t.ready =
+          withSlots(TRACE_QUEUE, t.readySlot.data(), t.readySlot.data() + 1);
+      return;
+    case ReadyForm::levels: {
+      // Each level's names are a run of the entries; a level is closed when
+      // the next begins.
+      size_t from = 0;
+      for (size_t i = 0; i <= line.ready.size(); ++i) {
+        const bool ends =
+            i == line.ready.size() ||
+            (i > 0 && line.ready[i - 1].level != line.ready[i].level);
+        if (i > 0 && ends) {
+          if (!t.levels.empty()) t.levels.push_back(LinePart(TRACE_COMMA));
+          const size_t at = t.levelSlots.size();
+          t.levelSlots.push_back(LinePart(line.ready[i - 1].level + 1));
+          t.levelSlots.push_back(partsRun(t.entries.data() + from,
+                                          t.entries.data() + t.entries.size()));
+          t.levels.push_back(withSlots(TRACE_LEVEL, t.levelSlots.data() + at,
+                                       t.levelSlots.data() + at + 2));
+          from = t.entries.size();
         }
-        parts.push_back(LinePart(" "));
-        parts.push_back(name(e.process));
+        if (i == line.ready.size()) break;
+        t.entries.push_back(LinePart(" "));
+        t.entries.push_back(nameOf(line.ready[i].process));
       }
-      break;
-    default: {
-      const TextId label = line.form == ReadyForm::service ? TRACE_BY_SERVICE
-                           : line.form == ReadyForm::remaining
-                               ? TRACE_BY_REMAINING
-                           : line.form == ReadyForm::ratio ? TRACE_BY_RATIO
-                                                           : TRACE_BY_PRIORITY;
-      parts.push_back(LinePart(label));
-      for (size_t i = 0; i < line.ready.size(); ++i) {
-        const ReadyEntry& e = line.ready[i];
-        if (i != 0) parts.push_back(LinePart(TRACE_COMMA));
-        parts.push_back(name(e.process));
-        if (line.form != ReadyForm::ratio) {
-          parts.push_back(LinePart(" "));
-          parts.push_back(LinePart(e.value));
-          continue;
-        }
-        const int64_t service = inputTable[e.process].remaining;
-        parts.push_back(LinePart(" ("));
-        parts.push_back(LinePart(e.value));
-        parts.push_back(LinePart("+"));
-        parts.push_back(LinePart(service));
-        parts.push_back(LinePart(")/"));
-        parts.push_back(LinePart(service));
-        if (service != 0) {
-          figures.push_back("=" +
-                            twoDecimals(static_cast<double>(e.value + service) /
-                                        static_cast<double>(service)));
-          parts.push_back(LinePart(figures.back()));
-        }
-      }
-      break;
+      t.ready = run(t.levels, 0);
+      return;
     }
-  }
-  parts.push_back(LinePart(TRACE_SEMICOLON));
-  if (line.kind == TraceKind::rounds) {
-    parts.push_back(LinePart(TRACE_ROUNDS));
-    parts.push_back(LinePart(line.length));
-    parts.push_back(LinePart(TRACE_ROUNDS_COUNT));
-    parts.push_back(LinePart(line.rounds));
-    parts.push_back(LinePart(TRACE_ROUNDS_TAIL));
-    return;
-  }
-  parts.push_back(name(line.process));
-  parts.push_back(LinePart(TRACE_RUNS));
-  parts.push_back(LinePart(line.length));
-  parts.push_back(LinePart(TRACE_COMMA));
-  if (line.outcome == TraceOutcome::finish) {
-    parts.push_back(LinePart(HEADING_FINISH));
-    return;
-  }
-  parts.push_back(LinePart(TRACE_REMAINING));
-  parts.push_back(LinePart(line.remaining));
-  switch (line.outcome) {
-    case TraceOutcome::requeue:
-      parts.push_back(LinePart(TRACE_REQUEUED));
-      break;
-    case TraceOutcome::demote:
-      parts.push_back(LinePart(TRACE_DEMOTED));
-      parts.push_back(LinePart(line.level));
-      parts.push_back(LinePart(TRACE_LEVEL));
-      break;
-    case TraceOutcome::bottom:
-      parts.push_back(LinePart(TRACE_BOTTOM));
-      parts.push_back(LinePart(line.level));
-      parts.push_back(LinePart(TRACE_BOTTOM_TAIL));
-      break;
-    case TraceOutcome::preempt:
-      parts.push_back(LinePart(TRACE_PREEMPTED));
-      parts.push_back(name(line.by));
-      parts.push_back(LinePart(TRACE_PREEMPTED_TAIL));
-      break;
     default:
       break;
   }
+  const TextId label = line.form == ReadyForm::service     ? TRACE_BY_SERVICE
+                       : line.form == ReadyForm::remaining ? TRACE_BY_REMAINING
+                       : line.form == ReadyForm::ratio     ? TRACE_BY_RATIO
+                                                           : TRACE_BY_PRIORITY;
+  for (size_t i = 0; i < line.ready.size(); ++i) {
+    const ReadyEntry& e = line.ready[i];
+    if (i != 0) t.entries.push_back(LinePart(TRACE_COMMA));
+    t.entries.push_back(nameOf(e.process));
+    if (line.form != ReadyForm::ratio) {
+      t.entries.push_back(LinePart(" "));
+      t.entries.push_back(LinePart(e.value));
+      continue;
+    }
+    const int64_t service = inputTable[e.process].remaining;
+    t.entries.push_back(LinePart(" ("));
+    t.entries.push_back(LinePart(e.value));
+    t.entries.push_back(LinePart("+"));
+    t.entries.push_back(LinePart(service));
+    t.entries.push_back(LinePart(")/"));
+    t.entries.push_back(LinePart(service));
+    if (service != 0) {
+      t.figures.push_back("=" +
+                          twoDecimals(static_cast<double>(e.value + service) /
+                                      static_cast<double>(service)));
+      t.entries.push_back(LinePart(t.figures.back()));
+    }
+  }
+  t.readySlot.push_back(run(t.entries, 0));
+  t.ready = withSlots(label, t.readySlot.data(), t.readySlot.data() + 1);
+}
+
+// The message of a line, and the parts of its slots.
+void lineParts(const TraceLine& line, TraceText& t) {
+  t.slots.clear();
+  t.slots.push_back(LinePart(line.time));
+  if (line.kind == TraceKind::idle) {
+    t.text = TRACE_IDLE;
+    t.slots.push_back(LinePart(line.until));
+    return;
+  }
+  readyParts(line, t);
+  if (line.kind == TraceKind::rounds) {
+    t.text = TRACE_ROUNDS;
+    t.slots.push_back(LinePart(line.until));
+    t.slots.push_back(t.ready);
+    t.slots.push_back(LinePart(line.length));
+    t.slots.push_back(LinePart(line.rounds));
+    return;
+  }
+  t.slots.push_back(t.ready);
+  t.slots.push_back(nameOf(line.process));
+  t.slots.push_back(LinePart(line.length));
+  if (line.outcome == TraceOutcome::finish) {
+    t.text = TRACE_FINISHED;
+    return;
+  }
+  t.slots.push_back(LinePart(line.remaining));
+  switch (line.outcome) {
+    case TraceOutcome::requeue:
+      t.text = TRACE_REQUEUED;
+      break;
+    case TraceOutcome::demote:
+      t.text = TRACE_DEMOTED;
+      t.slots.push_back(LinePart(line.level));
+      break;
+    case TraceOutcome::bottom:
+      t.text = TRACE_BOTTOM;
+      t.slots.push_back(LinePart(line.level));
+      break;
+    case TraceOutcome::preempt:
+      t.text = TRACE_PREEMPTED;
+      t.slots.push_back(nameOf(line.by));
+      break;
+    default:
+      t.text = TRACE_LEFT;
+      break;
+  }
+}
+
+LinePart message(const TraceText& t) {
+  return withSlots(t.text, t.slots.data(), t.slots.data() + t.slots.size());
 }
 
 }  // namespace
 
 std::string traceLineText(const TraceLine& line, bool utf8) {
-  std::vector<LinePart> parts;
-  std::vector<std::string> figures;
-  lineParts(line, parts, figures);
-  std::string text;
-  for (const LinePart& part : parts) {
-    switch (part.kind) {
-      case LinePart::Kind::text:
-        text += utf8 ? FIXED_TEXTS[part.text].utf8 : FIXED_TEXTS[part.text].gbk;
-        break;
-      case LinePart::Kind::shown:
-        text += part.bytes.substr(
-            0, cutLength(part.bytes, SHOWN_TOKEN_BYTES, utf8));
-        if (part.bytes.size() > SHOWN_TOKEN_BYTES) {
-          text += utf8 ? FIXED_TEXTS[ELLIPSIS].utf8 : FIXED_TEXTS[ELLIPSIS].gbk;
-        }
-        break;
-      case LinePart::Kind::number:
-        text += std::to_string(part.number);
-        break;
-      default:
-        text += part.bytes;
-        break;
-    }
-  }
-  return text;
+  TraceText t;
+  lineParts(line, t);
+  return partText(message(t), utf8);
 }
 
 void printTrace(int32_t row) {
   printHeader(TRACE_HEADER);
-  std::vector<LinePart> parts;
-  std::vector<std::string> figures;
+  static TraceText t;
   walkTrace(row, [&](const TraceLine& line) {
-    lineParts(line, parts, figures);
-    printLineParts(parts);
+    lineParts(line, t);
+    printLine({message(t)});
   });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "tests/dialogue_model.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string firstTrace(const std::string& out) {
   if (from == std::string::npos) return "";
   size_t to = from + header.size() + 1;
   // Its lines all start with the same word.
-  const std::string at = FIXED_TEXTS[TRACE_AT].utf8;
+  const std::string at = "时刻 ";
   while (out.compare(to, at.size(), at) == 0) to = out.find('\n', to) + 1;
   return out.substr(from, to - from);
 }
@@ -303,11 +304,9 @@ TEST(Trace, GbkNamesAreCutOnAPair) {
       runProgram({"-x", "-d", "fcfs"}, "1 " + name + " 0 1\n");
   const std::string shown = name.substr(0, 31) + FIXED_TEXTS[ELLIPSIS].gbk;
   const std::string line =
-      std::string(FIXED_TEXTS[TRACE_AT].gbk) + "0" +
-      FIXED_TEXTS[TRACE_COLON].gbk + FIXED_TEXTS[TRACE_QUEUE].gbk + " " +
-      shown + FIXED_TEXTS[TRACE_SEMICOLON].gbk + shown +
-      FIXED_TEXTS[TRACE_RUNS].gbk + "1" + FIXED_TEXTS[TRACE_COMMA].gbk +
-      FIXED_TEXTS[HEADING_FINISH].gbk + "\n";
+      gbkMessage(TRACE_FINISHED,
+                 {"0", gbkMessage(TRACE_QUEUE, {" " + shown}), shown, "1"}) +
+      "\n";
   EXPECT_NE(
       run.out.find(std::string(FIXED_TEXTS[TRACE_HEADER].gbk) + "\n" + line),
       std::string::npos);

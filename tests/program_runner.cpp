@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 int openForWriting(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 }
+
+// The read end of each started program's report, by the launcher's id.
+std::map<pid_t, int> reports;
 
 // Puts `from` at `to` in the child, or closes `to` when `from` is -1.
 void place(int from, int to) {
@@ -40,25 +44,52 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
+// Each program is started through the launcher (tests/launcher.cpp), which
+// reports its peak memory on a pipe: forked from here, the program would
+// count this process's pages, however many earlier tests left, as its own.
+// The benchmarks, which measure no memory, start it directly.
 pid_t startProgram(const std::vector<std::string>& args, int in, int out,
                    int err) {
+  // What is run, then its arguments from its name on.
+#ifdef SCHED_LAUNCHER_BINARY
+  std::vector<std::string> words = {SCHED_LAUNCHER_BINARY,
+                                    SCHED_LAUNCHER_BINARY, SCHED_COMPARE_BINARY,
+                                    "sched-compare"};
+  int report[2];
+  if (pipe(report) != 0) return -1;
+  for (int fd : report) fcntl(fd, F_SETFD, FD_CLOEXEC);
+#else
+  std::vector<std::string> words = {SCHED_COMPARE_BINARY, "sched-compare"};
+#endif
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string name = "sched-compare";
-  argv.push_back(&name[0]);
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(&a[0]);
+  for (std::string& w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    // Keep the three away from 0 to 2 first, so placing one cannot clobber
+    // Keep them away from 0 to 3 first, so placing one cannot clobber
     // another.
-    const int fds[3] = {in < 0 ? -1 : fcntl(in, F_DUPFD_CLOEXEC, 3),
-                        out < 0 ? -1 : fcntl(out, F_DUPFD_CLOEXEC, 3),
-                        err < 0 ? -1 : fcntl(err, F_DUPFD_CLOEXEC, 3)};
+    const int fds[3] = {in < 0 ? -1 : fcntl(in, F_DUPFD_CLOEXEC, 4),
+                        out < 0 ? -1 : fcntl(out, F_DUPFD_CLOEXEC, 4),
+                        err < 0 ? -1 : fcntl(err, F_DUPFD_CLOEXEC, 4)};
+#ifdef SCHED_LAUNCHER_BINARY
+    const int toLauncher = fcntl(report[1], F_DUPFD_CLOEXEC, 4);
+#endif
     for (int fd = 0; fd < 3; ++fd) place(fds[fd], fd);
-    execv(SCHED_COMPARE_BINARY, argv.data());
+#ifdef SCHED_LAUNCHER_BINARY
+    dup2(toLauncher, 3);
+#endif
+    execv(argv[0], argv.data() + 1);
     _exit(127);
   }
+#ifdef SCHED_LAUNCHER_BINARY
+  close(report[1]);
+  if (child > 0) {
+    reports[child] = report[0];
+  } else {
+    close(report[0]);
+  }
+#endif
   for (int fd : {in, out, err}) {
     if (fd > 2) close(fd);
   }
@@ -70,11 +101,19 @@ int waitForProgram(pid_t child, long* maxRssKiB) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
 #ifdef __APPLE__
-  constexpr long UNIT = 1024;  // bytes there, KiB elsewhere
+  long peakKiB = usage.ru_maxrss / 1024;  // bytes there, KiB elsewhere
 #else
-  constexpr long UNIT = 1;
+  long peakKiB = usage.ru_maxrss;
 #endif
-  if (maxRssKiB != nullptr) *maxRssKiB = usage.ru_maxrss / UNIT;
+  const auto report = reports.find(child);
+  if (report != reports.end()) {
+    if (read(report->second, &peakKiB, sizeof peakKiB) != sizeof peakKiB) {
+      peakKiB = 0;
+    }
+    close(report->second);
+    reports.erase(report);
+  }
+  if (maxRssKiB != nullptr) *maxRssKiB = peakKiB;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -650,7 +650,10 @@ TEST(Program, TheWidestNamesAreHeldOnceACycle) {
     const long widest = peakOnNames(args, {30721, 65535, 65536});
     ASSERT_GT(small, 0) << mode;
     ASSERT_GT(widest, 0) << mode;
-    EXPECT_LT(widest - small, 10 * 1024)
+    // Under the sanitizers each large block of the program costs about twice
+    // its size (redzones, size classes): twice the bound, which names held
+    // twice a cycle would still exceed.
+    EXPECT_LT(widest - small, (SANITIZED ? 20 : 10) * 1024)
         << "mode " << mode << ": " << small << " KiB on small names, " << widest
         << " KiB on the widest";
     // The sanitizers' own bookkeeping would count as the program's.
@@ -926,8 +929,10 @@ TEST(Program, OperandsAreHeldOnceBeyondArgv) {
       "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
       all, argvKiB);
   // Beyond the argv itself, a view of each operand is all the program adds.
-  EXPECT_LE(all - one - argvKiB, 1024);
+  // The sanitizers' allocator pads every block, so only the plain build's
+  // figures are held to the bounds.
   if (!SANITIZED) {
+    EXPECT_LE(all - one - argvKiB, 1024);
     EXPECT_LE(all - argvKiB, 16 * 1024);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
+#include "tests/dialogue_model.h"
 
 namespace {
 
@@ -630,32 +631,34 @@ std::string readyText(Shown shown, const std::vector<ModelReady>& ready,
                       const Table& t) {
   std::string text;
   auto name = [&](int32_t slot) { return cutName(t[slot].name); };
+  TextId label = TRACE_BY_PRIORITY;
   switch (shown) {
     case Shown::queue:
-      text = gbk(TRACE_QUEUE);
       for (const ModelReady& r : ready) text += " " + name(r.slot);
-      return text;
-    case Shown::levels:
+      return gbkMessage(TRACE_QUEUE, {text});
+    case Shown::levels: {
+      std::string names;
       for (size_t i = 0; i < ready.size(); ++i) {
-        if (i == 0 || ready[i].level != ready[i - 1].level) {
-          if (i > 0) text += gbk(TRACE_COMMA);
-          text += gbk(TRACE_LEVEL_AT) + std::to_string(ready[i].level + 1) +
-                  gbk(TRACE_LEVEL);
+        names += " " + name(ready[i].slot);
+        if (i + 1 == ready.size() || ready[i + 1].level != ready[i].level) {
+          if (!text.empty()) text += gbk(TRACE_COMMA);
+          text += gbkMessage(TRACE_LEVEL,
+                             {std::to_string(ready[i].level + 1), names});
+          names.clear();
         }
-        text += " " + name(ready[i].slot);
       }
       return text;
+    }
     case Shown::service:
-      text = gbk(TRACE_BY_SERVICE);
+      label = TRACE_BY_SERVICE;
       break;
     case Shown::remaining:
-      text = gbk(TRACE_BY_REMAINING);
+      label = TRACE_BY_REMAINING;
       break;
     case Shown::ratio:
-      text = gbk(TRACE_BY_RATIO);
+      label = TRACE_BY_RATIO;
       break;
     case Shown::priority:
-      text = gbk(TRACE_BY_PRIORITY);
       break;
   }
   for (size_t i = 0; i < ready.size(); ++i) {
@@ -676,7 +679,7 @@ std::string readyText(Shown shown, const std::vector<ModelReady>& ready,
       text += figure;
     }
   }
-  return text;
+  return gbkMessage(label, {text});
 }
 
 bool goesBack(const ModelDispatch& d) {
@@ -719,14 +722,13 @@ std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps) {
   std::vector<std::string> readies;
   for (const ModelDispatch& x : ds)
     readies.push_back(readyText(shown, x.ready, t));
-  const std::string at = gbk(TRACE_AT);
   std::string out = gbk(TRACE_HEADER) + "\n";
   int64_t end = ds.empty() ? 0 : ds[0].start;
   for (size_t i = 0; i < ds.size();) {
     const ModelDispatch& x = ds[i];
     if (x.start > end) {
-      out += at + std::to_string(end) + gbk(TRACE_UNTIL) +
-             std::to_string(x.start) + gbk(TRACE_COLON) + gbk(TRACE_IDLE) +
+      out += gbkMessage(TRACE_IDLE,
+                        {std::to_string(end), std::to_string(x.start)}) +
              "\n";
     }
     const int64_t rounds = roundsFrom(ds, i, readies);
@@ -734,39 +736,44 @@ std::string referenceTrace(Discipline d, const std::vector<TypedProcess>& ps) {
       const ModelDispatch& last =
           ds[i + static_cast<size_t>(rounds) * x.ready.size() - 1];
       end = last.start + last.length;
-      out += at + std::to_string(x.start) + gbk(TRACE_UNTIL) +
-             std::to_string(end) + gbk(TRACE_COLON) + readies[i] +
-             gbk(TRACE_SEMICOLON) + gbk(TRACE_ROUNDS) +
-             std::to_string(x.length) + gbk(TRACE_ROUNDS_COUNT) +
-             std::to_string(rounds) + gbk(TRACE_ROUNDS_TAIL) + "\n";
+      out +=
+          gbkMessage(TRACE_ROUNDS,
+                     {std::to_string(x.start), std::to_string(end), readies[i],
+                      std::to_string(x.length), std::to_string(rounds)}) +
+          "\n";
       i += static_cast<size_t>(rounds) * x.ready.size();
       continue;
     }
-    out += at + std::to_string(x.start) + gbk(TRACE_COLON) + readies[i] +
-           gbk(TRACE_SEMICOLON) + cutName(t[x.slot].name) + gbk(TRACE_RUNS) +
-           std::to_string(x.length) + gbk(TRACE_COMMA);
+    const std::string start = std::to_string(x.start);
+    const std::string chosen = cutName(t[x.slot].name);
+    const std::string length = std::to_string(x.length);
+    const std::string left = std::to_string(x.left);
+    const std::string level = std::to_string(x.level);
     if (x.left == 0) {
-      out += gbk(HEADING_FINISH);
+      out += gbkMessage(TRACE_FINISHED, {start, readies[i], chosen, length});
     } else {
-      out += gbk(TRACE_REMAINING) + std::to_string(x.left);
       switch (x.back) {
         case Back::requeue:
-          out += gbk(TRACE_REQUEUED);
+          out += gbkMessage(TRACE_REQUEUED,
+                            {start, readies[i], chosen, length, left});
           break;
         case Back::demote:
-          out +=
-              gbk(TRACE_DEMOTED) + std::to_string(x.level) + gbk(TRACE_LEVEL);
+          out += gbkMessage(TRACE_DEMOTED,
+                            {start, readies[i], chosen, length, left, level});
           break;
         case Back::bottom:
-          out += gbk(TRACE_BOTTOM) + std::to_string(x.level) +
-                 gbk(TRACE_BOTTOM_TAIL);
+          out += gbkMessage(TRACE_BOTTOM,
+                            {start, readies[i], chosen, length, left, level});
           break;
         case Back::none:
-          out += gbk(TRACE_PREEMPTED) +
-                 (i + 1 < ds.size() ? cutName(t[ds[i + 1].slot].name) : "") +
-                 gbk(TRACE_PREEMPTED_TAIL);
+          out += gbkMessage(
+              TRACE_PREEMPTED,
+              {start, readies[i], chosen, length, left,
+               i + 1 < ds.size() ? cutName(t[ds[i + 1].slot].name) : ""});
           break;
         default:
+          out +=
+              gbkMessage(TRACE_LEFT, {start, readies[i], chosen, length, left});
           break;
       }
     }
