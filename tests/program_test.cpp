@@ -928,11 +928,11 @@ TEST(Program, OperandsAreHeldOnceBeyondArgv) {
   std::printf(
       "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
       all, argvKiB);
-  // Beyond the argv itself, a view of each operand is all the program adds.
-  // The sanitizers' allocator pads every block, so only the plain build's
-  // figures are held to the bounds.
+  // Beyond the argv itself, a view of each operand is all the program adds
+  // (twice that under the sanitizers' allocator, which pads every block); a
+  // copy of each would add 5 MiB.
+  EXPECT_LE(all - one - argvKiB, SANITIZED ? 2048 : 1024);
   if (!SANITIZED) {
-    EXPECT_LE(all - one - argvKiB, 1024);
     EXPECT_LE(all - argvKiB, 16 * 1024);
   }
 }
