@@ -190,6 +190,10 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   return status;
 }
 
+void prompt(TextId text) {
+  if (promptsOn) printHeader(text);
+}
+
 // At a terminal a refused process costs only itself: after its error line
 // the processes before it are kept, the rest of its line goes with whatever
 // was typed ahead, and the list is asked for again from process k. Elsewhere
@@ -280,10 +284,6 @@ bool exceedsTimeBound() {
     total += std::max<int64_t>(inputTable[i].remaining, 1);
   }
   return latest + total > INT32_MAX;
-}
-
-void prompt(TextId text) {
-  if (promptsOn) printHeader(text);
 }
 
 // Only the very first bytes of the input may be a byte-order mark; they are

@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
   } modes[] = {{"default", nullptr, 1.25, 1.10},
                {"-s", "-s", 1.35, 1.15},
                {"-t", "-t", 1.50, 1.25},
-               {"-st", "-st", 1.50, 1.25}};
+               {"-st", "-st", 1.50, 1.25},
+               {"-x", "-x", 1.50, 1.50}};
   std::printf(
       "Program over floor, 200 cycles of 100 processes, %d interleaved pairs:"
       " median [quartiles] (least-greatest); runs on processor %d, the pipe"

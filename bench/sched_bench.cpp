@@ -16,6 +16,7 @@
 #include "core/run_log.h"
 #include "explain/statistics.h"
 #include "explain/timeline.h"
+#include "explain/trace.h"
 #include "tests/console_guard.h"
 #include "tests/cycle_runner.h"
 #include "tests/parameters_guard.h"
@@ -149,6 +150,35 @@ void BM_Explained(benchmark::State& state) {
   state.SetLabel(v.label);
 }
 
+// The same with the trace alone: the section, then its trace lines from the
+// run log's trains.
+void BM_Traced(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  const ConsoleGuard restore;
+  setConsole(out, out, false, false);
+  const Variant& v = VARIANTS[state.range(0)];
+  const ParametersGuard use(v.parameters);
+  const std::vector<TypedProcess>& ps = caseOf(state.range(1));
+  for (auto _ : state) {
+    runLogOn = true;
+    startRunLog();
+    runProduction(v.discipline, ps, out);
+    printTrace(static_cast<int32_t>(v.discipline));
+    runLogOn = false;
+  }
+  // How many lines the trace has, which (b) may have more of than (a).
+  int64_t lines = 0;
+  runLogOn = true;
+  startRunLog();
+  runProduction(v.discipline, ps, out);
+  walkTrace(static_cast<int32_t>(v.discipline),
+            [&](const TraceLine&) { ++lines; });
+  runLogOn = false;
+  state.counters["lines"] = static_cast<double>(lines);
+  state.SetLabel(v.label);
+}
+
 void BM_Cycle(benchmark::State& state) {
   NullBuffer sink;
   std::ostream out(&sink);
@@ -206,6 +236,9 @@ BENCHMARK(BM_Production)
     ->Apply(perDisciplineAndCase)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Explained)
+    ->Apply(perDisciplineSmallCases)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Traced)
     ->Apply(perDisciplineSmallCases)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cycle)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);

@@ -536,6 +536,8 @@ char* reportLineRoom(size_t most) { return reportRoom(most); }
 
 void printLineInRoom(size_t size) { holdReportLine(size); }
 
+bool reportTextIsBytes() { return reportText == nullptr; }
+
 void printResultLine(const ProcessRecord& record) {
   // The name, then " (", two numbers, ",", ")" and the line feed.
   // The room counted leaves room for a short name moved whole, too.

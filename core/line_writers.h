@@ -155,6 +155,11 @@ char* writeNumber(char* at, int64_t value);
 char* reportLineRoom(size_t most);
 void printLineInRoom(size_t size);
 
+// Whether the report's fixed texts go out as the bytes of its encoding, so
+// that a line holding them may be put together in place as above: false at
+// a console that takes them through a writer of its own.
+bool reportTextIsBytes();
+
 // Between these two, the report's lines are held and written in runs, each
 // still in one write of its own and in order, all of them by the close and
 // before any error line: a cycle's sections, whose lines a reader then gets

@@ -19,6 +19,7 @@
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool pageDocuments = false;
+std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
 
 namespace {
 
@@ -360,11 +361,30 @@ void putTraceLine(JsonSink& out, const TraceLine& line) {
 void putTrace(JsonSink& out, int32_t row) {
   out.put(",\"trace\":[");
   bool first = true;
-  walkTrace(row, [&](const TraceLine& line) {
+  const auto put = [&](const TraceLine& line) {
     if (!first) out.put(',');
     first = false;
     putTraceLine(out, line);
-  });
+  };
+  if (cycleTraceLines == nullptr) {
+    walkTrace(row, put);
+  } else {
+    std::vector<std::string>& texts = cycleTraceLines->back().emplace_back();
+    // The names as the page's documents show them, so that every line is
+    // UTF-8 whatever bytes were typed.
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < processCount; ++i) {
+      shown.push_back(
+          nameAsUtf8(shownInputText(inputTable[i].name.view(), true)));
+    }
+    walkTraceText(
+        row, true,
+        [&](const TraceLine& line, std::string_view text) {
+          put(line);
+          texts.emplace_back(text);
+        },
+        &shown);
+  }
   out.put(']');
 }
 
@@ -461,6 +481,9 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
   out.put(",\"sections\":[");
   std::vector<ProcessStatistics> stats;
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
+  if (cycleTraceLines != nullptr && options.trace) {
+    cycleTraceLines->emplace_back();
+  }
   runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
     putSection(out, sections, s, options.trace, stats);

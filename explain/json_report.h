@@ -25,6 +25,10 @@ struct SectionFigures {
 // entry per cycle.
 extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 
+// While set, each document with traces (-x) also appends here, per cycle,
+// each section's trace lines as the text writes them in UTF-8.
+extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
+
 // While set, documents take the page's form, which holds each name once:
 // each process also carries "shown", its name as a message shows a token
 // (cut on a character, an ellipsis after a cut, control bytes escaped), and

@@ -1,6 +1,7 @@
 #include "explain/trace.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string_view>
 
@@ -52,6 +53,43 @@ struct PlainStretch {
   std::vector<int64_t> left;
 };
 
+// A first-in first-out queue of slots, front first in one array, so that
+// reading it whole for every line is a plain loop.
+struct SlotQueue {
+  std::vector<int32_t> items;
+  size_t head = 0;  // items before it have left
+
+  bool empty() const { return head == items.size(); }
+  size_t size() const { return items.size() - head; }
+  int32_t front() const { return items[head]; }
+  const int32_t* begin() const { return items.data() + head; }
+  const int32_t* end() const { return items.data() + items.size(); }
+  void push_back(int32_t slot) {
+    // What has left is let go of once it is most of the array, so that a
+    // queue that never runs empty stays as small as it is long.
+    if (head > 0 && (head == items.size() || (head > 256 && head > size()))) {
+      items.erase(items.begin(), items.begin() + static_cast<long>(head));
+      head = 0;
+    }
+    items.push_back(slot);
+  }
+  void pop_front() { ++head; }
+  // Only where the log and the rules disagree.
+  void push_front(int32_t slot) {
+    items.insert(items.begin() + static_cast<long>(head), slot);
+  }
+  void remove(int32_t slot) {
+    auto at =
+        std::find(items.begin() + static_cast<long>(head), items.end(), slot);
+    if (at != items.end()) items.erase(at);
+  }
+  // The front `turn` to the back, in their order.
+  void rotate(size_t turn) {
+    std::rotate(items.begin() + static_cast<long>(head),
+                items.begin() + static_cast<long>(head + turn), items.end());
+  }
+};
+
 // The walk over one section's log: what the rules keep between dispatches,
 // and the lines on their way out.
 struct TraceWalk {
@@ -67,13 +105,14 @@ struct TraceWalk {
   bool joined[MAX_PROCESSES] = {};
   int32_t nextJoin = 0;
   // The queue of rrq and frr (level 0), or the levels of mlfq, front first.
-  std::deque<int32_t> levels[MAX_LEVELS];
+  SlotQueue levels[MAX_LEVELS];
   bool begun = false;
   int64_t clock = 0;  // where the last dispatch ended
   // A preempted dispatch waits for the one that preempts it.
   bool preemptHeld = false;
   TraceLine held;
   PlainStretch stretch;
+  std::vector<int64_t> lefts;  // what each ready process has left
 };
 
 int64_t serviceOf(int32_t slot) { return inputTable[slot].remaining; }
@@ -112,8 +151,9 @@ void closeStretch(TraceWalk& w) {
     const int64_t at = t % m;
     line.kind = TraceKind::run;
     line.time = p.start + t * p.quantum;
-    line.ready.clear();
-    for (int64_t j = 0; j < m; ++j) line.ready.push_back(p.ready[(at + j) % m]);
+    // The set turned by one for each dispatch before.
+    line.ready.assign(p.ready.begin() + at, p.ready.end());
+    line.ready.insert(line.ready.end(), p.ready.begin(), p.ready.begin() + at);
     line.process = p.ready[at].process;
     line.length = p.quantum;
     line.outcome = p.outcome;
@@ -195,14 +235,11 @@ int32_t startQueued(TraceWalk& w, int64_t time, int32_t x) {
   if (levelsEmpty(w) && !w.joined[x]) join(w, x);
   admit(w, time);
   for (int32_t k = 0; k < w.levelCount; ++k) {
-    std::deque<int32_t>& level = w.levels[k];
+    SlotQueue& level = w.levels[k];
     if (level.empty()) continue;
     if (level.front() != x) {
       // Not what the rules say; the log is what ran.
-      for (int32_t j = 0; j < w.levelCount; ++j) {
-        auto at = std::find(w.levels[j].begin(), w.levels[j].end(), x);
-        if (at != w.levels[j].end()) w.levels[j].erase(at);
-      }
+      for (int32_t j = 0; j < w.levelCount; ++j) w.levels[j].remove(x);
       level.push_front(x);
     }
     return k;
@@ -224,14 +261,13 @@ void readySet(TraceWalk& w, int64_t time, int32_t x,
       }
       return;
     case Rules::rr: {
-      size_t from = 0;
-      for (int32_t s = 0; s < processCount && arrivalOf(s) <= time; ++s) {
-        if (w.done[s]) continue;
-        if (s == x) from = ready.size();
-        ready.push_back({s, 0, 0});
+      // From x on, then from the table's start up to it.
+      for (int32_t s = x; s < processCount && arrivalOf(s) <= time; ++s) {
+        if (!w.done[s]) ready.push_back({s, 0, 0});
       }
-      std::rotate(ready.begin(), ready.begin() + static_cast<long>(from),
-                  ready.end());
+      for (int32_t s = 0; s < x; ++s) {
+        if (!w.done[s]) ready.push_back({s, 0, 0});
+      }
       return;
     }
     default:
@@ -319,7 +355,8 @@ void dispatch(TraceWalk& w, int64_t time, int32_t x, int64_t length) {
   w.clock = time + length;
   if (plainOutcome(outcome)) {
     releaseHeld(w, x);
-    std::vector<int64_t> lefts;
+    std::vector<int64_t>& lefts = w.lefts;
+    lefts.clear();
     for (const ReadyEntry& e : line.ready) {
       lefts.push_back(serviceOf(e.process) - w.units[e.process] +
                       (e.process == x ? length : 0));
@@ -376,7 +413,8 @@ const LoggedRun* rotation(TraceWalk& w, const LoggedRun* at,
   TraceLine& line = w.line;
   readySet(w, start, x, line.ready);
   const int64_t m = period / q;
-  std::vector<int64_t> lefts;
+  std::vector<int64_t>& lefts = w.lefts;
+  lefts.clear();
   for (const ReadyEntry& e : line.ready) {
     lefts.push_back(serviceOf(e.process) - w.units[e.process]);
   }
@@ -390,10 +428,9 @@ const LoggedRun* rotation(TraceWalk& w, const LoggedRun* at,
     steps += at->train.count;
   }
   if (queued(w.rules)) {
-    std::deque<int32_t>& queue = w.levels[level];
-    const int64_t turn = steps % static_cast<int64_t>(queue.size());
-    std::rotate(queue.begin(), queue.begin() + static_cast<long>(turn),
-                queue.end());
+    SlotQueue& queue = w.levels[level];
+    queue.rotate(
+        static_cast<size_t>(steps % static_cast<int64_t>(queue.size())));
   }
   w.clock = start + steps * q;
   TraceOutcome outcome = TraceOutcome::requeue;
@@ -610,19 +647,342 @@ LinePart message(const TraceText& t) {
   return withSlots(t.text, t.slots.data(), t.slots.data() + t.slots.size());
 }
 
+// A short piece of a line, copied in one move of a fixed size: a shown name
+// or a literal of a message. A piece too long for its room keeps only its
+// size and is put from its whole text.
+struct Piece {
+  static constexpr size_t ROOM = 48;
+  char bytes[ROOM];
+  size_t size;
+};
+
+void setPiece(Piece& piece, std::string_view bytes) {
+  std::memset(piece.bytes, 0, Piece::ROOM);
+  piece.size = bytes.size();
+  if (piece.size <= Piece::ROOM) {
+    std::memcpy(piece.bytes, bytes.data(), piece.size);
+  }
+}
+
+// A message of the catalog in the stream's encoding, cut at its slots: the
+// literal before each slot and the slot's number, then the last literal.
+struct MessageCut {
+  std::vector<std::string> literals;
+  std::vector<Piece> pieces;
+  std::vector<int> slots;
+};
+
+void cutMessage(MessageCut& cut, std::string_view text) {
+  cut = MessageCut();
+  std::string literal;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '0' &&
+        text[i + 1] <= '9') {
+      cut.literals.push_back(literal);
+      cut.slots.push_back(text[i + 1] - '0');
+      literal.clear();
+      ++i;
+      continue;
+    }
+    literal.push_back(text[i]);
+  }
+  cut.literals.push_back(literal);
+  for (const std::string& l : cut.literals) {
+    cut.pieces.emplace_back();
+    setPiece(cut.pieces.back(), l);
+  }
+}
+
+// The messages the lines are made of.
+constexpr TextId LINE_TEXTS[] = {
+    TRACE_IDLE,     TRACE_ROUNDS,      TRACE_FINISHED,   TRACE_LEFT,
+    TRACE_REQUEUED, TRACE_DEMOTED,     TRACE_BOTTOM,     TRACE_PREEMPTED,
+    TRACE_QUEUE,    TRACE_LEVEL,       TRACE_BY_SERVICE, TRACE_BY_REMAINING,
+    TRACE_BY_RATIO, TRACE_BY_PRIORITY, TRACE_COMMA};
+
+// Where a line's bytes are put together, in the stream's encoding, with the
+// messages filled as withSlots fills them: the names shown once a walk, the
+// messages cut once, and every piece copied in a move of a fixed size into
+// room made once a line.
+struct LineOut {
+  bool utf8 = false;
+  std::vector<std::string> names;  // by slot
+  std::vector<Piece> namePieces;
+  std::vector<Piece> spacedPieces;  // the same after a blank
+  size_t longestName = 0;           // with its blank
+  MessageCut cuts[FIXED_TEXT_COUNT];
+  std::string bytes;  // room for the line, of which `size` are written
+  size_t size = 0;
+
+  void put(std::string_view piece) {
+    std::memcpy(&bytes[size], piece.data(), piece.size());
+    size += piece.size();
+  }
+  // The room always has a piece's room to spare past what is put.
+  void put(const Piece& piece, std::string_view whole) {
+    if (piece.size > Piece::ROOM) {
+      put(whole);
+      return;
+    }
+    std::memcpy(&bytes[size], piece.bytes, Piece::ROOM);
+    size += piece.size;
+  }
+  void name(int32_t slot) {
+    put(namePieces[static_cast<size_t>(slot)],
+        names[static_cast<size_t>(slot)]);
+  }
+  void number(int64_t value) {
+    size = static_cast<size_t>(writeNumber(&bytes[size], value) - &bytes[0]);
+  }
+  // The names of ready[from, to), each after a blank: the bulk of most lines.
+  void spacedNames(const std::vector<ReadyEntry>& ready, size_t from,
+                   size_t to) {
+    if (longestName > Piece::ROOM) {
+      for (size_t i = from; i < to; ++i) {
+        put(" ");
+        name(ready[i].process);
+      }
+      return;
+    }
+    char* at = &bytes[size];
+    const Piece* const pieces = spacedPieces.data();
+    const ReadyEntry* const entries = ready.data();
+    for (size_t i = from; i < to; ++i) {
+      const Piece& piece = pieces[entries[i].process];
+      std::memcpy(at, piece.bytes, Piece::ROOM);
+      at += piece.size;
+    }
+    size = static_cast<size_t>(at - &bytes[0]);
+  }
+  // Message `id` with each of its slots filled by `fill`.
+  template <typename Fill>
+  void message(TextId id, Fill fill) {
+    const MessageCut& cut = cuts[id];
+    for (size_t i = 0; i < cut.slots.size(); ++i) {
+      put(cut.pieces[i], cut.literals[i]);
+      fill(cut.slots[i]);
+    }
+    put(cut.pieces.back(), cut.literals.back());
+  }
+  // Room for any line of `entries` ready processes: a name at most the
+  // longest, an entry's figures at most four numbers and a ratio.
+  void start(size_t entries) {
+    const size_t most =
+        1024 + (entries + 2) * (longestName + Piece::ROOM + 160);
+    if (bytes.size() < most) bytes.resize(most);
+    size = 0;
+  }
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
+
+// Each slot's name as `shownNames` gives it, or else as the messages show a
+// token: cut on a character of the stream's encoding, with the ellipsis.
+void prepareNames(LineOut& out, bool utf8,
+                  const std::vector<std::string>* shownNames = nullptr) {
+  out.utf8 = utf8;
+  for (TextId id : LINE_TEXTS) {
+    cutMessage(out.cuts[id], utf8 ? FIXED_TEXTS[id].utf8 : FIXED_TEXTS[id].gbk);
+  }
+  out.longestName = 0;
+  out.names.resize(static_cast<size_t>(processCount));
+  out.namePieces.resize(static_cast<size_t>(processCount));
+  out.spacedPieces.resize(static_cast<size_t>(processCount));
+  for (int32_t s = 0; s < processCount; ++s) {
+    std::string& shownName = out.names[static_cast<size_t>(s)];
+    if (shownNames != nullptr) {
+      shownName = (*shownNames)[static_cast<size_t>(s)];
+    } else {
+      shownName = partText(nameOf(s), utf8);
+    }
+    out.longestName = std::max(out.longestName, shownName.size() + 1);
+    setPiece(out.namePieces[static_cast<size_t>(s)], shownName);
+    setPiece(out.spacedPieces[static_cast<size_t>(s)], " " + shownName);
+  }
+}
+
+void putReady(const TraceLine& line, LineOut& out) {
+  switch (line.form) {
+    case ReadyForm::queue:
+      out.message(TRACE_QUEUE, [&](int) {
+        out.spacedNames(line.ready, 0, line.ready.size());
+      });
+      return;
+    case ReadyForm::levels:
+      // Each level's run of entries, a message each, commas between.
+      for (size_t i = 0, end; i < line.ready.size(); i = end) {
+        const int32_t level = line.ready[i].level;
+        for (end = i; end < line.ready.size() && line.ready[end].level == level;
+             ++end) {
+        }
+        if (i != 0) out.message(TRACE_COMMA, [](int) {});
+        out.message(TRACE_LEVEL, [&](int slot) {
+          if (slot == 0) {
+            out.number(level + 1);
+          } else {
+            out.spacedNames(line.ready, i, end);
+          }
+        });
+      }
+      return;
+    default:
+      break;
+  }
+  const TextId label = line.form == ReadyForm::service     ? TRACE_BY_SERVICE
+                       : line.form == ReadyForm::remaining ? TRACE_BY_REMAINING
+                       : line.form == ReadyForm::ratio     ? TRACE_BY_RATIO
+                                                           : TRACE_BY_PRIORITY;
+  out.message(label, [&](int) {
+    for (size_t i = 0; i < line.ready.size(); ++i) {
+      const ReadyEntry& e = line.ready[i];
+      if (i != 0) out.message(TRACE_COMMA, [](int) {});
+      out.name(e.process);
+      if (line.form != ReadyForm::ratio) {
+        out.put(" ");
+        out.number(e.value);
+        continue;
+      }
+      const int64_t service = inputTable[e.process].remaining;
+      out.put(" (");
+      out.number(e.value);
+      out.put("+");
+      out.number(service);
+      out.put(")/");
+      out.number(service);
+      if (service != 0) {
+        out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
+                                  static_cast<double>(service)));
+      }
+    }
+  });
+}
+
+// A line as the block writes it, without its line feed: the same bytes as
+// its message (lineParts) gives.
+void putLine(const TraceLine& line, LineOut& out) {
+  out.start(line.ready.size());
+  if (line.kind == TraceKind::idle) {
+    out.message(TRACE_IDLE, [&](int slot) {
+      out.number(slot == 0 ? line.time : line.until);
+    });
+    return;
+  }
+  if (line.kind == TraceKind::rounds) {
+    out.message(TRACE_ROUNDS, [&](int slot) {
+      switch (slot) {
+        case 0:
+          out.number(line.time);
+          break;
+        case 1:
+          out.number(line.until);
+          break;
+        case 2:
+          putReady(line, out);
+          break;
+        case 3:
+          out.number(line.length);
+          break;
+        default:
+          out.number(line.rounds);
+          break;
+      }
+    });
+    return;
+  }
+  TextId text = TRACE_LEFT;
+  switch (line.outcome) {
+    case TraceOutcome::finish:
+      text = TRACE_FINISHED;
+      break;
+    case TraceOutcome::requeue:
+      text = TRACE_REQUEUED;
+      break;
+    case TraceOutcome::demote:
+      text = TRACE_DEMOTED;
+      break;
+    case TraceOutcome::bottom:
+      text = TRACE_BOTTOM;
+      break;
+    case TraceOutcome::preempt:
+      text = TRACE_PREEMPTED;
+      break;
+    default:
+      break;
+  }
+  out.message(text, [&](int slot) {
+    switch (slot) {
+      case 0:
+        out.number(line.time);
+        break;
+      case 1:
+        putReady(line, out);
+        break;
+      case 2:
+        out.name(line.process);
+        break;
+      case 3:
+        out.number(line.length);
+        break;
+      case 4:
+        out.number(line.remaining);
+        break;
+      default:
+        if (line.outcome == TraceOutcome::preempt) {
+          out.name(line.by);
+        } else {
+          out.number(line.level);
+        }
+        break;
+    }
+  });
+}
+
 }  // namespace
 
 std::string traceLineText(const TraceLine& line, bool utf8) {
+  LineOut out;
+  prepareNames(out, utf8);
+  putLine(line, out);
+  return std::string(out.view());
+}
+
+std::string traceMessageText(const TraceLine& line, bool utf8) {
   TraceText t;
   lineParts(line, t);
   return partText(message(t), utf8);
 }
 
+void walkTraceText(
+    int32_t row, bool utf8,
+    const std::function<void(const TraceLine&, std::string_view)>& visit,
+    const std::vector<std::string>* shownNames) {
+  LineOut out;
+  prepareNames(out, utf8, shownNames);
+  walkTrace(row, [&](const TraceLine& line) {
+    putLine(line, out);
+    visit(line, out.view());
+  });
+}
+
 void printTrace(int32_t row) {
   printHeader(TRACE_HEADER);
-  static TraceText t;
+  // A console that takes its fixed texts through a writer of its own is
+  // given each line as its message; anywhere else the line goes as its
+  // bytes, put together where the report keeps its lines.
+  if (!reportTextIsBytes()) {
+    static TraceText t;
+    walkTrace(row, [&](const TraceLine& line) {
+      lineParts(line, t);
+      printLine({message(t)});
+    });
+    return;
+  }
+  LineOut out;
+  prepareNames(out, currentConsole().utf8Out);
   walkTrace(row, [&](const TraceLine& line) {
-    lineParts(line, t);
-    printLine({message(t)});
+    putLine(line, out);
+    char* const room = reportLineRoom(out.size + 1);
+    std::memcpy(room, out.bytes.data(), out.size);
+    room[out.size] = '\n';
+    printLineInRoom(out.size + 1);
   });
 }

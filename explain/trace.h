@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TraceKind { run, idle, rounds };
@@ -52,6 +53,19 @@ void walkTrace(int32_t row, const std::function<void(const TraceLine&)>& visit);
 // The text of a line as the block prints it, without the line feed, in UTF-8
 // or in GBK: names cut as the messages cut them.
 std::string traceLineText(const TraceLine& line, bool utf8);
+
+// The same text made through the catalog's message of the line, as a
+// console with a writer of its own is given it; traceLineText is the same
+// bytes, put together in place.
+std::string traceMessageText(const TraceLine& line, bool utf8);
+
+// The same walk with each line's text as traceLineText gives it, the names
+// cut once for the whole walk; or, with `shownNames`, each slot's name as it
+// gives it (a page that shows names its own way).
+void walkTraceText(
+    int32_t row, bool utf8,
+    const std::function<void(const TraceLine&, std::string_view)>& visit,
+    const std::vector<std::string>* shownNames = nullptr);
 
 // The block after a section's other blocks: "调度过程：" and then its lines.
 void printTrace(int32_t row);

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "tests/cycle_runner.h"
 #include "tests/dialogue_model.h"
+#include "tests/parameters_guard.h"
 #include "tests/program_runner.h"
+#include "tests/rng.h"
 
 namespace {
 
@@ -332,4 +335,40 @@ TEST(Trace, ComesAfterTheOtherBlocks) {
             runProgram({"-x", "-d", "fcfs"}, "1 A 0 1\n").out);
   EXPECT_EQ(runProgram({"--ti", "-d", "fcfs"}, "1 A 0 1\n").out,
             runProgram({"-t", "-d", "fcfs"}, "1 A 0 1\n").out);
+}
+
+// The lines put together in place are the bytes of their messages, as a
+// console with a writer of its own is given them, in both encodings, over
+// random cycles of every discipline with names to cut and to escape.
+TEST(Trace, LinesInPlaceAreTheirMessages) {
+  Rng rng{31};
+  for (int n = 0; n < 150; ++n) {
+    std::vector<TypedProcess> ps;
+    const int32_t count = rng.in(1, 12);
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name = "P" + std::to_string(i);
+      if (rng.chance(20)) name = std::string(40, 'x') + name;
+      if (rng.chance(10)) name += "\x01\xbd\xf8";
+      ps.push_back({name, rng.in(0, 20), rng.in(0, 9), rng.in(-2, 2)});
+    }
+    SchedParameters parameters;
+    parameters.quantum = rng.in(1, 3);
+    const ParametersGuard use(parameters);
+    for (Discipline d : EVERY_DISCIPLINE) {
+      ExplainOptions options{false, false, {}, schedParameters};
+      options.trace = true;
+      options.sections.count = 1;
+      options.sections.rows[0] = static_cast<int32_t>(d);
+      runProductionCycle(ps, options);
+      int lines = 0;
+      for (bool utf8 : {true, false}) {
+        walkTrace(static_cast<int32_t>(d), [&](const TraceLine& line) {
+          ++lines;
+          ASSERT_EQ(traceLineText(line, utf8), traceMessageText(line, utf8))
+              << disciplineName(d) << ", cycle " << n;
+        });
+      }
+      ASSERT_GT(lines, 0) << disciplineName(d);
+    }
+  }
 }

@@ -2,6 +2,7 @@
 // the CSV read back by an RFC 4180 reader says what the JSON of the same
 // input says; the Markdown rendered by cmark-gfm has the cells the JSON
 // gives; --quiet prints the problem instead of the prompts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -203,6 +204,8 @@ std::vector<Round> rounds() {
                      "-Q", r % 2 == 0 ? "1,2,3,4" : "2,5"};
     round.inputOrder = r % 2 == 1;
     if (round.inputOrder) round.options.push_back("--order=input");
+    // The timeline's fenced block and the trace's list leave the tables be.
+    if (r % 5 == 0) round.options.insert(round.options.end(), {"-t", "-x"});
     for (int c = rng.in(1, 3); c > 0; --c) {
       const TypedCycle cycle = randomCycle(rng, priority);
       round.input += cycle.text;
@@ -512,4 +515,24 @@ TEST(Formats, AFormatThereIsNotIsRefused) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.exitStatus, 2);
   }
+}
+
+// A document that cannot be written is said once, as the report is.
+TEST(Formats, ADocumentThatCannotBeWrittenIsSaid) {
+  const std::string inPath = tempPath("in");
+  FILE* in = std::fopen(inPath.c_str(), "wb");
+  std::fputs(TYPICAL.c_str(), in);
+  std::fclose(in);
+  for (const char* format : {"csv", "markdown"}) {
+    SCOPED_TRACE(format);
+    const std::string errPath = tempPath("err");
+    const pid_t child = startProgram(
+        {"-f", format, "-e", "utf-8"}, open(inPath.c_str(), O_RDONLY),
+        open("/dev/full", O_WRONLY),
+        open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    EXPECT_EQ(waitForProgram(child), 1);
+    EXPECT_EQ(slurp(errPath), "无法写出结果，程序停止。\n");
+    std::remove(errPath.c_str());
+  }
+  std::remove(inPath.c_str());
 }

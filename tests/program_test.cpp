@@ -911,8 +911,10 @@ TEST(Program, OperandsAreHeldOnceBeyondArgv) {
       "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
       all, argvKiB);
   // Beyond the argv itself, a view of each operand is all the program adds.
-  EXPECT_LE(all - one - argvKiB, 1024);
+  // The sanitizers' allocator pads every block, so only the plain build's
+  // figures are held to the bounds.
   if (!SANITIZED) {
+    EXPECT_LE(all - one - argvKiB, 1024);
     EXPECT_LE(all - argvKiB, 16 * 1024);
   }
 }

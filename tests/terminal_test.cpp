@@ -472,6 +472,27 @@ TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
   }
 }
 
+// --quiet at a terminal asks nothing, not even for the rest of a list after a
+// typo, and puts each cycle's problem before its sections.
+TEST_F(Utf8Terminal, QuietAsksNothing) {
+  Terminal t = startAtTerminal(UTF8, -1, nullptr, "--quiet");
+  type(t, "2\nA 0 3 B 1 x\n");
+  ASSERT_TRUE(waitFor(t, badServiceLine(2, "x"))) << t.screen;
+  // What was typed ahead of the error line goes with it.
+  settle(t, 300);
+  type(t, "B 1 1\n");
+  ASSERT_TRUE(waitFor(t,
+                      "题目（第1题）：\n进程  到达  服务\nA        0     3\n"
+                      "B        1     1\n" +
+                          utf8(MLFQ_HEADER)))
+      << t.screen;
+  settle(t, 300);
+  EXPECT_EQ(t.screen.find("请输入"), std::string::npos) << t.screen;
+  EXPECT_EQ(t.screen.find("请从第"), std::string::npos) << t.screen;
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 1);
+}
+
 // What a message shows of the input reaches the terminal as text: a control
 // byte typed (after Ctrl-V, which makes the next key a byte of the line) is
 // written out, and a long token is cut on a character of the terminal's

@@ -345,16 +345,20 @@ EngineAnswer runEngine(const std::string& input,
                        bool withReport) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) {
-    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, ""};
+    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, ""};
   }
   std::vector<std::vector<SectionFigures>> figures;
+  std::vector<std::vector<std::vector<std::string>>> traces;
   cycleFigures = &figures;
+  cycleTraceLines = &traces;
   pageDocuments = true;
-  const Run json = runProgram(input, arguments, {"-j", "-e", "utf-8"});
+  const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
   pageDocuments = false;
+  cycleTraceLines = nullptr;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err), {}, ""};
+      json.status, linesOf(json.out), figures, linesOf(json.err),
+      {},          std::move(traces), ""};
   const std::string_view field =
       json.refusal != Refusal::none ? refusedOption(json.refusal) : "input";
   for (const std::string& line : answer.messages) {
@@ -403,7 +407,22 @@ std::string answerAsJson(const EngineAnswer& answer) {
   }
   out += "],\"refusals\":";
   appendRefusals(out, answer.refusals);
-  out += ",\"report\":";
+  out += ",\"traces\":[";
+  for (size_t d = 0; d < answer.traces.size(); ++d) {
+    if (d > 0) out += ',';
+    out += '[';
+    for (size_t s = 0; s < answer.traces[d].size(); ++s) {
+      if (s > 0) out += ',';
+      out += '[';
+      for (size_t i = 0; i < answer.traces[d][s].size(); ++i) {
+        if (i > 0) out += ',';
+        appendJsonString(out, answer.traces[d][s][i]);
+      }
+      out += ']';
+    }
+    out += ']';
+  }
+  out += "],\"report\":";
   appendJsonString(out, answer.report);
   out += "}";
   return out;

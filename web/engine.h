@@ -28,12 +28,15 @@ struct EngineAnswer {
   std::vector<std::vector<SectionFigures>> figures;
   std::vector<std::string> messages;    // the error lines, UTF-8
   std::vector<EngineRefusal> refusals;  // the same lines, placed
+  // Per document, each section's trace lines as the console's -x writes
+  // them in UTF-8, beside the document's "trace" of the same section.
+  std::vector<std::vector<std::vector<std::string>>> traces;
   std::string report;  // what the console prints with -s, prompts left out
 };
 
 // Runs `input` through the program with these arguments (as on its command
-// line: -d, -q, -Q and the like) with -j, and with `withReport` once more
-// with -s for the report; both in UTF-8. The documents are in the page's
+// line: -d, -q, -Q and the like) with -j and -x, and with `withReport` once
+// more with -s for the report; both in UTF-8. The documents are in the page's
 // form (see pageDocuments), so that each name is in the answer once. Arguments
 // that ask for a file, the usage text or the version are not run: status
 // 2, their one message what was asked for.
@@ -42,7 +45,8 @@ EngineAnswer runEngine(const std::string& input,
                        bool withReport = true);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "refusals", "report"}; a section's figures are
+// "messages", "refusals", "traces", "report"}; a section's trace lines are
+// an array of strings; a section's figures are
 // {"weighted":
 // [...], "means": [...]}, each as the text prints it; a refusal is
 // {"process", "field", "message"}.

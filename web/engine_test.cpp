@@ -39,6 +39,47 @@ TEST(Engine, AnswersWithDocumentsFiguresMessagesAndReport) {
   EXPECT_TRUE(v[0]["default"].boolean);
 }
 
+// Each section's trace as text beside its document's "trace", line for
+// line, as the console's -x prints it.
+TEST(Engine, AnswersWithEachSectionsTraceLines) {
+  const EngineAnswer a =
+      runEngine("5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n", {"-d", "srtf,rrq"});
+  ASSERT_EQ(a.traces.size(), 1u);
+  ASSERT_EQ(a.traces[0].size(), 2u);
+  const std::vector<std::string> srtf = {
+      "时刻 0：就绪（剩余时间）A 3；A 运行 3，完成",
+      "时刻 3：就绪（剩余时间）B 6；B 运行 1，剩余 5，被 C 抢占",
+      "时刻 4：就绪（剩余时间）B 5，C 4；C 运行 4，完成",
+      "时刻 8：就绪（剩余时间）B 5，D 5，E 2；E 运行 2，完成",
+      "时刻 10：就绪（剩余时间）B 5，D 5；B 运行 5，完成",
+      "时刻 15：就绪（剩余时间）D 5；D 运行 5，完成"};
+  EXPECT_EQ(a.traces[0][0], srtf);
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerAsJson(a), v, error)) << error;
+  EXPECT_EQ(v["traces"][0][1][2].text,
+            "时刻 2：就绪队列 B A；B 运行 1，剩余 5，回到队尾");
+  EXPECT_EQ(v["documents"][0]["sections"][1]["trace"].items.size(),
+            a.traces[0][1].size());
+}
+
+// A name the page shows with escapes, longer than any the console shows,
+// goes into the trace lines as the page shows it, and they stay UTF-8.
+TEST(Engine, TraceLinesShowNamesAsThePageDoes) {
+  const std::string name(30, '\x01');
+  std::string shown;
+  for (int i = 0; i < 30; ++i) shown += "\\x01";
+  const EngineAnswer a = runEngine("1\n" + name + " 0 1\n", {"-d", "fcfs"});
+  ASSERT_EQ(a.traces.size(), 1u);
+  ASSERT_EQ(a.traces[0].size(), 1u);
+  EXPECT_EQ(a.traces[0][0],
+            std::vector<std::string>{"时刻 0：就绪队列 " + shown + "；" +
+                                     shown + " 运行 1，完成"});
+  JsonValue v;
+  std::string error;
+  EXPECT_TRUE(parseJson(answerAsJson(a), v, error)) << error;
+}
+
 TEST(Engine, ARefusedOptionIsTheProgramsMessage) {
   const EngineAnswer a = runEngine("1\nA 0 1\n", {"--bogus"});
   EXPECT_EQ(a.status, 2);

@@ -169,6 +169,24 @@ function histogramPath(heights, from, to, x0, bottom, offsets) {
   return d.join('');
 }
 
+// The chart's time axis for a section `width` pixels wide: from the earliest
+// arrival to the latest finish; x(t) the pixel of time t, time(px) the time
+// at a pixel.
+export function ganttScale(doc, section, width) {
+  let first = Infinity;
+  let last = -Infinity;
+  for (const p of doc.processes) first = Math.min(first, p.arrival);
+  for (const r of section.results) last = Math.max(last, r.finish);
+  if (!(last > first)) last = first + 1;
+  const plot = Math.max(40, Math.floor(width - LEFT - RIGHT));
+  const scale = plot / (last - first);
+  return {
+    first, last, plot, scale,
+    x: (t) => LEFT + (t - first) * scale,
+    time: (px) => first + (px - LEFT) / scale,
+  };
+}
+
 // The Gantt chart of one section of a document, `width` pixels wide; with
 // `standalone`, carrying its patterns. Returns {svg, mode}: mode 'blocks'
 // draws one block per run, 'shares' one column per pixel with the share each
@@ -177,14 +195,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
   const processes = doc.processes;
   const n = processes.length;
   const runs = section.runs;
-  let first = Infinity;
-  let last = -Infinity;
-  for (const p of processes) first = Math.min(first, p.arrival);
-  for (const r of section.results) last = Math.max(last, r.finish);
-  if (!(last > first)) last = first + 1;
-  const plot = Math.max(40, Math.floor(width - LEFT - RIGHT));
-  const scale = plot / (last - first);
-  const x = (t) => LEFT + (t - first) * scale;
+  const { first, last, plot, scale, x } = ganttScale(doc, section, width);
   let shortest = Infinity;
   let blockCount = 0;
   for (const t of runs) {

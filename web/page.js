@@ -4,7 +4,7 @@
 // field the engine names.
 import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
   from '#engine';
-import { ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
+import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
 import { html, replaceWithHtml, setHtml, trusted } from '#html';
 
 const TYPICAL_ROWS = [
@@ -249,7 +249,155 @@ ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.mean
 <figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.svg">下载 SVG</button>
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">下载 PNG</button>
-</figcaption></figure></section>`;
+</figcaption></figure>
+<details class="trace" data-section="${index}"><summary>调度过程</summary><div class="trace-body"></div></details></section>`;
+}
+
+// The trace ----------------------------------------------------------------
+// Each section's lines are the engine's text; the page lays them out as a
+// list to step through, marks the current one, stands a cursor at its time
+// on the chart and draws its ready set from the document's entry.
+
+function traceLines(index) {
+  return state.answer?.traces?.[0]?.[index] ?? [];
+}
+
+function traceEntries(index) {
+  return state.answer?.documents[0].sections[index].trace ?? [];
+}
+
+// The list is put in when the block is first opened, so that a long trace
+// costs nothing until it is asked for.
+function openTrace(details) {
+  const body = details.querySelector('.trace-body');
+  if (body.dataset.built) return;
+  const index = Number(details.dataset.section);
+  const lines = traceLines(index);
+  setHtml(body, html`<div class="trace-steps" role="group" aria-label="调度过程的步骤">
+<button type="button" class="step" data-step="-1" aria-keyshortcuts="ArrowLeft ArrowUp">上一步</button>
+<button type="button" class="step" data-step="1" aria-keyshortcuts="ArrowRight ArrowDown">下一步</button>
+<span class="step-count" aria-hidden="true"></span></div>
+<div class="ready" aria-hidden="true"></div>
+<p class="visually-hidden trace-live" aria-live="polite"></p>
+<ol class="trace-lines" role="listbox" tabindex="0" aria-label="调度过程">${lines.map((t, k) =>
+    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
+  body.dataset.built = 'yes';
+  if (lines.length > 0) selectStep(details, 0, false);
+}
+
+function readyBoxes(doc, entry) {
+  const name = (i) => doc.processes[i].shown;
+  const r = entry.ready;
+  if (!r) return '';
+  const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
+  if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
+  if (r.levels) {
+    return html`${r.levels.map((level, k) => (level.length === 0 ? ''
+      : html`<div class="ready-row"><span class="level">${String(k + 1)}</span>${level.map((i) => box(i))}</div>`))}`;
+  }
+  return html`<div class="ready-row">${r.candidates.map(([i, v]) =>
+    box(i, Array.isArray(v) ? `(${v[0]}+${v[1]})/${v[1]}` : String(v)))}</div>`;
+}
+
+// Marks line k of the section's trace and shows what goes with it.
+function selectStep(details, k, focus = true) {
+  const index = Number(details.dataset.section);
+  const lines = traceLines(index);
+  if (lines.length === 0) return;
+  k = Math.max(0, Math.min(lines.length - 1, k));
+  details.dataset.step = String(k);
+  const list = details.querySelector('.trace-lines');
+  list.querySelector('[aria-selected="true"]')?.setAttribute('aria-selected', 'false');
+  const item = list.children[k];
+  item.setAttribute('aria-selected', 'true');
+  list.setAttribute('aria-activedescendant', item.id);
+  item.scrollIntoView({ block: 'nearest' });
+  details.querySelector('.step-count').textContent = `${k + 1} / ${lines.length}`;
+  details.querySelector('.trace-live').textContent = lines[k];
+  const doc = state.answer.documents[0];
+  const entry = traceEntries(index)[k];
+  setHtml(details.querySelector('.ready'), readyBoxes(doc, entry));
+  standCursor(index, entry.time);
+  if (focus) list.focus({ preventScroll: true });
+}
+
+// A line across the chart at time t.
+function standCursor(index, time) {
+  const svg = $(`gantt-${index}`)?.querySelector('svg');
+  if (!svg || !state.answer) return;
+  const doc = state.answer.documents[0];
+  const x = ganttScale(doc, doc.sections[index], Number(svg.getAttribute('width'))).x(time);
+  let cursor = svg.querySelector('line.trace-cursor');
+  if (!cursor) {
+    cursor = document.createElementNS('http://www.w3.org/2000/svg', 'line');
+    cursor.setAttribute('class', 'trace-cursor');
+    cursor.setAttribute('y1', '0');
+    cursor.setAttribute('stroke', '#000');
+    cursor.setAttribute('stroke-width', '2');
+    cursor.setAttribute('stroke-dasharray', '4 2');
+    cursor.setAttribute('pointer-events', 'none');
+    svg.append(cursor);
+  }
+  cursor.setAttribute('x1', x.toFixed(2));
+  cursor.setAttribute('x2', x.toFixed(2));
+  cursor.setAttribute('y2', svg.getAttribute('height'));
+}
+
+// The last line that starts at or before `time`: a time within a run of
+// rounds is that line's.
+function stepAt(index, time) {
+  const entries = traceEntries(index);
+  let lo = 0;
+  let hi = entries.length - 1;
+  while (lo < hi) {
+    const mid = Math.ceil((lo + hi) / 2);
+    if (entries[mid].time <= time) lo = mid; else hi = mid - 1;
+  }
+  return lo;
+}
+
+function chartClicked(e) {
+  const chart = e.target.closest('.chart');
+  const section = chart?.closest('section.discipline');
+  const svg = chart?.querySelector('svg');
+  if (!section || !svg || !state.answer) return;
+  const details = section.querySelector('details.trace');
+  const index = Number(details.dataset.section);
+  const doc = state.answer.documents[0];
+  const box = svg.getBoundingClientRect();
+  const width = Number(svg.getAttribute('width'));
+  const px = (e.clientX - box.left) * (width / box.width);
+  const time = ganttScale(doc, doc.sections[index], width).time(px);
+  details.open = true;
+  openTrace(details);
+  selectStep(details, stepAt(index, time), false);
+}
+
+const STEP_KEYS = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+
+function traceKey(e) {
+  const details = e.target.closest('details.trace');
+  if (!details || !(e.target.closest('.trace-lines') || e.target.closest('.trace-steps'))) return;
+  const k = Number(details.dataset.step ?? 0);
+  let to = null;
+  if (e.key in STEP_KEYS) to = k + STEP_KEYS[e.key];
+  if (e.key === 'Home') to = 0;
+  if (e.key === 'End') to = traceLines(Number(details.dataset.section)).length - 1;
+  if (to === null) return;
+  e.preventDefault();
+  selectStep(details, to, e.target.closest('.trace-lines') !== null);
+}
+
+function traceClicked(e) {
+  const details = e.target.closest('details.trace');
+  if (!details) return;
+  const step = e.target.closest('button.step');
+  if (step) {
+    selectStep(details, Number(details.dataset.step ?? 0) + Number(step.dataset.step), false);
+    return;
+  }
+  const item = e.target.closest('.trace-lines li');
+  if (item) selectStep(details, Number(item.dataset.step));
 }
 
 function comparisonRows(doc, figures) {
@@ -580,6 +728,12 @@ function start() {
   $('sections').addEventListener('mouseover', detail);
   $('sections').addEventListener('mouseover', nameTip);
   $('sections').addEventListener('focusin', nameTip);
+  $('sections').addEventListener('toggle', (e) => {
+    if (e.target.matches?.('details.trace') && e.target.open) openTrace(e.target);
+  }, true);
+  $('sections').addEventListener('click', traceClicked);
+  $('sections').addEventListener('click', chartClicked);
+  $('sections').addEventListener('keydown', traceKey);
   window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
   window.addEventListener('resize', () => {

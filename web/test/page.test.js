@@ -636,3 +636,148 @@ test('markup in a name stays text in every table, chart and tip', async () => {
   assertPageShows(await readPage(p), nativeDocument(input), 'markup in a name');
   await p.close();
 });
+
+// The native -x blocks, section by section: the lines after each 调度过程：.
+function nativeTraces(input, args = []) {
+  const out = native([...args, '-x', '-e', 'utf-8'], input).out.split('\n');
+  const blocks = [];
+  for (let i = 0; i < out.length; ++i) {
+    if (out[i] !== '调度过程：') continue;
+    const lines = [];
+    while (out[i + 1]?.startsWith('时刻 ')) lines.push(out[++i]);
+    blocks.push(lines);
+  }
+  return blocks;
+}
+
+// Opens every section's trace and reads its lines.
+async function openTraces(p) {
+  await p.evaluate(() => window.schedPage.fillAll());
+  await p.$$eval('details.trace', (all) => { for (const d of all) d.open = true; });
+  await p.waitForFunction(() => [...document.querySelectorAll('details.trace .trace-body')]
+    .every((b) => b.dataset.built === 'yes'));
+  return p.$$eval('details.trace', (all) => all.map((d) => [...d.querySelectorAll('.trace-lines li')].map((li) => li.textContent)));
+}
+
+// The current step of section i: its index, the marked line, the cursor's x,
+// the boxes drawn and what the live region says.
+async function traceState(p, i) {
+  return p.evaluate((index) => {
+    const d = document.querySelectorAll('details.trace')[index];
+    const cursor = document.querySelector(`#gantt-${index} line.trace-cursor`);
+    return {
+      step: Number(d.dataset.step),
+      selected: [...d.querySelectorAll('.trace-lines li[aria-selected="true"]')].map((li) => Number(li.dataset.step)),
+      active: d.querySelector('.trace-lines').getAttribute('aria-activedescendant'),
+      x: cursor ? Number(cursor.getAttribute('x1')) : null,
+      boxes: [...d.querySelectorAll('.ready .box')].map((b) => Number(b.dataset.process)),
+      live: d.querySelector('.trace-live').textContent,
+    };
+  }, i);
+}
+
+test('the trace: each section\'s lines are the native -x, for the typical cycle and random ones', async () => {
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+  assert.deepEqual(await openTraces(page), nativeTraces(TYPICAL), 'typical');
+  for (let seed = 30; seed <= 41; ++seed) {
+    const c = randomCycle(seed);
+    const args = [];
+    if (hasDisciplineOptions && seed % 2 === 0) {
+      args.push(`--disciplines=${c.chosen.join(',')}`, `--quantum=${c.quantum}`, `--quanta=${c.levels}`);
+      await page.evaluate((chosen, q, levels) => {
+        for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = chosen.includes(box.value);
+        document.getElementById('quantum').value = q;
+        document.getElementById('levels').value = levels;
+      }, c.chosen, c.quantum, c.levels);
+    } else {
+      await resetOptions(page);
+    }
+    await setInput(page, c.text);
+    assert.deepEqual(await openTraces(page), nativeTraces(c.text, args), `seed ${seed} ${args.join(' ')}\n${c.text}`);
+  }
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+});
+
+test('the trace steps by its buttons, the keyboard and a click on the chart', async () => {
+  const p = await openPage();
+  await p.evaluate(() => window.schedPage.setInput('2\nA 0 1000000000\nB 0 1000000000\n'));
+  await p.evaluate(() => window.schedPage.fillAll());
+  const details = 'details.trace';
+  await p.$eval(details, (d) => { d.open = true; });
+  await p.waitForFunction(() => document.querySelector('details.trace .trace-body').dataset.built === 'yes');
+  const doc = await p.evaluate(() => window.schedPage.state.answer.documents[0]);
+  const entries = doc.sections[0].trace;
+  let s = await traceState(p, 0);
+  assert.equal(s.step, 0);
+  assert.deepEqual(s.selected, [0]);
+  assert.equal(s.active, 't-0-0');
+  assert.ok(s.x !== null, 'a cursor on the chart');
+  const firstX = s.x;
+  // mlfq's first line: A alone at level 1.
+  assert.deepEqual(s.boxes, entries[0].ready.levels.flat());
+  assert.equal(s.live, await p.$eval('details.trace li', (li) => li.textContent));
+  // The next button, then the keyboard on the list.
+  await p.click('details.trace button.step[data-step="1"]');
+  s = await traceState(p, 0);
+  assert.equal(s.step, 1);
+  assert.deepEqual(s.boxes, entries[1].ready.levels.flat());
+  await p.focus('details.trace .trace-lines');
+  await p.keyboard.press('End');
+  s = await traceState(p, 0);
+  assert.equal(s.step, entries.length - 1);
+  assert.ok(s.x > firstX + 100, 'the cursor stands at the last line\'s time');
+  await p.keyboard.press('ArrowUp');
+  assert.equal((await traceState(p, 0)).step, entries.length - 2);
+  await p.keyboard.press('Home');
+  assert.equal((await traceState(p, 0)).step, 0);
+  await p.keyboard.press('ArrowDown');
+  assert.equal((await traceState(p, 0)).step, 1);
+  // The step buttons take the arrow keys too.
+  await p.focus('details.trace button.step[data-step="-1"]');
+  await p.keyboard.press('ArrowLeft');
+  assert.equal((await traceState(p, 0)).step, 0);
+  // A click halfway along the chart is inside the long run of rounds, whose
+  // line it selects: the last that starts at or before the time clicked.
+  const box = await p.$eval('#gantt-0 svg', (svg) => {
+    const r = svg.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  await p.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+  s = await traceState(p, 0);
+  const rounds = entries.findIndex((e) => e.kind === 'rounds');
+  assert.ok(rounds >= 0, 'mlfq runs its long rounds as one line');
+  const half = (entries[rounds].time + entries[rounds].until) / 2;
+  assert.ok(entries[rounds].time <= half && half < entries[rounds].until);
+  assert.equal(s.step, rounds);
+  // A click on a folded section's chart opens its trace.
+  await p.$eval('#gantt-1 svg', (svg) => svg.scrollIntoView());
+  const second = await p.$eval('#gantt-1 svg', (svg) => {
+    const r = svg.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width };
+  });
+  await p.mouse.click(second.left + second.width - 20, second.top + 10);
+  assert.ok(await p.$eval('details.trace[data-section="1"]', (d) => d.open));
+  await p.close();
+  assert.deepEqual(foreign, []);
+});
+
+test('the trace fits 360 pixels, its boxes and lines wrapping', async () => {
+  const narrow = await openPage(360);
+  await openTraces(narrow);
+  const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(overflow <= 360, `page is ${overflow} px wide`);
+  await narrow.$eval('details.trace', (d) => d.scrollIntoView());
+  await narrow.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-trace-360.png') });
+  await narrow.close();
+  const wide = await openPage();
+  await openTraces(wide);
+  await wide.click('details.trace[data-section="0"] button.step[data-step="1"]');
+  await wide.click('details.trace[data-section="0"] button.step[data-step="1"]');
+  await wide.click('details.trace[data-section="0"] button.step[data-step="1"]');
+  await wide.$eval('#gantt-0', (c) => c.scrollIntoView());
+  await wide.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-trace.png') });
+  await wide.close();
+  assert.deepEqual(foreign, []);
+});
