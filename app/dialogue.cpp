@@ -20,6 +20,7 @@
 #include "explain/csv_report.h"
 #include "explain/json_report.h"
 #include "explain/markdown_report.h"
+#include "explain/marking.h"
 #include "explain/problem_table.h"
 #include "sched/disciplines.h"
 
@@ -400,28 +401,49 @@ class Discard : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// Returns the exit status: 1 at the end of the input when any input was
-// refused on the way, so that a script can tell.
+// The worst verdict of the cycles marked so far.
+Verdict worstMark = Verdict::right;
+
+void markPreparedCycle(int32_t index, const ExplainOptions& explain,
+                       std::ostream& out) {
+  const Verdict v = markCycle(*explain.answers, index, explain, out);
+  if (v == Verdict::fileProblem || worstMark == Verdict::right) worstMark = v;
+}
+
+// The status of a run whose input ended where it may: 1 when any input was
+// refused or the answers had a problem, 3 when an answer was wrong or
+// missing, else 0.
+int statusAtEnd() {
+  if (refusedAny || worstMark == Verdict::fileProblem) return 1;
+  return static_cast<int>(worstMark);
+}
+
+// Returns the exit status, as statusAtEnd says, or 1 when the input ended
+// inside a list.
 int runCycles(TokenSource& source, const ExplainOptions& explain,
               std::ostream& out) {
   refusedAny = false;
+  worstMark = Verdict::right;
   const bool withPriority = usesPriority(explain.sections);
   promptsOn = !explain.quiet;
   // A spreadsheet's header comes first, whatever follows.
   const bool utf8 = currentConsole().utf8Out;
-  if (!explain.json && explain.format == ReportFormat::csv) {
+  if (!explain.json && explain.format == ReportFormat::csv &&
+      explain.answers == nullptr) {
     printCsvHeader(out, utf8);
   }
   int32_t accepted = 0;
   prepareLineEditor(source);
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
-    if (outcome == Outcome::endOfInput) return refusedAny ? 1 : 0;
+    if (outcome == Outcome::endOfInput) return statusAtEnd();
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
     ++accepted;
-    if (explain.json) {
+    if (explain.answers != nullptr) {
+      markPreparedCycle(accepted, explain, out);
+    } else if (explain.json) {
       printCycleDocument(out, explain);
     } else if (explain.format == ReportFormat::csv) {
       printCsvCycle(out, explain, accepted, utf8);
@@ -440,9 +462,13 @@ int runDrawnCycles(const ExerciseOptions& exercise,
   const bool withPriority = usesPriority(explain.sections);
   const bool utf8 = currentConsole().utf8Out;
   const bool csv = !explain.json && explain.format == ReportFormat::csv;
-  if (csv && !exercise.problemOnly) printCsvHeader(out, utf8);
+  if (csv && !exercise.problemOnly && explain.answers == nullptr) {
+    printCsvHeader(out, utf8);
+  }
   const std::string seed = std::to_string(exercise.seed);
   uint64_t state = exercise.seed;
+  refusedAny = false;
+  worstMark = Verdict::right;
   for (int32_t index = 1; index <= exercise.cycles; ++index) {
     drawCycle(state, exercise, withPriority);
     if (exercise.problemOnly) {
@@ -450,7 +476,9 @@ int runDrawnCycles(const ExerciseOptions& exercise,
       continue;
     }
     prepareCycle();
-    if (explain.json) {
+    if (explain.answers != nullptr) {
+      markPreparedCycle(index, explain, out);
+    } else if (explain.json) {
       const std::string keys =
           "\"seed\":" + seed + ",\"index\":" + std::to_string(index) + ",";
       printCycleDocument(out, explain, keys);
@@ -463,7 +491,7 @@ int runDrawnCycles(const ExerciseOptions& exercise,
       runSimulations(explain);
     }
   }
-  return 0;
+  return statusAtEnd();
 }
 
 // Sets up the writers and the parameters for a run of cycles and reports

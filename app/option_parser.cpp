@@ -103,6 +103,12 @@ bool takeCycles(std::string_view value, Options& options) {
          refuse(options, Refusal::badCycles, value);
 }
 
+bool takeCheck(std::string_view value, Options& options) {
+  options.check = true;
+  options.checkFile = std::string(value);
+  return true;
+}
+
 bool takeEncoding(std::string_view value, Options& options) {
   std::string lower;
   for (char c : value) {
@@ -289,6 +295,7 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"max-priority", 0, nullptr, takeMaxPriority},
     {"cycles", 0, nullptr, takeCycles},
     {"problem", 0, &Options::problem, nullptr},
+    {"check", 0, nullptr, takeCheck},
     {"trace", 'x', &Options::trace, nullptr},
     {"order", '\0', nullptr, takeOrder},
     {"format", 'f', nullptr, takeFormat},

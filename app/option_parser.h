@@ -55,8 +55,10 @@ struct Options {
   // its place in -d's order.
   SectionList sections;
   SchedParameters parameters;
-  ExerciseOptions exercise;           // -r and the settings of its generator
-  bool problem = false;               // --problem: only the drawn input
+  ExerciseOptions exercise;  // -r and the settings of its generator
+  bool problem = false;      // --problem: only the drawn input
+  bool check = false;        // --check: the answers in checkFile are marked
+  std::string checkFile;
   std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.

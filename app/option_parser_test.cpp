@@ -95,6 +95,7 @@ std::string described(const Options& o) {
   }
   if (e.cycles != drawn.cycles) add("K=" + std::to_string(e.cycles));
   if (e.problemOnly) add("problem");
+  if (o.check) add("check=" + o.checkFile);
   for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
@@ -231,6 +232,9 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"the time bound only with -r",
        {"--max-service=2147483647"},
        "S=2147483647"},
+      {"answers to check", {"--check=ans.txt", "-j"}, "j check=ans.txt"},
+      {"answers to check, the next argument", {"--che", "-"}, "check=-"},
+      {"--c is two options", {"--c=1"}, "refused=unknownArgument:--c=1"},
       {"-r with a file",
        {"-r1", "in.txt"},
        "r=1 file=in.txt refused=randomWithFile:"},

@@ -12,6 +12,7 @@
 #include "app/help.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
+#include "explain/marking.h"
 
 namespace {
 
@@ -133,7 +134,10 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   const Options options = parseOptions(argc, argv);
   // A document for another program is UTF-8 wherever it goes, unless GBK
   // is asked for, and goes out as bytes, never through a console's writer.
-  const bool document = !options.json && options.format != ReportFormat::text;
+  // The marking of answers is text in every format.
+  const ReportFormat format =
+      options.check ? ReportFormat::text : options.format;
+  const bool document = !options.json && format != ReportFormat::text;
   const bool utf8Out = document ? options.encoding != Encoding::gbk
                                 : wantsUtf8(options.encoding, console.utf8Out);
   const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
@@ -152,8 +156,22 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   explain.json = options.json;
   explain.trace = options.trace;
   explain.inputOrder = options.inputOrder;
-  explain.format = options.format;
+  explain.format = format;
   explain.quiet = options.quiet;
+  AnswerSheet sheet;
+  if (options.check) {
+    std::string reason;
+    if (!loadAnswerSheet(options.checkFile, sheet, reason)) {
+      setConsole(out, err, utf8Out, utf8Err);
+      try {
+        printErrorMessage(ANSWER_FILE_UNREADABLE,
+                          {shown(options.checkFile), reason});
+      } catch (const StreamFailure&) {
+      }
+      return 1;
+    }
+    explain.answers = &sheet;
+  }
   if (options.exercise.on) {
     return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
   }

@@ -4,6 +4,8 @@
 
 #include "sched/disciplines.h"
 
+struct AnswerSheet;
+
 // What a run asks of every cycle: the blocks after each section, and the
 // sections themselves.
 // What a cycle's report is written as: the text at a terminal, or a
@@ -21,6 +23,8 @@ struct ExplainOptions {
   bool inputOrder = false;  // tables list processes in the order typed
   ReportFormat format = ReportFormat::text;  // csv and markdown: no prompts
   bool quiet = false;  // no prompts; each cycle's problem before its report
+  // With a sheet, each cycle's answers are marked instead of its report.
+  const AnswerSheet* answers = nullptr;
 };
 
 // The sections of the options, in their order, on a prepared cycle, each

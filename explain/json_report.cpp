@@ -520,6 +520,15 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   sink.handOver();
 }
 
+std::string traceLineJson(const TraceLine& line) {
+  std::string out;
+  char piece[512];
+  JsonSink sink(out, piece, sizeof piece);
+  putTraceLine(sink, line);
+  sink.handOver();
+  return out;
+}
+
 void appendJsonNumber(std::string& out, double value) {
   char piece[32];
   JsonSink sink(out, piece, sizeof piece);

@@ -11,6 +11,7 @@
 
 #include "explain/explained_cycle.h"
 #include "explain/statistics.h"
+#include "explain/trace.h"
 
 // The figures the text blocks print for a section: each result's weighted
 // turnaround (finish order) and the four means, with the comparison's "*"
@@ -43,6 +44,9 @@ std::string nameAsUtf8(std::string_view bytes);
 // `utf8` as a JSON string, quotes included: '"', '\' and the bytes below 0x20
 // escaped, everything else as it is.
 void appendJsonString(std::string& out, std::string_view utf8);
+
+// A line of a section's trace as the document's "trace" lists it.
+std::string traceLineJson(const TraceLine& line);
 
 // The shortest decimal that reads back as the same double.
 void appendJsonNumber(std::string& out, double value);

@@ -64,7 +64,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--max-service=S`",
                                             "`--max-priority=P`",
                                             "`--cycles=K`",
-                                            "`--problem`"};
+                                            "`--problem`", "`--check=FILE`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
@@ -107,6 +107,24 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(EXERCISE_TOO_LONG, {}),
       message(RANDOM_WITH_FILE, {}),
       message(SEEDED_PROBLEM_HEADER, {"SEED", "K"}),
+      message(MARK_CYCLE, {"K"}),
+      message(MARK_ALL_RIGHT, {"TITLE", "R", "T"}),
+      message(MARK_SOME_RIGHT, {"TITLE", "R", "T"}),
+      message(MARK_UNANSWERED, {"TITLE"}),
+      message(MARK_FINISH, {"NAME", "F", "X"}),
+      message(MARK_TURNAROUND, {"NAME", "T", "X"}),
+      message(MARK_WEIGHTED, {"NAME", "W", "X"}),
+      message(MARK_MEAN_TURNAROUND, {"T", "X"}),
+      message(MARK_MEAN_WEIGHTED, {"W", "X"}),
+      message(MARK_MISSING, {"NAME"}),
+      message(MARK_FROM_HERE, {"LINE"}),
+      message(MARK_TOTAL, {"R", "T"}),
+      message(ANSWER_UNREADABLE, {"L", "TEXT"}),
+      message(ANSWER_NO_SECTION, {"L", "TITLE"}),
+      message(ANSWER_AMBIGUOUS, {"L", "TITLE"}),
+      message(ANSWER_NO_PROCESS, {"L", "NAME"}),
+      message(ANSWER_DUPLICATE, {"L", "NAME"}),
+      message(ANSWER_FILE_UNREADABLE, {"FILE", "REASON"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = fileText(guide);

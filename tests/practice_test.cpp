@@ -1,14 +1,22 @@
-// Exercises from a seed in the built program: the worked examples and the
-// answer key's table byte for byte, the seed and the cycle's number in the
-// JSON documents, a problem fed back giving the same report, and every value
-// and combination the generator refuses.
+// Exercises from a seed and answers checked, in the built program: the
+// worked examples and the answer key's table byte for byte, the seed and the
+// cycle's number in the JSON documents, a problem fed back giving the same
+// report, every value and combination the generator refuses; a table of
+// answer files with their markings, messages and statuses, and the line the
+// marking points at against the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fixed_texts.h"
+#include "sched/disciplines.h"
 #include "tests/program_runner.h"
+#include "tests/rng.h"
 
 namespace {
 
@@ -215,5 +223,286 @@ TEST(Practice, RefusedValuesAndCombinations) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err + "\n");
     EXPECT_EQ(run.exitStatus, 2);
+  }
+}
+
+namespace {
+
+const std::string TYPICAL = "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n";
+
+// The answers as a file of this run, and the marking of them.
+ProgramRun checked(std::vector<std::string> args, const std::string& answers,
+                   const std::string& input) {
+  const std::string file = tempPath("answers");
+  FILE* f = std::fopen(file.c_str(), "wb");
+  std::fwrite(answers.data(), 1, answers.size(), f);
+  std::fclose(f);
+  args.push_back("--check=" + file);
+  ProgramRun run = runProgram(args, input);
+  std::remove(file.c_str());
+  return run;
+}
+
+std::string gbkOf(const std::string& utf8Text) {
+  // The few characters the cases below write in GBK.
+  const std::pair<const char*, const char*> pairs[] = {
+      {"先来先服务", "\xcf\xc8\xc0\xb4\xcf\xc8\xb7\xfe\xce\xf1"},
+      {"：", "\xa3\xba"},
+      {"平均", "\xc6\xbd\xbe\xf9"},
+      {"甲", "\xbc\xd7"},
+      {"第", "\xb5\xda"},
+      {"题", "\xcc\xe2"},
+  };
+  std::string text = utf8Text;
+  for (const auto& p : pairs) {
+    for (size_t at; (at = text.find(p.first)) != std::string::npos;) {
+      text.replace(at, std::strlen(p.first), p.second);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(Practice, AnswersMarked) {
+  const std::string fcfsRight =
+      "先来先服务：\nA (0,3)\nB (2,9)\nC (4,13)\nD (6,18)\nE (8,20)\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string answers;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {"the worked example",
+       {"-d", "fcfs,rrq,hrrn"},
+       fcfsRight + "rrq\nA 4\nB 17\nC 17\nD 19\nE 15\n",
+       TYPICAL,
+       "第1题\n先来先服务：全对（5/5）\n标准时间片轮转：对 3/5\n"
+       "  B 应在 18 完成，答的是 17\n  D 应在 20 完成，答的是 19\n"
+       "  从这里对照：时刻 17：就绪队列 B D；B 运行 1，完成\n"
+       "高响应比优先：没有作答\n总计：对 8/15\n",
+       "",
+       3},
+      {"all right, every form, # and blank lines, a mean",
+       {"-d", "fcfs,sjf"},
+       "# 第一题\n\nfcfs\nA 3 3 1\nB 9 7 1.166\nC (4,13)\nD 18\n"
+       "  E 20 12 6\n平均 8.6 2.5633\n\nsjf:\nA 3\nB 9\nE 11\nC 15\nD 20\n",
+       TYPICAL,
+       "第1题\n先来先服务：全对（5/5）\n短作业优先：全对（5/5）\n总计：对 "
+       "10/10\n",
+       "",
+       0},
+      {"each kind of wrong, rounded half up",
+       {"-d", "fcfs"},
+       "先来先服务\nA 3 3 1.005\nB 9 6 1.17\nC 13 9 2.244\nD 17\nE 20 12 6\n"
+       "平均 8.6 2.555\n",
+       TYPICAL,
+       "第1题\n先来先服务：对 1/5\n"
+       "  A 的带权周转应为 1.00，答的是 1.005\n"
+       "  B 的周转应为 7，答的是 6\n"
+       "  C 的带权周转应为 2.25，答的是 2.244\n"
+       "  D 应在 18 完成，答的是 17\n"
+       "  从这里对照：时刻 13：就绪队列 D E；D 运行 5，完成\n"
+       "总计：对 1/5\n",
+       "",
+       3},
+      {"a missing process and a wrong mean only",
+       {"-d", "fcfs"},
+       "fcfs\nA 3\nB 9\nC 13\nE 20\n平均 8 2.56\n",
+       TYPICAL,
+       "第1题\n先来先服务：对 4/5\n  平均周转应为 8.60，答的是 8\n"
+       "  D 没有作答\n总计：对 4/5\n",
+       "",
+       3},
+      {"a zero service's dash",
+       {"-d", "fcfs", "-e", "utf8"},
+       "fcfs\nZ 0 0 -\nY 2 2 1\n平均 1 -\n",
+       "2\nZ 0 0\nY 0 2\n",
+       "第1题\n先来先服务：对 2/2\n  平均带权周转应为 1.00，答的是 -\n总计：对 "
+       "2/2\n",
+       "",
+       3},
+      {"duplicated, unknown name, unknown section, unreadable lines",
+       {"-d", "fcfs"},
+       "A 3\nfcfs\nA 3\nA 4\nQ 5\nB x\nB 9 7\nsrtf\nC 13\n",
+       TYPICAL,
+       "第1题\n先来先服务：对 1/5\n  B 没有作答\n  C 没有作答\n"
+       "  D 没有作答\n  E 没有作答\n总计：对 1/5\n",
+       "答案文件第1行无法识别：“A 3”\n"
+       "答案文件第4行：进程“A”已经答过。\n"
+       "答案文件第5行：题目中没有进程“Q”。\n"
+       "答案文件第6行无法识别：“B x”\n"
+       "答案文件第7行无法识别：“B 9 7”\n"
+       "答案文件第8行：这次运行没有“srtf”这一节。\n",
+       1},
+      {"a long unreadable line cut as a token is",
+       {"-d", "fcfs"},
+       "fcfs\nA 3 " + std::string(40, 'x') + " 1\n",
+       "1\nA 0 3\n",
+       "第1题\n先来先服务：对 0/1\n  A 没有作答\n总计：对 0/1\n",
+       "答案文件第2行无法识别：“A 3 " + std::string(28, 'x') + "…”\n",
+       1},
+      {"a bare name of several sections",
+       {"-d", "rrq", "-q", "1,2"},
+       "rrq\nA 4\n标准时间片轮转（q=2）\nA 5\n",
+       TYPICAL,
+       "第1题\n标准时间片轮转（q=1）：没有作答\n"
+       "标准时间片轮转（q=2）：对 1/5\n  C 没有作答\n  E 没有作答\n"
+       "  B 没有作答\n  D 没有作答\n总计：对 1/10\n",
+       "答案文件第1行：“rrq”可以指不止一节，请写出带参数的标题。\n",
+       1},
+      {"GBK answers to UTF-8 names and titles",
+       {"-d", "fcfs", "-e", "utf8"},
+       gbkOf("先来先服务：\n甲 3\n平均 3 1\n"),
+       "1\n甲 0 3\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "",
+       0},
+      {"UTF-8 answers to a GBK name",
+       {"-d", "fcfs", "-e", "utf8"},
+       "先来先服务 ：\n甲 3\n",
+       gbkOf("1\n甲 0 3\n"),
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "",
+       0},
+      {"several cycles, one not answered",
+       {"-d", "fcfs"},
+       gbkOf("第2题\nfcfs\nA 2\n第1题\nfcfs\nA 1\n"),
+       "1\nA 0 1\n1\nA 0 2\n1\nA 0 3\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第3题\n先来先服务：没有作答\n总计：对 0/1\n",
+       "",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-e", "utf8", "--quiet"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = checked(args, c.answers, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exitStatus, c.status);
+  }
+}
+
+TEST(Practice, AnswersOfDrawnCyclesAndTheirDocuments) {
+  // The key of a drawn cycle, given back, is all right.
+  const ProgramRun key =
+      runProgram({"-e", "utf8", "-r", "9", "--cycles=2", "-d", "srtf"}, "");
+  std::string answers;
+  for (size_t at = 0; at < key.out.size();) {
+    const size_t end = key.out.find('\n', at);
+    const std::string line = key.out.substr(at, end - at);
+    at = end + 1;
+    if (line.find("题目") == 0) {
+      answers += "第" + std::to_string(answers.empty() ? 1 : 2) + "题\n";
+    } else if (line.find('(') != std::string::npos ||
+               line == "最短剩余时间优先：") {
+      answers += line + "\n";
+    }
+  }
+  const ProgramRun right = checked(
+      {"-e", "utf8", "-r", "9", "--cycles=2", "-d", "srtf"}, answers, "");
+  EXPECT_EQ(right.exitStatus, 0) << answers << right.out << right.err;
+  // Only the totals say "对 R/T"; every section is all right.
+  for (size_t at = 0; (at = right.out.find("：对 ", at)) != std::string::npos;
+       ++at) {
+    EXPECT_EQ(right.out.compare(at - 6, 6, "总计"), 0) << right.out;
+  }
+
+  const ProgramRun json = checked({"-j", "-d", "fcfs,rrq,hrrn"},
+                                  "fcfs\nA 3\nB 9\nC 13\nD 18\nE 20\n"
+                                  "rrq\nA 4 4 1.33\nB 17\nC 17\nD 19\nE 15\n"
+                                  "平均 11 2.7\n",
+                                  TYPICAL);
+  EXPECT_EQ(json.exitStatus, 3);
+  EXPECT_EQ(
+      json.out,
+      "{\"cycle\":1,\"right\":8,\"total\":15,\"sections\":["
+      "{\"discipline\":\"fcfs\",\"title\":\"先来先服务\",\"right\":5,"
+      "\"total\":5,\"wrong\":[],\"missing\":[],\"from\":null},"
+      "{\"discipline\":\"rrq\",\"title\":\"标准时间片轮转\",\"right\":3,"
+      "\"total\":5,\"wrong\":[{\"process\":1,\"field\":\"finish\","
+      "\"expected\":18,\"answered\":17},{\"process\":3,\"field\":\"finish\","
+      "\"expected\":20,\"answered\":19},{\"process\":null,\"field\":"
+      "\"turnaround\",\"expected\":10.80,\"answered\":11},{\"process\":null,"
+      "\"field\":\"weighted\",\"expected\":2.71,\"answered\":2.7}],"
+      "\"missing\":[],\"from\":{\"kind\":\"run\",\"time\":17,\"ready\":"
+      "{\"queue\":[1,3]},\"process\":1,\"length\":1,\"outcome\":\"finish\","
+      "\"remaining\":0}},"
+      "{\"discipline\":\"hrrn\",\"title\":\"高响应比优先\",\"right\":0,"
+      "\"total\":5,\"wrong\":[],\"missing\":[0,1,2,4,3],\"from\":null}]}\n");
+
+  const ProgramRun unreadable =
+      runProgram({"-e", "utf8", "--check=/nonexistent/answers.txt"}, TYPICAL);
+  EXPECT_EQ(unreadable.out, "");
+  EXPECT_EQ(unreadable.err,
+            "无法读取答案文件“/nonexistent/answers.txt”：No such file or "
+            "directory\n");
+  EXPECT_EQ(unreadable.exitStatus, 1);
+}
+
+// Where a planted wrong finish makes the marking point: the last line of
+// the section's trace that starts at or before the earlier of the two
+// finishes, read from the trace the program prints with -x.
+TEST(Practice, FromHereIsTheTraceLineWhereTheSchedulesPart) {
+  Rng rng{2829};
+  for (int round = 0; round < 60; ++round) {
+    const int n = rng.in(1, 8);
+    const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
+    const std::string name(d.name);
+    std::string input = std::to_string(n) + "\n";
+    for (int i = 0; i < n; ++i) {
+      input +=
+          std::string(1, static_cast<char>('A' + i)) + " " +
+          std::to_string(rng.in(0, 12)) + " " + std::to_string(rng.in(0, 6)) +
+          (d.usesPriority ? " " + std::to_string(rng.in(1, 4)) : "") + "\n";
+    }
+    SCOPED_TRACE(name + "\n" + input);
+    const ProgramRun traced =
+        runProgram({"-e", "utf8", "-x", "-d", name}, input);
+    ASSERT_EQ(traced.exitStatus, 0);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < traced.out.size();) {
+      const size_t end = traced.out.find('\n', at);
+      lines.push_back(traced.out.substr(at, end - at));
+      at = end + 1;
+    }
+    // The result lines just before 调度过程： and the trace.
+    const size_t traceStart =
+        std::find(lines.begin(), lines.end(), "调度过程：") - lines.begin();
+    ASSERT_LT(traceStart, lines.size());
+    const size_t victim = traceStart - static_cast<size_t>(rng.in(1, n));
+    const std::string& result = lines[victim];
+    const std::string victimName = result.substr(0, result.find(' '));
+    const int64_t finish = std::stoll(result.substr(result.find(',') + 1));
+    const int64_t answered = finish + (rng.chance(50) ? 1 : -1) * rng.in(1, 5);
+    const int64_t parting = std::min(finish, answered);
+    std::string expected;
+    for (size_t i = traceStart + 1; i < lines.size(); ++i) {
+      // "时刻 T：" or "时刻 T 至 T2："
+      const std::string& l = lines[i];
+      if (l.rfind("时刻", 0) != 0) break;  // the trace ends
+      const size_t t = l.find(' ') + 1;
+      if (std::stoll(l.substr(t)) <= parting) expected = l;
+    }
+    const ProgramRun marked = checked(
+        {"-e", "utf8", "--quiet", "-d", name},
+        name + "\n" + victimName + " " + std::to_string(answered) + "\n",
+        input);
+    const std::string from = "  从这里对照：";
+    const size_t at = marked.out.find(from);
+    if (expected.empty()) {
+      EXPECT_EQ(at, std::string::npos) << marked.out;
+    } else {
+      ASSERT_NE(at, std::string::npos) << marked.out;
+      EXPECT_EQ(marked.out.substr(at + from.size(),
+                                  marked.out.find('\n', at) - at - from.size()),
+                expected);
+    }
   }
 }

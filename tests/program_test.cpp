@@ -357,6 +357,24 @@ std::string refused(TextId plain, bool hint,
 
 }  // namespace
 
+// From a pipe too, what a message shows of the input is one line of text:
+// every control byte written out, after the cut.
+TEST(Program, ControlBytesInTheInputAreWrittenOut) {
+  const Case cases[] = {
+      {"ESC in a count", "\x1b[2J\n", COUNT + COUNT, badCount("\\x1B[2J"), 1},
+      {"NUL and BEL in an arrival",
+       "1\nA \x07" + std::string(1, '\0') + "x 1\n1 X 5 2\n",
+       COUNT + LIST + COUNT + LIST + X_5_2_REPORT + COUNT,
+       badArrival(1, "\\x07\\x00x"), 1},
+      {"DEL in a name with a negative service", "1\nA\x7f 0 -1\n",
+       COUNT + LIST + COUNT, negativeService(1, "A\\x7F", -1), 1},
+      {"the cut before the escapes",
+       "1\nA 0 " + std::string(31, '9') + "\x01\x01\n", COUNT + LIST + COUNT,
+       badService(1, std::string(31, '9') + "\\x01" + gbk(ELLIPSIS)), 1},
+  };
+  for (const Case& c : cases) expectRun(c);
+}
+
 // Each token at the count and at each field: the message it gets, the rest
 // of its line dropped (the next line is a cycle of its own), status 1.
 TEST(Program, TokensAtTheCountAndAtEachField) {
@@ -910,11 +928,11 @@ TEST(Program, OperandsAreHeldOnceBeyondArgv) {
   std::printf(
       "peak with one operand %ld KiB, with 9,000 %ld KiB (argv %ld KiB)\n", one,
       all, argvKiB);
-  // Beyond the argv itself, a view of each operand is all the program adds.
-  // The sanitizers' allocator pads every block, so only the plain build's
-  // figures are held to the bounds.
+  // Beyond the argv itself, a view of each operand is all the program adds
+  // (twice that under the sanitizers' allocator, which pads every block); a
+  // copy of each would add 5 MiB.
+  EXPECT_LE(all - one - argvKiB, SANITIZED ? 2048 : 1024);
   if (!SANITIZED) {
-    EXPECT_LE(all - one - argvKiB, 1024);
     EXPECT_LE(all - argvKiB, 16 * 1024);
   }
 }

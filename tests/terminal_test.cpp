@@ -499,6 +499,9 @@ TEST_F(Utf8Terminal, QuietAsksNothing) {
 // encoding.
 TEST_F(Utf8Terminal, NoControlByteTypedIsEchoedBack) {
   const std::string x31(31, 'x');
+  // The refusal of a discipline up to the list of those there are ("@").
+  const std::string unknownName =
+      utf8Message(UNKNOWN_DISCIPLINE, {"\\x1B[2J", "@"});
   struct Case {
     const char* name;
     const char* locale;
@@ -514,6 +517,8 @@ TEST_F(Utf8Terminal, NoControlByteTypedIsEchoedBack) {
       {"UTF-8: a character across the cut", UTF8, nullptr, "1\n",
        "A 0 " + x31 + "\xe4\xb8\xad\n",
        badServiceLine(1, x31 + FIXED_TEXTS[ELLIPSIS].utf8)},
+      {"an option's value", UTF8, "-dfcfs,\x1b[2J", "", "",
+       unknownName.substr(0, unknownName.find('@'))},
       {"a file operand", UTF8, "no\x1b]0;such", "", "",
        utf8Message(INPUT_FILE_UNREADABLE, {"no\\x1B]0;such", ""})},
       {"GBK: a pair across the cut", "zh_CN.GBK", nullptr, "1\n",

@@ -1,0 +1,625 @@
+#include "explain/marking.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+
+#include "core/fixed_texts.h"
+#include "core/line_writers.h"
+#include "core/process_record.h"
+#include "core/run_log.h"
+#include "core/token_reader.h"
+#include "explain/from_here.h"
+#include "explain/json_report.h"
+#include "explain/statistics.h"
+#include "sched/disciplines.h"
+
+namespace {
+void indexByCycle(AnswerSheet& sheet);
+}  // namespace
+
+bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
+                     std::string& reason) {
+  std::FILE* const f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::string bytes;
+  char buffer[65536];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    bytes.append(buffer, got);
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) {
+    reason = std::strerror(error);
+    return false;
+  }
+  // A byte-order mark, which editors on Windows put before UTF-8.
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  sheet.lines.clear();
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    sheet.lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  indexByCycle(sheet);
+  return true;
+}
+
+bool roundedAnswer(std::string_view answer, std::string& rounded) {
+  bool negative = false;
+  if (!answer.empty() && answer[0] == '-') {
+    negative = true;
+    answer.remove_prefix(1);
+  }
+  const size_t point = answer.find('.');
+  std::string_view whole = answer.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos
+                                  ? std::string_view()
+                                  : answer.substr(point + 1);
+  if (whole.empty() || (point != std::string_view::npos && fraction.empty())) {
+    return false;
+  }
+  for (std::string_view part : {whole, fraction}) {
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+    }
+  }
+  // The hundredths as decimal digits, one carried in from the thousandths.
+  std::string digits(whole);
+  digits += fraction.size() > 0 ? fraction[0] : '0';
+  digits += fraction.size() > 1 ? fraction[1] : '0';
+  if (fraction.size() > 2 && fraction[2] >= '5') {
+    size_t at = digits.size();
+    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+    if (at == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[at - 1];
+    }
+  }
+  const size_t leading =
+      std::min(digits.find_first_not_of('0'), digits.size() - 3);
+  digits.erase(0, leading);
+  const bool zero = digits.find_first_not_of("0") == std::string::npos;
+  rounded = (negative && !zero ? "-" : "") +
+            digits.substr(0, digits.size() - 2) + "." +
+            digits.substr(digits.size() - 2);
+  return true;
+}
+
+namespace {
+
+// Where a section's result lines go while it is run for its marking.
+class Discard : public std::streambuf {
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::string_view gbkText(TextId id) { return FIXED_TEXTS[id].gbk; }
+std::string_view utf8Text(TextId id) { return FIXED_TEXTS[id].utf8; }
+
+// A fixed text as written in either encoding.
+bool isText(std::string_view written, std::string_view gbk,
+            std::string_view utf8) {
+  return written == gbk || written == utf8;
+}
+
+// A name as written, against a process's: the same bytes, or the same once
+// one of them is read from GBK into UTF-8.
+bool sameName(std::string_view written, std::string_view name) {
+  return written == name || nameAsUtf8(written) == name ||
+         nameAsUtf8(name) == written;
+}
+
+// A title with its colon, ASCII or full-width in either encoding, taken off.
+std::string_view withoutColon(std::string_view t) {
+  if (!t.empty() && t.back() == ':') return t.substr(0, t.size() - 1);
+  constexpr std::string_view UTF8_COLON = "\xEF\xBC\x9A";
+  if (t.size() >= 3 && t.substr(t.size() - 3) == UTF8_COLON) {
+    return t.substr(0, t.size() - 3);
+  }
+  // In GBK only where a character starts: the pairs are read from the
+  // start, so that a trail byte is never taken for a lead.
+  size_t last = 0;
+  for (size_t at = 0; at < t.size();) {
+    last = at;
+    at +=
+        static_cast<unsigned char>(t[at]) >= 0x81 && at + 1 < t.size() ? 2 : 1;
+  }
+  if (t.size() >= 2 && last == t.size() - 2 && t.substr(last) == "\xA3\xBA") {
+    return t.substr(0, last);
+  }
+  return t;
+}
+
+std::vector<std::string_view> tokensOf(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (;;) {
+    p = tokenReading::pastSpace(p, end);
+    if (p == end) return tokens;
+    const char* const start = p;
+    while (p != end && !tokenReading::isSpaceByte(*p)) ++p;
+    tokens.emplace_back(start, static_cast<size_t>(p - start));
+  }
+}
+
+// A whole number, "-" allowed before it, of at most 18 digits.
+bool wholeNumber(std::string_view text, int64_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 18) return false;
+  int64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  value = negative ? -number : number;
+  return true;
+}
+
+// "(ARRIVAL,FINISH)" as the report writes it; the finish's text.
+bool resultPair(std::string_view text, std::string_view& finish) {
+  if (text.size() < 5 || text.front() != '(' || text.back() != ')') {
+    return false;
+  }
+  const std::string_view inside = text.substr(1, text.size() - 2);
+  const size_t comma = inside.find(',');
+  int64_t number = 0;
+  if (comma == std::string_view::npos ||
+      !wholeNumber(inside.substr(0, comma), number)) {
+    return false;
+  }
+  finish = inside.substr(comma + 1);
+  return true;
+}
+
+// The number K of a line "第K题", as the marking writes a cycle's first
+// line, or 0.
+int32_t cycleMarker(const std::vector<std::string_view>& tokens) {
+  if (tokens.size() != 1) return 0;
+  std::string_view t = tokens[0];
+  for (bool utf8 : {false, true}) {
+    const std::string_view text =
+        utf8 ? utf8Text(MARK_CYCLE) : gbkText(MARK_CYCLE);
+    const size_t slot = text.find("%0");
+    const std::string_view head = text.substr(0, slot);
+    const std::string_view tail = text.substr(slot + 2);
+    if (t.size() <= head.size() + tail.size() ||
+        t.substr(0, head.size()) != head ||
+        t.substr(t.size() - tail.size()) != tail) {
+      continue;
+    }
+    const std::string_view digits =
+        t.substr(head.size(), t.size() - head.size() - tail.size());
+    int64_t k = 0;
+    if (digits.size() <= 9 && digits[0] != '-' && wholeNumber(digits, k) &&
+        k >= 1) {
+      return static_cast<int32_t>(k);
+    }
+  }
+  return 0;
+}
+
+// A figure answered: its text and, for the decimals, its rounding.
+struct Answered {
+  bool given = false;
+  std::string text;
+  int64_t whole = 0;
+  std::string rounded;
+};
+
+struct ProcessAnswer {
+  bool given = false;
+  Answered finish;
+  Answered turnaround;
+  Answered weighted;
+};
+
+struct SectionAnswers {
+  bool answered = false;
+  std::vector<ProcessAnswer> bySlot;
+  Answered meanTurnaround;
+  Answered meanWeighted;
+};
+
+// A decimal answer, or "-" where the table has no ratio.
+bool decimalAnswer(std::string_view text, Answered& answer) {
+  answer.given = true;
+  answer.text = std::string(text);
+  if (text == "-") {
+    answer.rounded = "-";
+    return true;
+  }
+  return roundedAnswer(text, answer.rounded);
+}
+
+bool wholeAnswer(std::string_view text, Answered& answer) {
+  answer.given = true;
+  answer.text = std::string(text);
+  return wholeNumber(text, answer.whole);
+}
+
+// Reads the sheet's lines for one cycle into answers per section of the run;
+// says each problem, and returns whether there was one.
+class SheetReader {
+ public:
+  SheetReader(const SectionList& sections, std::vector<SectionAnswers>& answers)
+      : sections_(sections), answers_(answers) {}
+
+  void line(int64_t number, std::string_view text) {
+    const std::vector<std::string_view> tokens = tokensOf(text);
+    if (tokens.empty() || tokens[0][0] == '#') return;
+    number_ = number;
+    text_ = text;
+    if (tokens.size() == 1 ||
+        (tokens.size() == 2 &&
+         (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
+      section(tokens.size() == 1 ? withoutColon(tokens[0]) : tokens[0]);
+    } else if (current_ == NO_SECTION) {
+      unreadable();
+    } else if (current_ == REFUSED_SECTION) {
+      // Said once, at its title.
+    } else if (tokens.size() == 3 &&
+               isText(tokens[0], gbkText(STATISTICS_MEANS),
+                      utf8Text(STATISTICS_MEANS))) {
+      SectionAnswers& s = answers_[static_cast<size_t>(current_)];
+      if (!decimalAnswer(tokens[1], s.meanTurnaround) ||
+          !decimalAnswer(tokens[2], s.meanWeighted)) {
+        s.meanTurnaround = s.meanWeighted = Answered();
+        unreadable();
+      }
+    } else if (tokens.size() == 2 || tokens.size() == 4) {
+      process(tokens);
+    } else {
+      unreadable();
+    }
+  }
+
+  bool problems() const { return problems_; }
+
+ private:
+  void problem(TextId message, std::initializer_list<LinePart> slots) {
+    problems_ = true;
+    printErrorMessage(message, slots);
+  }
+
+  void unreadable() { problem(ANSWER_UNREADABLE, {number_, shown(text_)}); }
+
+  // Whether `title` names section `s`: by the discipline's name or title,
+  // which fit every section of the discipline, or by its title with the
+  // parameters it ran with.
+  bool names(std::string_view title, int32_t s) const {
+    const DisciplineEntry& d = DISCIPLINES[sections_.rows[s]];
+    if (title == d.name || isText(title, gbkText(d.title), utf8Text(d.title))) {
+      return true;
+    }
+    const std::string parameters = sectionParameters(sections_, s);
+    if (parameters.empty()) return false;
+    const LinePart name = d.title;
+    return title == filledText(TITLED, false, {name, parameters}) ||
+           title == filledText(TITLED, true, {name, parameters});
+  }
+
+  void section(std::string_view title) {
+    int32_t found = -1;
+    int32_t matches = 0;
+    for (int32_t s = 0; s < sections_.count; ++s) {
+      if (names(title, s)) {
+        found = s;
+        ++matches;
+      }
+    }
+    if (matches == 0) {
+      problem(ANSWER_NO_SECTION, {number_, shown(title)});
+    } else if (matches > 1) {
+      problem(ANSWER_AMBIGUOUS, {number_, shown(title)});
+    }
+    // A refused title leaves its lines without a section, so that they are
+    // not marked against another.
+    current_ = matches == 1 ? found : REFUSED_SECTION;
+    if (current_ >= 0) answers_[static_cast<size_t>(current_)].answered = true;
+  }
+
+  void process(const std::vector<std::string_view>& tokens) {
+    ProcessAnswer a;
+    a.given = true;
+    bool readable = false;
+    if (tokens.size() == 2) {
+      std::string_view finish = tokens[1];
+      readable =
+          (!finish.empty() && finish[0] == '(' ? resultPair(finish, finish)
+                                               : true) &&
+          wholeAnswer(finish, a.finish);
+    } else {
+      readable = wholeAnswer(tokens[1], a.finish) &&
+                 wholeAnswer(tokens[2], a.turnaround) &&
+                 decimalAnswer(tokens[3], a.weighted);
+    }
+    if (!readable) {
+      unreadable();
+      return;
+    }
+    int32_t slot = -1;
+    for (int32_t i = 0; i < processCount && slot < 0; ++i) {
+      if (sameName(tokens[0], inputTable[i].name.view())) slot = i;
+    }
+    if (slot < 0) {
+      problem(ANSWER_NO_PROCESS, {number_, shown(tokens[0])});
+      return;
+    }
+    ProcessAnswer& kept = answers_[static_cast<size_t>(current_)]
+                              .bySlot[static_cast<size_t>(slot)];
+    if (kept.given) {
+      problem(ANSWER_DUPLICATE, {number_, shown(tokens[0])});
+      return;
+    }
+    kept = a;
+  }
+
+  const SectionList& sections_;
+  std::vector<SectionAnswers>& answers_;
+  static constexpr int32_t NO_SECTION = -1;       // before any title
+  static constexpr int32_t REFUSED_SECTION = -2;  // under a refused one
+  int32_t current_ = NO_SECTION;
+  int64_t number_ = 0;
+  std::string_view text_;
+  bool problems_ = false;
+};
+
+// Lines before any 第K题 are the first cycle's.
+void indexByCycle(AnswerSheet& sheet) {
+  sheet.linesOfCycle.clear();
+  int32_t cycle = 1;
+  for (size_t i = 0; i < sheet.lines.size(); ++i) {
+    const int32_t marker = cycleMarker(tokensOf(sheet.lines[i]));
+    if (marker > 0) {
+      cycle = marker;
+    } else {
+      sheet.linesOfCycle[cycle].push_back(i);
+    }
+  }
+}
+
+enum class Field { finish, turnaround, weighted };
+
+constexpr const char* FIELD_NAMES[] = {"finish", "turnaround", "weighted"};
+
+struct WrongField {
+  int32_t slot;  // -1 for a mean
+  Field field;
+  std::string expected;
+  std::string answered;
+};
+
+struct SectionMark {
+  int32_t section = 0;  // its place in the run
+  bool answered = false;
+  int32_t right = 0;
+  int32_t total = 0;
+  std::vector<WrongField> wrong;
+  std::vector<int32_t> missing;
+  FromHere from;
+};
+
+// Marks section `s` just run, from its run log.
+SectionMark markSection(const SectionList& sections, int32_t s,
+                        const SectionAnswers& answers,
+                        std::vector<ProcessStatistics>& stats) {
+  computeStatistics(stats);
+  SectionMark mark;
+  mark.section = s;
+  mark.answered = answers.answered;
+  mark.total = processCount;
+  int64_t parting = INT64_MAX;  // where the wrong schedule first parts
+  for (const ProcessStatistics& p : stats) {
+    const ProcessAnswer& a = answers.bySlot[static_cast<size_t>(p.slot)];
+    if (!a.given) {
+      mark.missing.push_back(p.slot);
+      continue;
+    }
+    const int64_t finish = finishOf(p.slot);
+    const size_t before = mark.wrong.size();
+    if (a.finish.given && a.finish.whole != finish) {
+      mark.wrong.push_back(
+          {p.slot, Field::finish, std::to_string(finish), a.finish.text});
+      parting = std::min({parting, finish, a.finish.whole});
+    }
+    if (a.turnaround.given && a.turnaround.whole != p.turnaround) {
+      mark.wrong.push_back({p.slot, Field::turnaround,
+                            std::to_string(p.turnaround), a.turnaround.text});
+    }
+    const std::string ratio =
+        p.weighted ? twoDecimals(p.weightedTurnaround) : std::string("-");
+    if (a.weighted.given && a.weighted.rounded != ratio) {
+      mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
+    }
+    if (mark.wrong.size() == before) ++mark.right;
+  }
+  std::string figures[MEAN_COUNT];
+  meanFigures(meansOf(stats), figures);
+  if (answers.meanTurnaround.given &&
+      answers.meanTurnaround.rounded != figures[0]) {
+    mark.wrong.push_back(
+        {-1, Field::turnaround, figures[0], answers.meanTurnaround.text});
+  }
+  if (answers.meanWeighted.given &&
+      answers.meanWeighted.rounded != figures[1]) {
+    mark.wrong.push_back(
+        {-1, Field::weighted, figures[1], answers.meanWeighted.text});
+  }
+  if (parting != INT64_MAX) {
+    mark.from = fromHere(sections.rows[s], parting, currentConsole().utf8Out);
+  }
+  return mark;
+}
+
+bool allRight(const SectionMark& m) {
+  return m.answered && m.wrong.empty() && m.missing.empty();
+}
+
+// The messages of a wrong field, by field, for a process and for a mean.
+constexpr TextId WRONG_FIELD[] = {MARK_FINISH, MARK_TURNAROUND, MARK_WEIGHTED};
+constexpr TextId WRONG_MEAN[] = {MARK_FINISH, MARK_MEAN_TURNAROUND,
+                                 MARK_MEAN_WEIGHTED};
+
+void printSectionMark(const SectionList& sections, const SectionMark& m) {
+  const std::string parameters = sectionParameters(sections, m.section);
+  const LinePart title =
+      titled(DISCIPLINES[sections.rows[m.section]].title, parameters);
+  if (!m.answered) {
+    printMessage(MARK_UNANSWERED, {title});
+    return;
+  }
+  if (allRight(m)) {
+    printMessage(MARK_ALL_RIGHT, {title, m.right, m.total});
+    return;
+  }
+  printMessage(MARK_SOME_RIGHT, {title, m.right, m.total});
+  for (const WrongField& w : m.wrong) {
+    const int field = static_cast<int>(w.field);
+    if (w.slot < 0) {
+      printMessage(WRONG_MEAN[field], {w.expected, shown(w.answered)});
+    } else {
+      printMessage(WRONG_FIELD[field], {shown(inputTable[w.slot].name.view()),
+                                        w.expected, shown(w.answered)});
+    }
+  }
+  for (int32_t slot : m.missing) {
+    printMessage(MARK_MISSING, {shown(inputTable[slot].name.view())});
+  }
+  if (m.from.found) printMessage(MARK_FROM_HERE, {m.from.text});
+}
+
+// A figure as JSON: a number where it is written as one, else a string.
+void appendJsonFigure(std::string& out, const std::string& figure) {
+  std::string_view digits = figure;
+  if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+  const size_t point = digits.find('.');
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? "0" : digits.substr(point + 1);
+  bool number = !whole.empty() && !fraction.empty() &&
+                (whole.size() == 1 || whole[0] != '0');
+  for (std::string_view part : {whole, fraction}) {
+    for (char c : part) number = number && c >= '0' && c <= '9';
+  }
+  if (number) {
+    out += figure;
+  } else {
+    appendJsonString(out, figure);
+  }
+}
+
+std::string markDocument(int32_t index, const SectionList& sections,
+                         const std::vector<SectionMark>& marks) {
+  int64_t right = 0;
+  int64_t total = 0;
+  for (const SectionMark& m : marks) {
+    right += m.right;
+    total += m.total;
+  }
+  std::string doc = "{\"cycle\":" + std::to_string(index) +
+                    ",\"right\":" + std::to_string(right) +
+                    ",\"total\":" + std::to_string(total) + ",\"sections\":[";
+  for (const SectionMark& m : marks) {
+    if (m.section > 0) doc += ',';
+    doc += "{\"discipline\":";
+    appendJsonString(doc, DISCIPLINES[sections.rows[m.section]].name);
+    doc += ",\"title\":";
+    appendJsonString(doc, sectionTitleUtf8(sections, m.section));
+    doc += ",\"right\":" + std::to_string(m.right) +
+           ",\"total\":" + std::to_string(m.total) + ",\"wrong\":[";
+    for (size_t i = 0; i < m.wrong.size(); ++i) {
+      const WrongField& w = m.wrong[i];
+      if (i > 0) doc += ',';
+      doc += "{\"process\":" +
+             (w.slot < 0 ? std::string("null") : std::to_string(w.slot)) +
+             ",\"field\":\"" + FIELD_NAMES[static_cast<int>(w.field)] +
+             "\",\"expected\":";
+      appendJsonFigure(doc, w.expected);
+      doc += ",\"answered\":";
+      appendJsonFigure(doc, w.answered);
+      doc += '}';
+    }
+    doc += "],\"missing\":[";
+    for (size_t i = 0; i < m.missing.size(); ++i) {
+      if (i > 0) doc += ',';
+      doc += std::to_string(m.missing[i]);
+    }
+    doc += "],\"from\":";
+    doc += m.from.found ? m.from.json : std::string("null");
+    doc += '}';
+  }
+  doc += "]}\n";
+  return doc;
+}
+
+}  // namespace
+
+Verdict markCycle(const AnswerSheet& sheet, int32_t index,
+                  const ExplainOptions& explain, std::ostream& out) {
+  const SectionList& sections = explain.sections;
+  std::vector<SectionAnswers> answers(static_cast<size_t>(sections.count));
+  for (SectionAnswers& a : answers) {
+    a.bySlot.resize(static_cast<size_t>(processCount));
+  }
+  SheetReader reader(sections, answers);
+  const auto lines = sheet.linesOfCycle.find(index);
+  if (lines != sheet.linesOfCycle.end()) {
+    for (size_t i : lines->second) {
+      reader.line(static_cast<int64_t>(i) + 1, sheet.lines[i]);
+    }
+  }
+
+  // The sections run with their result lines kept from the report.
+  static Discard discard;
+  static std::ostream silent(&discard);
+  const ConsoleSetting console = currentConsole();
+  std::vector<SectionMark> marks;
+  std::vector<ProcessStatistics> stats;
+  setConsole(silent, *console.err, console.utf8Out, console.utf8Err);
+  try {
+    runEachSection(sections, RunKept::trains, [&](int32_t s) {
+      marks.push_back(
+          markSection(sections, s, answers[static_cast<size_t>(s)], stats));
+    });
+  } catch (...) {
+    setConsole(*console.out, *console.err, console.utf8Out, console.utf8Err);
+    throw;
+  }
+  setConsole(*console.out, *console.err, console.utf8Out, console.utf8Err);
+
+  bool wrong = false;
+  for (const SectionMark& m : marks) wrong = wrong || !allRight(m);
+  if (explain.json) {
+    const std::string doc = markDocument(index, sections, marks);
+    out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+    out.flush();
+    if (!out) throw StreamFailure{WRITE_FAILED};
+  } else {
+    printMessage(MARK_CYCLE, {index});
+    int64_t right = 0;
+    int64_t total = 0;
+    for (const SectionMark& m : marks) {
+      printSectionMark(sections, m);
+      right += m.right;
+      total += m.total;
+    }
+    printMessage(MARK_TOTAL, {right, total});
+  }
+  if (reader.problems()) return Verdict::fileProblem;
+  return wrong ? Verdict::wrong : Verdict::right;
+}
