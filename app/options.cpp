@@ -141,12 +141,13 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   const bool utf8Out = document ? options.encoding != Encoding::gbk
                                 : wantsUtf8(options.encoding, console.utf8Out);
   const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
+  // The writers are this call's, and what they were comes back after it.
+  const ConsoleScope scope(out, err, utf8Out, utf8Err);
   if (options.encoding == Encoding::automatic) {
     setConsoleTextWriters(document ? nullptr : console.textOut,
                           console.textErr);
   }
   if (options.refusal != Refusal::none || options.help || options.version) {
-    setConsole(out, err, utf8Out, utf8Err);
     return printOnly(options);
   }
   std::istream files(options.files.empty() ? in.rdbuf()

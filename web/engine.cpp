@@ -91,20 +91,15 @@ std::vector<std::string> linesOf(const std::string& text) {
 // it is done, so that no writer is left pointing at a stream gone.
 class OwnConsole {
  public:
-  OwnConsole() : before_(currentConsole()) {
-    setConsole(out_, err_, true, true);
-  }
-  ~OwnConsole() {
-    setConsole(*before_.out, *before_.err, before_.utf8Out, before_.utf8Err);
-  }
+  OwnConsole() : scope_(out_, err_, true, true) {}
   OwnConsole(const OwnConsole&) = delete;
   OwnConsole& operator=(const OwnConsole&) = delete;
   std::vector<std::string> errorLines() const { return linesOf(err_.str()); }
 
  private:
-  ConsoleSetting before_;
   std::ostringstream out_;
   std::ostringstream err_;
+  const ConsoleScope scope_;  // after the streams it points at, gone before
 };
 
 struct Run {
