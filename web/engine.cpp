@@ -25,6 +25,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"noProcess", PAGE_NO_PROCESS}, {"noDiscipline", PAGE_NO_DISCIPLINE},
     {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
+    {"linkTooLong", PAGE_LINK_TOO_LONG},
 };
 
 // The headings of the page's tables: a section's results (as its statistics

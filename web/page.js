@@ -6,6 +6,8 @@ import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, tr
   from '#engine';
 import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
 import { html, replaceWithHtml, setHtml, trusted } from '#html';
+import { ANSWER_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
+  sentFields, stateOfFragment } from '#practice';
 
 const TYPICAL_ROWS = [
   ['A', '0', '3'], ['B', '2', '6'], ['C', '4', '4'], ['D', '6', '5'], ['E', '8', '2'],
@@ -21,6 +23,11 @@ const state = {
   input: null,
   lastUpdateMs: 0,
   updates: 0,
+  // Practice: each section's answers as typed, its marking and whether it
+  // is revealed, by the section's place; all dropped at the next exercise.
+  answers: {},
+  marks: {},
+  revealed: new Set(),
 };
 
 const $ = (id) => document.getElementById(id);
@@ -241,9 +248,11 @@ ${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${
   const means = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td><td></td>${priority ? html`<td></td>` : ''}<td></td><td></td>
 ${cell(plain(figures.means[0]), numberText(m.turnaround))}${cell(plain(figures.means[1]), numberText(m.weighted))}
 ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.means[3]), numberText(m.response))}</tr>`;
-  return html`<section class="discipline" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
+  const shownAs = [state.revealed.has(index) ? 'revealed' : '', state.marks[index] ? 'checked' : ''].join(' ');
+  return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
-<div class="table-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，${state.inputOrder ? '按输入顺序' : '按完成顺序'}</caption>
+${state.practice ? answerTable(doc, section, index) : ''}
+<div class="table-wrap results-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，${state.inputOrder ? '按输入顺序' : '按完成顺序'}</caption>
 <thead><tr>${headings.map(sortableHeading)}</tr></thead>
 <tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
 <figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
@@ -251,6 +260,108 @@ ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.mean
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">下载 PNG</button>
 </figcaption></figure>
 <details class="trace" data-section="${index}"><summary>调度过程</summary><div class="trace-body"></div></details></section>`;
+}
+
+// A section's answer table: per process, in the table's order, its finish,
+// turnaround and weighted turnaround, then the first two means; with each
+// cell's verdict once checked.
+function answerTable(doc, section, index) {
+  const h = state.texts.headings.results;
+  const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
+  const marks = state.marks[index];
+  const verdictCell = (verdict, input) => {
+    const v = verdict === undefined ? '' : verdict === 'right' ? 'right' : 'wrong';
+    return html`<td class="${v}">${input}<span class="verdict" aria-hidden="${v === '' ? 'true' : 'false'}">${v === '' ? '' : v === 'right' ? '✓' : '✗'}</span></td>`;
+  };
+  const box = (i, k, label) => html`<input data-process="${i}" data-field="${k}" type="text" inputmode="decimal"
+ autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
+  const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
+    verdictCell(marks?.cells[i][k], box(i, k, `${p.shown}的${h[4 + k]}`)))}</tr>`);
+  const means = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
+    verdictCell(marks?.means[k], box(null, k, `${state.texts.messages.mean}${h[5 + k]}`)))}<td></td></tr>`;
+  const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
+  return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
+<caption class="visually-hidden">${section.title}的作答</caption>
+<thead><tr><th scope="col">${h[0]}</th>${[4, 5, 6].map((k) => html`<th scope="col">${h[k]}</th>`)}</tr></thead>
+<tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
+<div class="buttons"><button type="button" class="check">检查</button><button type="button" class="reveal">显示答案</button>
+<span class="check-count" role="status">${count}</span></div></div>`;
+}
+
+// The answers typed into a section's table, kept for its redraws.
+function keepAnswer(input) {
+  const box = input.closest('.answers');
+  if (!box) return;
+  const index = Number(box.dataset.section);
+  const typed = state.answers[index] ??= { fields: [], means: ['', ''] };
+  const k = Number(input.dataset.field);
+  if (input.dataset.process === '') {
+    typed.means[k] = input.value;
+  } else {
+    const i = Number(input.dataset.process);
+    (typed.fields[i] ??= ['', '', ''])[k] = input.value;
+  }
+}
+
+// Where the marking's `from` entry stands in the section's trace.
+function traceStepOf(index, from) {
+  const entries = traceEntries(index);
+  const text = JSON.stringify(from);
+  const same = entries.findIndex((e) => JSON.stringify(e) === text);
+  if (same >= 0) return same;
+  let k = 0;
+  entries.forEach((e, j) => { if (e.time <= from.time) k = j; });
+  return k;
+}
+
+// The section's answers marked by the engine, each cell shown right or
+// wrong, and the trace opened at the line to compare from.
+function checkSection(index) {
+  if (!state.input || !state.answer) return;
+  const doc = state.answer.documents[0];
+  const section = doc.sections[index];
+  const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
+  const answers = doc.processes.map((p, i) => typed.fields[i] ?? ['', '', '']);
+  const twice = doc.sections.filter((s) => s.discipline === section.discipline).length > 1;
+  const lines = answerLines(twice ? section.title : section.discipline, doc.processes.map((p) => p.name),
+    answers, typed.means, state.texts.messages.mean);
+  let marking;
+  try {
+    marking = ask('check', [], [state.input.text, `${lines.join('\n')}\n`, ...state.input.args]);
+  } catch {
+    showUnder(null, $('other-message'), message('failed'));
+    return;
+  }
+  const marked = marking.documents[0]?.sections[index];
+  if (!marked) {
+    for (const m of marking.messages) showUnder(null, $('other-message'), m);
+    return;
+  }
+  const verdicts = cellVerdicts(marked, sentFields(answers, typed.means), doc.processes.length);
+  const all = [...verdicts.cells.flat(), ...verdicts.means];
+  verdicts.right = all.filter((v) => v === 'right').length;
+  verdicts.wrong = all.length - verdicts.right;
+  state.marks[index] = verdicts;
+  const placed = $('sections').querySelector(`section.discipline[data-discipline="${section.discipline}"] .answers[data-section="${index}"]`);
+  const element = placed?.closest('section.discipline');
+  if (!element) return;
+  element.classList.add('checked');
+  const template = document.createElement('template');
+  setHtml(template, answerTable(doc, section, index));
+  placed.replaceWith(template.content.firstElementChild);
+  element.querySelector('.answers button.check').focus();
+  if (marked.from) {
+    const details = element.querySelector('details.trace');
+    details.open = true;
+    openTrace(details);
+    selectStep(details, traceStepOf(index, marked.from), false);
+  }
+}
+
+function revealSection(index) {
+  state.revealed.add(index);
+  const element = $('sections').querySelector(`.answers[data-section="${index}"]`)?.closest('section.discipline');
+  element?.classList.add('revealed');
 }
 
 // The trace ----------------------------------------------------------------
@@ -534,6 +645,7 @@ function update() {
   void document.body.offsetHeight;
   state.lastUpdateMs = performance.now() - started;
   state.updates += 1;
+  keepLink();
 }
 
 let pending = 0;
@@ -562,6 +674,138 @@ function paste(text) {
   status.textContent = read.rows.length > 0 ? message('pasted', read.rows.length) : '';
   if (read.rows.length > 0) setRows(read.rows);
   return read.rows.length > 0;
+}
+
+// Practice and the link --------------------------------------------------------
+
+function practiceSettings() {
+  return { seed: $('seed').value, n: $('count').value, A: $('max-arrival').value, S: $('max-service').value,
+    P: $('max-priority').value };
+}
+
+function setPracticeSettings(p) {
+  $('seed').value = p.seed;
+  $('count').value = p.n;
+  $('max-arrival').value = p.A;
+  $('max-service').value = p.S;
+  $('max-priority').value = p.P;
+}
+
+function setPractice(on) {
+  state.practice = on;
+  $('practice-mode').checked = on;
+  document.body.classList.toggle('practice', on);
+  for (const input of $('process-table').querySelectorAll('input')) input.readOnly = on;
+  for (const id of ['add-row', 'typical']) $(id).disabled = on;
+  $('paste-box').hidden = on;
+  for (const b of $('process-table').querySelectorAll('.remove')) b.disabled = on;
+}
+
+// The engine's exercise for the settings fills the table, read-only; every
+// answer and marking of the last one is dropped.
+function drawExercise() {
+  const box = $('practice-message');
+  box.hidden = true;
+  box.textContent = '';
+  let answer;
+  try {
+    answer = ask('run', [], ['', ...exerciseArguments(practiceSettings()), ...chosenArguments()]);
+  } catch {
+    box.textContent = message('failed');
+    box.hidden = false;
+    return false;
+  }
+  if (answer.documents.length === 0) {
+    box.textContent = answer.messages.join('\n');
+    box.hidden = false;
+    return false;
+  }
+  const doc = answer.documents[0];
+  setRows(doc.processes.map((p) => [p.name, String(p.arrival), String(p.service), String(p.priority ?? 0)]));
+  state.answers = {};
+  state.marks = {};
+  state.revealed = new Set();
+  setPractice(true);
+  return true;
+}
+
+// The options as the link holds them: each only where it is not the default.
+function linkOptions() {
+  const chosen = chosenNames();
+  const defaults = state.disciplines.filter((d) => d.default).map((d) => d.name);
+  const q = $('quantum').value.trim();
+  const levels = $('levels').value.trim();
+  return {
+    d: chosen.join(',') !== defaults.join(',') ? chosen.join(',') : null,
+    q: q !== DEFAULT_QUANTUM ? q : null,
+    Q: levels !== DEFAULT_LEVELS ? levels : null,
+  };
+}
+
+// The address's fragment follows the page; null when it would be too long,
+// and then the address holds none.
+function linkOfPage() {
+  const s = linkOptions();
+  if (state.practice) s.practice = practiceSettings();
+  else {
+    s.rows = tableRows();
+    s.withPriority = priorityAsked();
+  }
+  const fragment = linkFragment(s);
+  return fragment.length > MOST_LINK_CHARS ? null : fragment;
+}
+
+function keepLink() {
+  const fragment = linkOfPage();
+  state.link = fragment;
+  const status = $('link-status');
+  status.textContent = fragment === null ? message('linkTooLong') : '';
+  status.classList.toggle('refused', fragment === null);
+  const address = `${location.href.replace(/#.*$/, '')}${fragment === null ? '' : `#${fragment}`}`;
+  if (address === location.href) return;
+  try {
+    history.replaceState(null, '', address);
+  } catch {
+    // Where the address cannot be changed the link is still copied.
+  }
+}
+
+async function copyLink() {
+  keepLink();
+  const status = $('link-status');
+  if (state.link === null) return;
+  const link = `${location.href.replace(/#.*$/, '')}#${state.link}`;
+  try {
+    await navigator.clipboard.writeText(link);
+    status.textContent = '已复制。';
+  } catch {
+    const box = document.createElement('textarea');
+    box.value = link;
+    box.className = 'copy-box';
+    box.setAttribute('aria-label', '链接');
+    status.replaceChildren(box);
+    box.select();
+    status.append('请按 Ctrl+C 复制。');
+  }
+}
+
+// The state of the address's fragment, if it holds one: true when it did.
+function openLink() {
+  const s = stateOfFragment(location.hash);
+  if (s === null) return false;
+  if (s.d !== null) {
+    const chosen = new Set(s.d.split(','));
+    for (const d of state.disciplines) $(`d-${d.name}`).checked = chosen.has(d.name);
+  }
+  if (s.q !== null) $('quantum').value = s.q;
+  if (s.Q !== null) $('levels').value = s.Q;
+  if (s.practice) {
+    setPracticeSettings(s.practice);
+    drawExercise();
+  } else {
+    setRows(s.rows);
+  }
+  return true;
 }
 
 // Sorting ---------------------------------------------------------------------
@@ -682,6 +926,28 @@ function start() {
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
   setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
+  $('seed').value = randomSeed();
+  openLink();
+  $('practice-mode').addEventListener('change', () => {
+    if ($('practice-mode').checked) drawExercise();
+    else setPractice(false);
+    update();
+  });
+  $('draw').addEventListener('click', () => { if (drawExercise()) update(); });
+  $('practice').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && e.target.matches('.practice-fields input')) {
+      e.preventDefault();
+      if (drawExercise()) update();
+    }
+  });
+  $('copy-link').addEventListener('click', copyLink);
+  $('sections').addEventListener('input', (e) => { if (e.target.closest('.answers')) keepAnswer(e.target); });
+  $('sections').addEventListener('click', (e) => {
+    const box = e.target.closest('.answers');
+    if (!box) return;
+    if (e.target.closest('button.check')) checkSection(Number(box.dataset.section));
+    if (e.target.closest('button.reveal')) revealSection(Number(box.dataset.section));
+  });
   $('process-table').addEventListener('input', soon);
   $('process-table').addEventListener('click', (e) => {
     const button = e.target.closest('.remove');

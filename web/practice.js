@@ -1,0 +1,135 @@
+// The page's state as a link, and the pieces of a practice round that are
+// not the engine's: the arguments that draw an exercise, the answers typed
+// into a section written as an answer file, and the engine's marking laid
+// onto the cells it judged. No figure or verdict is worked out here.
+
+// A fragment longer than this gives no link: some mail and chat programs
+// cut longer addresses.
+export const MOST_LINK_CHARS = 8000;
+
+export const PRACTICE_DEFAULTS = { n: '5', A: '10', S: '10', P: '5' };
+
+// The fields of a process's answer, in the order of an answer file's line.
+export const ANSWER_FIELDS = ['finish', 'turnaround', 'weighted'];
+
+// A fresh seed: any of 0 to 2^64 - 1, as a decimal string (a Number cannot
+// hold them all).
+export function randomSeed() {
+  const words = new BigUint64Array(1);
+  globalThis.crypto.getRandomValues(words);
+  return words[0].toString();
+}
+
+// The generator's arguments for the practice settings.
+export function exerciseArguments(practice) {
+  return ['-r', practice.seed.trim(), '-n', practice.n.trim(), `--max-arrival=${practice.A.trim()}`,
+    `--max-service=${practice.S.trim()}`, `--max-priority=${practice.P.trim()}`];
+}
+
+// The fragment of a state: {practice: {seed, n, A, S, P}} or {rows: [[name,
+// arrival, service, priority]]}, with {d, q, Q} only where they are not
+// the defaults (null or '' for a default). Search parameters, written out
+// here so that the processes' ':' and ';' stay readable: only a name, and
+// any value, is percent-encoded.
+export function linkFragment(s) {
+  const params = [['v', '1']];
+  if (s.practice) {
+    for (const k of ['seed', 'n', 'A', 'S', 'P']) params.push([k, s.practice[k].trim()]);
+  } else {
+    params.push(['p', s.rows.map((r) => [encoded(r[0]), ...[r[1], r[2], ...(s.withPriority ? [r[3]] : [])]
+      .map((v) => encoded(v.trim()))].join(':')).join(';')]);
+  }
+  for (const k of ['d', 'q', 'Q']) if (s[k]) params.push([k, encoded(s[k]).replace(/%2C/g, ',')]);
+  return params.map(([k, v]) => `${k}=${v}`).join('&');
+}
+
+// A lone surrogate, which has no UTF-8 form, goes into a link as U+FFFD.
+function encoded(text) {
+  return encodeURIComponent(typeof text.toWellFormed === 'function' ? text.toWellFormed() : text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
+}
+
+function decoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    // Cut in a sequence, it stays as it came; the engine judges it.
+    return text;
+  }
+}
+
+// The state of a fragment (with or without its '#'); null when it is none
+// of this page's.
+export function stateOfFragment(fragment) {
+  const params = new Map();
+  for (const pair of fragment.replace(/^#/, '').split('&')) {
+    const at = pair.indexOf('=');
+    if (at > 0) params.set(pair.slice(0, at), pair.slice(at + 1));
+  }
+  if (params.get('v') !== '1') return null;
+  const value = (k) => (params.has(k) ? decoded(params.get(k)) : null);
+  const s = { d: value('d'), q: value('q'), Q: value('Q') };
+  if (params.has('seed')) {
+    s.practice = {};
+    for (const k of ['seed', 'n', 'A', 'S', 'P']) s.practice[k] = value(k) ?? PRACTICE_DEFAULTS[k] ?? '';
+    return s;
+  }
+  if (!params.has('p')) return null;
+  s.rows = params.get('p').split(';').filter((p) => p !== '').map((p) => {
+    const [name, arrival = '', service = '', priority = '0'] = p.split(':').map(decoded);
+    return [name, arrival, service, priority];
+  });
+  return s;
+}
+
+// The answers of one section as answer-file lines: its name (or its title
+// where a name would fit several sections), then per process its name and
+// the fields answered, up to the first one left blank; then the means
+// when both are given. `answers[i]` holds process i's fields, `means` the
+// two means, `meanWord` the means' word as the tables print it.
+export function answerLines(label, names, answers, means, meanWord) {
+  const lines = [label];
+  names.forEach((name, i) => {
+    const given = [];
+    for (const v of answers[i] ?? []) {
+      if (v.trim() === '') break;
+      given.push(v.trim());
+    }
+    // An answer file takes a finish alone or all three.
+    if (given.length === 3 || given.length === 1) lines.push(`${name} ${given.join(' ')}`);
+    else if (given.length === 2) lines.push(`${name} ${given[0]}`);
+  });
+  if (means[0].trim() !== '' && means[1].trim() !== '') lines.push(`${meanWord} ${means[0].trim()} ${means[1].trim()}`);
+  return lines;
+}
+
+// Each cell's verdict from the engine's marking of a section: 'right',
+// 'wrong' or 'blank' (not answered, or not sent), for process i's fields
+// by ANSWER_FIELDS and for the two means.
+export function cellVerdicts(marked, sent, count) {
+  const wrong = new Set(marked.wrong.map((w) => `${w.process}:${w.field}`));
+  const cells = [];
+  for (let i = 0; i < count; ++i) {
+    cells.push(ANSWER_FIELDS.map((f, k) => {
+      if (!sent.fields[i]?.[k]) return 'blank';
+      return wrong.has(`${i}:${f}`) ? 'wrong' : 'right';
+    }));
+  }
+  const means = ['turnaround', 'weighted'].map((f) => {
+    if (!sent.means) return 'blank';
+    return wrong.has(`null:${f}`) ? 'wrong' : 'right';
+  });
+  return { cells, means };
+}
+
+// Which fields of each process answerLines sends: the first, or all three.
+export function sentFields(answers, means) {
+  const fields = answers.map((a) => {
+    const filled = [];
+    for (const v of a) {
+      if (v.trim() === '') break;
+      filled.push(true);
+    }
+    return filled.length === 3 ? [true, true, true] : filled.length > 0 ? [true, false, false] : [false, false, false];
+  });
+  return { fields, means: means[0].trim() !== '' && means[1].trim() !== '' };
+}

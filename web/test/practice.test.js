@@ -1,0 +1,266 @@
+// The page's practice round and its link, in Debian's chromium against the
+// native program: the exercise of a seed is the console's, the cells are
+// marked as the console's --check marks the same answers, and the link
+// brings the same page back.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const pagePath = process.env.SCHED_PAGE ?? resolve(root, 'build-web/sched-compare.html');
+const binary = process.env.SCHED_BINARY ?? resolve(root, 'build/sched-compare');
+const chromium = process.env.SCHED_CHROMIUM ?? '/usr/bin/chromium';
+
+let browser;
+
+function native(args, input = '') {
+  const run = spawnSync(binary, args, { input, encoding: 'utf8', maxBuffer: 1 << 30 });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+async function openPage(width = 1280, fragment = '') {
+  const p = await browser.newPage();
+  await p.setViewport({ width, height: 900 });
+  await p.goto(pathToFileURL(pagePath).href + fragment);
+  await p.waitForFunction(() => window.schedPage && window.schedPage.ready, { timeout: 20000 });
+  return p;
+}
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+function tableOf(p) {
+  return p.evaluate(() => [...document.querySelectorAll('#process-table tbody tr')].map((tr) =>
+    [...tr.querySelectorAll('input')].map((i) => i.value)));
+}
+
+// The practice settings typed in, then 出题.
+async function drawExercise(p, settings) {
+  await p.evaluate((s) => {
+    const box = document.getElementById('practice-mode');
+    if (!box.checked) box.click();
+    for (const [id, v] of Object.entries(s)) document.getElementById(id).value = v;
+    document.getElementById('draw').click();
+  }, settings);
+}
+
+test('the exercise of a seed is the console\'s, at the extremes of the seed and the settings', async () => {
+  const withPriority = native(['-d', 'prio', '--problem', '-r', '1']).status === 0;
+  const cases = [
+    { seed: '0', n: '5', A: '10', S: '10', P: '5', d: [] },
+    { seed: '18446744073709551615', n: '1', A: '0', S: '1', P: '1', d: [] },
+    { seed: '42', n: '30', A: String(2147483647 - 30 * 2), S: '1', P: '5', d: [] },
+    { seed: '12345678901234567890', n: '8', A: '3', S: '4', P: '9', d: withPriority ? ['prio'] : [] },
+  ];
+  const p = await openPage();
+  for (const c of cases) {
+    const where = JSON.stringify(c);
+    await p.evaluate((d) => {
+      for (const box of document.querySelectorAll('#discipline-boxes input')) {
+        box.checked = d.length === 0 ? box.defaultChecked : d.includes(box.value);
+      }
+    }, c.d);
+    await drawExercise(p, { seed: c.seed, count: c.n, 'max-arrival': c.A, 'max-service': c.S, 'max-priority': c.P });
+    const args = ['-r', c.seed, '-n', c.n, `--max-arrival=${c.A}`, `--max-service=${c.S}`,
+      `--max-priority=${c.P}`, '--problem', ...(c.d.length ? ['-d', c.d.join(',')] : [])];
+    const problem = native(args);
+    assert.equal(problem.status, 0, `${where}: ${problem.err}`);
+    const lines = problem.out.trim().split('\n');
+    assert.equal(Number(lines[0]), lines.length - 1, where);
+    const rows = await tableOf(p);
+    const width = c.d.length ? 4 : 3;
+    assert.deepEqual(rows.map((r) => r.slice(0, width).join(' ')), lines.slice(1), where);
+    const readOnly = await p.evaluate(() => [...document.querySelectorAll('#process-table input')].every((i) => i.readOnly));
+    assert.ok(readOnly, `${where}: the drawn table is read-only`);
+    // Every result waits behind its answer table.
+    const hidden = await p.evaluate(() => {
+      window.schedPage.fillAll();
+      const seen = (e) => e && e.getClientRects().length > 0;
+      return {
+        comparison: seen(document.getElementById('comparison')),
+        results: [...document.querySelectorAll('section.discipline .results-wrap, section.discipline figure')].some(seen),
+        answers: [...document.querySelectorAll('section.discipline .answers')].every(seen),
+      };
+    });
+    assert.deepEqual(hidden, { comparison: false, results: false, answers: true }, where);
+  }
+  const refused = await p.evaluate(() => {
+    document.getElementById('seed').value = '18446744073709551616';
+    document.getElementById('draw').click();
+    return document.getElementById('practice-message').textContent;
+  });
+  assert.equal(refused, native(['-r', '18446744073709551616', '--problem', '-e', 'utf-8']).err.trim());
+  await p.close();
+});
+
+// The answers typed into a section, key by key.
+async function typeAnswers(p, index, answers, means) {
+  for (let i = 0; i < answers.length; ++i) {
+    for (let k = 0; k < 3; ++k) {
+      const box = await p.$(`.answers[data-section="${index}"] input[data-process="${i}"][data-field="${k}"]`);
+      await box.type(answers[i][k] ?? '');
+    }
+  }
+  for (let k = 0; k < 2; ++k) {
+    const box = await p.$(`.answers[data-section="${index}"] input[data-process=""][data-field="${k}"]`);
+    await box.type(means[k]);
+  }
+}
+
+function verdictsOf(p, index) {
+  return p.evaluate((i) => {
+    const box = document.querySelector(`.answers[data-section="${i}"]`);
+    const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
+    return {
+      cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
+      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      count: box.querySelector('.check-count').textContent,
+      selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
+    };
+  }, index);
+}
+
+test('检查 marks each cell as the console marks the same answers, and opens the trace at 从这里对照', async () => {
+  const seed = '314';
+  const p = await openPage();
+  await drawExercise(p, { seed, count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const doc = JSON.parse(native(['-r', seed, '-j']).out.trim());
+  const index = doc.sections.findIndex((s) => s.discipline === 'rr');
+  assert.ok(index >= 0);
+  const section = doc.sections[index];
+  // In the table's order; the result of each process found by its name.
+  const result = (name) => section.results.find((r) => r.name === name);
+  const answers = doc.processes.map((pr) => {
+    const r = result(pr.name);
+    return [String(r.finish), String(r.turnaround), r.weighted === null ? '-' : r.weighted.toFixed(2)];
+  });
+  // Planted: a wrong finish (and so turnaround), a process left blank, a
+  // weighted turnaround right only once rounded, a wrong mean.
+  answers[1] = [String(Number(answers[1][0]) + 1), String(Number(answers[1][1]) + 1), answers[1][2]];
+  answers[2] = ['', '', ''];
+  answers[3][2] = String(result(doc.processes[3].name).weighted);
+  const means = [(section.means.turnaround + 1).toFixed(2), section.means.weighted.toFixed(3)];
+  await p.evaluate(() => window.schedPage.fillAll());
+  await typeAnswers(p, index, answers, means);
+  await p.click(`.answers[data-section="${index}"] button.check`);
+  const shown = await verdictsOf(p, index);
+  const R = 'right✓';
+  const W = 'wrong✗';
+  assert.deepEqual(shown.cells, [[R, R, R], [W, W, R], [W, W, W], [R, R, R], [R, R, R]]);
+  assert.deepEqual(shown.means, [W, R]);
+  assert.equal(shown.count, '✓ 11 ✗ 6');
+  // The console's marking of the same answers names the same trace line.
+  const dir = mkdtempSync(join(tmpdir(), 'practice-'));
+  const file = join(dir, 'answers.txt');
+  const lines = ['rr', ...doc.processes.map((pr, i) => (answers[i][0] ? `${pr.name} ${answers[i].join(' ')}` : ''))
+    .filter((l) => l !== ''), `平均 ${means.join(' ')}`];
+  writeFileSync(file, `${lines.join('\n')}\n`);
+  const marking = native(['-r', seed, '-d', doc.sections.map((s) => s.discipline).join(','), `--check=${file}`, '-e', 'utf-8']);
+  const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
+  assert.ok(from, marking.out);
+  assert.equal(shown.selected, from[1]);
+  // 显示答案 shows the section's results.
+  await p.click(`.answers[data-section="${index}"] button.reveal`);
+  const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
+    .querySelector('.results-wrap').getClientRects().length > 0, index);
+  assert.ok(revealed);
+  await p.close();
+});
+
+test('the link brings back the same page after a reload, names and options included', async () => {
+  const p = await openPage();
+  await p.evaluate(() => {
+    window.schedPage.setInput('3\n甲;乙:% 0 3\nB&=# 2 6\nC 4 4\n');
+    document.getElementById('quantum').value = '2';
+    window.schedPage.redraw();
+  });
+  const fragment = await p.evaluate(() => location.hash);
+  assert.equal(fragment, `#v=1&p=${encodeURIComponent('甲;乙:%')}:0:3;${encodeURIComponent('B&=#')}:2:6;C:4:4&q=2`);
+  await p.reload();
+  await p.waitForFunction(() => window.schedPage && window.schedPage.ready);
+  assert.deepEqual((await tableOf(p)).map((r) => r.slice(0, 3)), [['甲;乙:%', '0', '3'], ['B&=#', '2', '6'], ['C', '4', '4']]);
+  assert.equal(await p.evaluate(() => document.getElementById('quantum').value), '2');
+
+  await drawExercise(p, { seed: '18446744073709551615', count: '7', 'max-arrival': '3', 'max-service': '9', 'max-priority': '5' });
+  const drawn = await tableOf(p);
+  const link = await p.evaluate(() => location.href);
+  assert.match(link, /#v=1&seed=18446744073709551615&n=7&A=3&S=9&P=5&q=2$/);
+  const other = await openPage(1280, link.slice(link.indexOf('#')));
+  assert.deepEqual(await tableOf(other), drawn);
+  assert.ok(await other.evaluate(() => document.getElementById('practice-mode').checked));
+  await other.close();
+  await p.close();
+});
+
+test('a state past 8,000 characters gives no link and says so', async () => {
+  const p = await openPage();
+  const rows = (length) => `${100}\n${Array.from({ length: 100 }, (_, i) => `${String(i).padStart(length, 'x')} 0 1`).join('\n')}\n`;
+  // 100 rows of NAME:0:1 and a ';' between: 100 * (length + 5) - 1 + "v=1&p=".
+  const fits = Math.floor((8000 - 6 + 1) / 100) - 5;
+  for (const [length, linked] of [[fits, true], [fits + 1, false]]) {
+    const shown = await p.evaluate((t) => {
+      window.schedPage.setInput(t);
+      return { hash: location.hash, status: document.getElementById('link-status').textContent };
+    }, rows(length));
+    assert.equal(shown.hash !== '', linked, `names of ${length}: ${shown.hash.length}`);
+    assert.equal(shown.status, linked ? '' : '进程表太长，无法放进链接。', `names of ${length}`);
+    if (linked) assert.ok(shown.hash.length - 1 <= 8000);
+  }
+  await p.close();
+});
+
+test('a practice round by the keyboard alone, and at 360 pixels', async () => {
+  for (const width of [1280, 360]) {
+    const p = await openPage(width);
+    await p.focus('#practice-mode');
+    await p.keyboard.press('Space');
+    await p.focus('#seed');
+    await p.keyboard.down('Control');
+    await p.keyboard.press('a');
+    await p.keyboard.up('Control');
+    await p.keyboard.type('7');
+    await p.keyboard.press('Enter');
+    const doc = JSON.parse(native(['-r', '7', '-j']).out.trim());
+    assert.deepEqual((await tableOf(p)).map((r) => r.slice(0, 3).join(' ')),
+      native(['-r', '7', '--problem']).out.trim().split('\n').slice(1), `${width}`);
+    // Tab from the seed to the first answer cell, type the first section's
+    // finishes, then Tab on to 检查.
+    let steps = 0;
+    while (!(await p.evaluate(() => document.activeElement.matches('.answers input')))) {
+      await p.keyboard.press('Tab');
+      assert.ok(++steps < 200, 'the answer cells are reached by Tab');
+    }
+    const first = doc.sections[0];
+    for (const pr of doc.processes) {
+      await p.keyboard.type(String(first.results.find((r) => r.name === pr.name).finish));
+      await p.keyboard.press('Tab');
+      await p.keyboard.press('Tab');
+      await p.keyboard.press('Tab');
+    }
+    while (!(await p.evaluate(() => document.activeElement.matches('.answers button.check')))) {
+      await p.keyboard.press('Tab');
+      assert.ok(++steps < 300, '检查 is reached by Tab');
+    }
+    await p.keyboard.press('Enter');
+    const shown = await verdictsOf(p, 0);
+    assert.deepEqual(shown.cells, doc.processes.map(() => ['right✓', 'wrong✗', 'wrong✗']), `${width}`);
+    const overflow = await p.evaluate(() => { window.schedPage.fillAll(); return document.documentElement.scrollWidth; });
+    assert.ok(overflow <= width, `${width}: page is ${overflow} px wide`);
+    await p.screenshot({ path: resolve(dirname(pagePath), `sched-compare-practice-${width}.png`), fullPage: true });
+    await p.close();
+  }
+});
