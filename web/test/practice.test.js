@@ -103,7 +103,7 @@ test('the exercise of a seed is the console\'s, at the extremes of the seed and 
     document.getElementById('draw').click();
     return document.getElementById('practice-message').textContent;
   });
-  assert.equal(refused, native(['-r', '18446744073709551616', '--problem', '-e', 'utf-8']).err.trim());
+  assert.equal(refused, native(['-e', 'utf-8', '-r', '18446744073709551616', '--problem']).err.trim());
   await p.close();
 });
 
