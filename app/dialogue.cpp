@@ -499,10 +499,9 @@ int runDrawnCycles(const ExerciseOptions& exercise,
 template <typename Run>
 int runGuarded(std::ostream& out, std::ostream& err, bool utf8Out, bool utf8Err,
                const ExplainOptions& explain, bool silenceOut, Run run) {
-  // Kept for the life of the program, since the writers keep pointing here.
-  static Discard discard;
-  static std::ostream silent(&discard);
-  setConsole(silenceOut ? silent : out, err, utf8Out, utf8Err);
+  Discard discard;
+  std::ostream silent(&discard);
+  const ConsoleScope scope(silenceOut ? silent : out, err, utf8Out, utf8Err);
   schedParameters = explain.parameters;
   try {
     return run();

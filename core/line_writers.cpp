@@ -434,7 +434,18 @@ void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
 }
 
 ConsoleSetting currentConsole() {
-  return {reportOut, errorOut, reportUtf8, errorUtf8};
+  return {reportOut, errorOut, reportUtf8, errorUtf8, reportText, errorText};
+}
+
+ConsoleScope::ConsoleScope(std::ostream& out, std::ostream& err, bool utf8Out,
+                           bool utf8Err)
+    : before_(currentConsole()) {
+  setConsole(out, err, utf8Out, utf8Err);
+}
+
+ConsoleScope::~ConsoleScope() {
+  setConsole(*before_.out, *before_.err, before_.utf8Out, before_.utf8Err);
+  setConsoleTextWriters(before_.textOut, before_.textErr);
 }
 
 void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {

@@ -34,14 +34,33 @@ using ConsoleTextWriter = bool (*)(std::string_view utf8);
 // until called again; none until then.
 void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err);
 
-// What setConsole last set, so that a caller can put it back.
+// What setConsole and setConsoleTextWriters last set, so that a caller can
+// put it back.
 struct ConsoleSetting {
   std::ostream* out;
   std::ostream* err;
   bool utf8Out;
   bool utf8Err;
+  ConsoleTextWriter textOut = nullptr;
+  ConsoleTextWriter textErr = nullptr;
 };
 ConsoleSetting currentConsole();
+
+// The writers' streams, encodings and console writers for as long as it
+// lives: what was set before comes back when it goes, however it goes, so
+// that no writer is left pointing at a stream of a caller that has
+// returned. The console writers stay as they were until set within it.
+class ConsoleScope {
+ public:
+  ConsoleScope(std::ostream& out, std::ostream& err, bool utf8Out,
+               bool utf8Err);
+  ~ConsoleScope();
+  ConsoleScope(const ConsoleScope&) = delete;
+  ConsoleScope& operator=(const ConsoleScope&) = delete;
+
+ private:
+  const ConsoleSetting before_;
+};
 
 // Each writer throws StreamFailure{WRITE_FAILED} when its stream fails.
 

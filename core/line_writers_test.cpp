@@ -387,3 +387,34 @@ TEST(LineWriters, ABatchKeepsTheOrderAndOneCallALine) {
         << "after failing at " << failAt;
   }
 }
+
+// A scope's streams are the writers' only while it lives: after it, by its
+// end or by a failure thrown through it, lines go where they went before,
+// never to its streams, which are gone by then.
+TEST(LineWriters, AConsoleScopePutsBackWhatWasBefore) {
+  for (const bool throwing : {false, true}) {
+    SCOPED_TRACE(throwing ? "left by a throw" : "left at its end");
+    std::ostringstream out;
+    std::ostringstream err;
+    const ConsoleGuard restore;
+    setConsole(out, err, true, false);
+    setConsoleTextWriters(nullptr, wideWriter);
+    try {
+      std::ostringstream inner;
+      const ConsoleScope scope(inner, inner, false, true);
+      printHeader(FCFS_HEADER);
+      EXPECT_EQ(inner.str(), std::string(FIXED_TEXTS[FCFS_HEADER].gbk) + "\n");
+      if (throwing) throw StreamFailure{WRITE_FAILED};
+    } catch (const StreamFailure&) {
+    }
+    printHeader(FCFS_HEADER);
+    EXPECT_EQ(out.str(), std::string(FIXED_TEXTS[FCFS_HEADER].utf8) + "\n");
+    const ConsoleSetting now = currentConsole();
+    EXPECT_EQ(now.out, &out);
+    EXPECT_EQ(now.err, &err);
+    EXPECT_TRUE(now.utf8Out);
+    EXPECT_FALSE(now.utf8Err);
+    EXPECT_EQ(now.textErr, &wideWriter);
+    setConsoleTextWriters(nullptr, nullptr);
+  }
+}

@@ -88,14 +88,10 @@ template <typename Print>
 std::string captured(Print print, bool namesUtf8) {
   const ConsoleSetting was = currentConsole();
   std::ostringstream text;
-  setConsole(text, *was.err, namesUtf8, was.utf8Err);
-  try {
+  {
+    const ConsoleScope scope(text, *was.err, namesUtf8, was.utf8Err);
     print();
-  } catch (...) {
-    setConsole(*was.out, *was.err, was.utf8Out, was.utf8Err);
-    throw;
   }
-  setConsole(*was.out, *was.err, was.utf8Out, was.utf8Err);
   return namesUtf8 ? text.str() : nameAsUtf8(text.str());
 }
 

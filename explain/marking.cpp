@@ -17,6 +17,10 @@
 #include "explain/statistics.h"
 #include "sched/disciplines.h"
 
+namespace {
+void indexByCycle(AnswerSheet& sheet);
+}  // namespace
+
 bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
                      std::string& reason) {
   std::FILE* const f = std::fopen(file.c_str(), "rb");
@@ -37,9 +41,14 @@ bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
     reason = std::strerror(error);
     return false;
   }
+  sheet = answerSheetOf(std::move(bytes));
+  return true;
+}
+
+AnswerSheet answerSheetOf(std::string bytes) {
+  AnswerSheet sheet;
   // A byte-order mark, which editors on Windows put before UTF-8.
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  sheet.lines.clear();
   for (size_t at = 0; at < bytes.size();) {
     size_t end = bytes.find('\n', at);
     if (end == std::string::npos) end = bytes.size();
@@ -48,7 +57,8 @@ bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
     sheet.lines.push_back(std::move(line));
     at = end + 1;
   }
-  return true;
+  indexByCycle(sheet);
+  return sheet;
 }
 
 bool roundedAnswer(std::string_view answer, std::string& rounded) {
@@ -374,6 +384,20 @@ class SheetReader {
   bool problems_ = false;
 };
 
+// Lines before any 第K题 are the first cycle's.
+void indexByCycle(AnswerSheet& sheet) {
+  sheet.linesOfCycle.clear();
+  int32_t cycle = 1;
+  for (size_t i = 0; i < sheet.lines.size(); ++i) {
+    const int32_t marker = cycleMarker(tokensOf(sheet.lines[i]));
+    if (marker > 0) {
+      cycle = marker;
+    } else {
+      sheet.linesOfCycle[cycle].push_back(i);
+    }
+  }
+}
+
 enum class Field { finish, turnaround, weighted };
 
 constexpr const char* FIELD_NAMES[] = {"finish", "turnaround", "weighted"};
@@ -558,14 +582,10 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
     a.bySlot.resize(static_cast<size_t>(processCount));
   }
   SheetReader reader(sections, answers);
-  int32_t cycle = 1;
-  for (size_t i = 0; i < sheet.lines.size(); ++i) {
-    const std::string& line = sheet.lines[i];
-    const int32_t marker = cycleMarker(tokensOf(line));
-    if (marker > 0) {
-      cycle = marker;
-    } else if (cycle == index) {
-      reader.line(static_cast<int64_t>(i) + 1, line);
+  const auto lines = sheet.linesOfCycle.find(index);
+  if (lines != sheet.linesOfCycle.end()) {
+    for (size_t i : lines->second) {
+      reader.line(static_cast<int64_t>(i) + 1, sheet.lines[i]);
     }
   }
 

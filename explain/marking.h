@@ -7,16 +7,23 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "explain/explained_cycle.h"
 
-// The file's lines, line feeds and a carriage return before them taken off.
+// The file's lines, line feeds and a carriage return before them taken off,
+// and for each cycle the indices of its lines, found once, so that marking
+// many cycles reads each line once.
 struct AnswerSheet {
   std::vector<std::string> lines;
+  std::map<int32_t, std::vector<size_t>> linesOfCycle;
 };
+
+// The sheet of these bytes, a file's whole contents.
+AnswerSheet answerSheetOf(std::string bytes);
 
 // Reads `file` whole; false with the system's reason when it cannot be read.
 bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,

@@ -711,11 +711,13 @@ struct LineOut {
   std::vector<Piece> spacedPieces;  // the same after a blank
   size_t longestName = 0;           // with its blank
   MessageCut cuts[FIXED_TEXT_COUNT];
-  std::string bytes;  // room for the line, of which `size` are written
+  std::string bytes;      // room for the line, unless it is the report's
+  bool inReport = false;  // put together where the report keeps its lines
+  char* base = nullptr;   // the room, of which `size` bytes are written
   size_t size = 0;
 
   void put(std::string_view piece) {
-    std::memcpy(&bytes[size], piece.data(), piece.size());
+    std::memcpy(&base[size], piece.data(), piece.size());
     size += piece.size();
   }
   // The room always has a piece's room to spare past what is put.
@@ -724,7 +726,7 @@ struct LineOut {
       put(whole);
       return;
     }
-    std::memcpy(&bytes[size], piece.bytes, Piece::ROOM);
+    std::memcpy(&base[size], piece.bytes, Piece::ROOM);
     size += piece.size;
   }
   void name(int32_t slot) {
@@ -732,7 +734,7 @@ struct LineOut {
         names[static_cast<size_t>(slot)]);
   }
   void number(int64_t value) {
-    size = static_cast<size_t>(writeNumber(&bytes[size], value) - &bytes[0]);
+    size = static_cast<size_t>(writeNumber(&base[size], value) - base);
   }
   // The names of ready[from, to), each after a blank: the bulk of most lines.
   void spacedNames(const std::vector<ReadyEntry>& ready, size_t from,
@@ -744,7 +746,7 @@ struct LineOut {
       }
       return;
     }
-    char* at = &bytes[size];
+    char* at = &base[size];
     const Piece* const pieces = spacedPieces.data();
     const ReadyEntry* const entries = ready.data();
     for (size_t i = from; i < to; ++i) {
@@ -752,7 +754,7 @@ struct LineOut {
       std::memcpy(at, piece.bytes, Piece::ROOM);
       at += piece.size;
     }
-    size = static_cast<size_t>(at - &bytes[0]);
+    size = static_cast<size_t>(at - base);
   }
   // Message `id` with each of its slots filled by `fill`.
   template <typename Fill>
@@ -769,10 +771,16 @@ struct LineOut {
   void start(size_t entries) {
     const size_t most =
         1024 + (entries + 2) * (longestName + Piece::ROOM + 160);
-    if (bytes.size() < most) bytes.resize(most);
+    if (inReport) {
+      // With room for the line feed after it.
+      base = reportLineRoom(most + 1);
+    } else {
+      if (bytes.size() < most) bytes.resize(most);
+      base = &bytes[0];
+    }
     size = 0;
   }
-  std::string_view view() const { return std::string_view(bytes.data(), size); }
+  std::string_view view() const { return std::string_view(base, size); }
 };
 
 // Each slot's name as `shownNames` gives it, or else as the messages show a
@@ -978,11 +986,10 @@ void printTrace(int32_t row) {
   }
   LineOut out;
   prepareNames(out, currentConsole().utf8Out);
+  out.inReport = true;
   walkTrace(row, [&](const TraceLine& line) {
     putLine(line, out);
-    char* const room = reportLineRoom(out.size + 1);
-    std::memcpy(room, out.bytes.data(), out.size);
-    room[out.size] = '\n';
+    out.base[out.size] = '\n';
     printLineInRoom(out.size + 1);
   });
 }

@@ -9,6 +9,7 @@ class ConsoleGuard {
   ConsoleGuard() : saved_(currentConsole()) {}
   ~ConsoleGuard() {
     setConsole(*saved_.out, *saved_.err, saved_.utf8Out, saved_.utf8Err);
+    setConsoleTextWriters(saved_.textOut, saved_.textErr);
   }
   ConsoleGuard(const ConsoleGuard&) = delete;
   ConsoleGuard& operator=(const ConsoleGuard&) = delete;
