@@ -130,13 +130,13 @@ int printOnly(const Options& options) {
 
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
-                   const ConsoleChoice& console) {
+                   const ConsoleChoice& console, const AnswerSheet* answers) {
   const Options options = parseOptions(argc, argv);
+  const bool check = options.check || answers != nullptr;
   // A document for another program is UTF-8 wherever it goes, unless GBK
   // is asked for, and goes out as bytes, never through a console's writer.
   // The marking of answers is text in every format.
-  const ReportFormat format =
-      options.check ? ReportFormat::text : options.format;
+  const ReportFormat format = check ? ReportFormat::text : options.format;
   const bool document = !options.json && format != ReportFormat::text;
   const bool utf8Out = document ? options.encoding != Encoding::gbk
                                 : wantsUtf8(options.encoding, console.utf8Out);
@@ -160,7 +160,9 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   explain.format = format;
   explain.quiet = options.quiet;
   AnswerSheet sheet;
-  if (options.check) {
+  if (answers != nullptr) {
+    explain.answers = answers;
+  } else if (options.check) {
     std::string reason;
     if (!loadAnswerSheet(options.checkFile, sheet, reason)) {
       setConsole(out, err, utf8Out, utf8Err);

@@ -6,6 +6,8 @@
 
 #include <iosfwd>
 
+struct AnswerSheet;
+
 #include "app/option_parser.h"
 #include "core/line_writers.h"
 
@@ -22,6 +24,9 @@ struct ConsoleChoice {
 // line for what it refused (status 2), or the dialogue, reading `in` or,
 // when there are file operands, those files (see readInputFiles). An explicit
 // encoding wins over the console's choice. Returns the exit status.
+// With `answers`, they are marked as the file of --check would be, and no
+// answer file is read.
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
-                   const ConsoleChoice& console);
+                   const ConsoleChoice& console,
+                   const AnswerSheet* answers = nullptr);

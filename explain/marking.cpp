@@ -41,9 +41,14 @@ bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
     reason = std::strerror(error);
     return false;
   }
+  sheet = answerSheetOf(std::move(bytes));
+  return true;
+}
+
+AnswerSheet answerSheetOf(std::string bytes) {
+  AnswerSheet sheet;
   // A byte-order mark, which editors on Windows put before UTF-8.
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  sheet.lines.clear();
   for (size_t at = 0; at < bytes.size();) {
     size_t end = bytes.find('\n', at);
     if (end == std::string::npos) end = bytes.size();
@@ -53,7 +58,7 @@ bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
     at = end + 1;
   }
   indexByCycle(sheet);
-  return true;
+  return sheet;
 }
 
 bool roundedAnswer(std::string_view answer, std::string& rounded) {

@@ -22,6 +22,9 @@ struct AnswerSheet {
   std::map<int32_t, std::vector<size_t>> linesOfCycle;
 };
 
+// The sheet of these bytes, a file's whole contents.
+AnswerSheet answerSheetOf(std::string bytes);
+
 // Reads `file` whole; false with the system's reason when it cannot be read.
 bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
                      std::string& reason);

@@ -11,6 +11,7 @@
 #include "core/process_record.h"
 #include "core/token_reader.h"
 #include "explain/json_report.h"
+#include "explain/marking.h"
 #include "sched/disciplines.h"
 
 namespace {
@@ -121,7 +122,8 @@ std::vector<std::string> commandLine(std::vector<std::string> arguments,
 
 Run runProgram(const std::string& input,
                const std::vector<std::string>& arguments,
-               std::initializer_list<const char*> extra) {
+               std::initializer_list<const char*> extra,
+               const AnswerSheet* answers = nullptr) {
   const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
   for (const std::string& a : line) argv.push_back(a.c_str());
@@ -132,7 +134,8 @@ Run runProgram(const std::string& input,
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
   const OwnConsole keep;
-  const int status = runCommandLine(argc, argv.data(), in, out, err, console);
+  const int status =
+      runCommandLine(argc, argv.data(), in, out, err, console, answers);
   return {status, out.str(), err.str(),
           parseOptions(argc, argv.data()).refusal};
 }
@@ -149,6 +152,7 @@ std::string foreignRequest(const std::vector<std::string>& arguments) {
   if (o.refusal != Refusal::none) return "";
   if (!o.files.empty()) return shownText(o.files[0]);
   if (o.help) return "--help";
+  if (o.check) return "--check";
   if (o.version) return "--version";
   return "";
 }
@@ -314,6 +318,13 @@ std::string answerOf(std::string_view request) {
     return answerAsJson(
         runEngine(std::string(r.parts[0]), arguments, question == "report"));
   }
+  if (question == "check") {
+    if (!parseRequest(request, 0, r) || r.parts.size() < 2) return "";
+    const std::vector<std::string> arguments(r.parts.begin() + 2,
+                                             r.parts.end());
+    return markingAsJson(checkAnswers(std::string(r.parts[0]),
+                                      std::string(r.parts[1]), arguments));
+  }
   if (question == "cell") {
     size_t k = 0;
     if (!parseRequest(request, 2, r) || r.parts.size() != 2 ||
@@ -370,6 +381,31 @@ EngineAnswer runEngine(const std::string& input,
     if (!isPrompt(line)) answer.report += line + "\n";
   }
   return answer;
+}
+
+EngineMarking checkAnswers(const std::string& input, const std::string& answers,
+                           const std::vector<std::string>& arguments) {
+  const std::string foreign = foreignRequest(arguments);
+  if (!foreign.empty()) return {2, {}, {foreign}};
+  const AnswerSheet sheet = answerSheetOf(answers);
+  const Run run =
+      runProgram(input, arguments, {"-j", "--quiet", "-e", "utf-8"}, &sheet);
+  return {run.status, linesOf(run.out), linesOf(run.err)};
+}
+
+std::string markingAsJson(const EngineMarking& marking) {
+  std::string out =
+      "{\"status\":" + std::to_string(marking.status) + ",\"documents\":[";
+  for (size_t i = 0; i < marking.documents.size(); ++i) {
+    if (i > 0) out += ',';
+    out += marking.documents[i];
+  }
+  out += "],\"messages\":[";
+  for (size_t i = 0; i < marking.messages.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, marking.messages[i]);
+  }
+  return out + "]}";
 }
 
 std::string answerAsJson(const EngineAnswer& answer) {

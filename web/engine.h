@@ -44,6 +44,21 @@ EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
                        bool withReport = true);
 
+// The marking of answers, as --check marks a file of them, of the cycles of
+// `input` (or, with -r among the arguments, the drawn ones): per cycle its
+// JSON document of marking, and the error lines (the sheet's problems).
+// Arguments that ask for a file, --check among them, are not run.
+struct EngineMarking {
+  int status;
+  std::vector<std::string> documents;
+  std::vector<std::string> messages;
+};
+EngineMarking checkAnswers(const std::string& input, const std::string& answers,
+                           const std::vector<std::string>& arguments);
+
+// The marking as one JSON object: {"status", "documents", "messages"}.
+std::string markingAsJson(const EngineMarking& marking);
+
 // The answer as one JSON object: {"status", "documents", "figures",
 // "messages", "refusals", "traces", "report"}; a section's trace lines are
 // an array of strings; a section's figures are
@@ -76,6 +91,7 @@ std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
 // after the other; the answer as one JSON object. Questions:
 //   run|report L... input, then the arguments: answerAsJson (report: with
 //                   the text report)
+//   check L L...    input, answers, then the arguments: markingAsJson
 //   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
 //   table L...      the cells, four a process: {"refusals"} from judgeTable
 //   texts           the disciplines, the headings, names and the page's

@@ -268,3 +268,53 @@ TEST(Engine, LongNamesAreInTheAnswerOnce) {
 }
 
 }  // namespace
+
+TEST(Engine, MarksAnswersAsTheConsoleDoes) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string answers;
+    std::vector<std::string> arguments;
+    std::string answer;
+  } cases[] = {
+      {"the worked example's rrq",
+       "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n",
+       "rrq\nA 4\nB 17\nC 17\nD 19\nE 15\n",
+       {"-d", "rrq"},
+       "{\"status\":3,\"documents\":[{\"cycle\":1,\"right\":3,\"total\":5,"
+       "\"sections\":[{\"discipline\":\"rrq\",\"title\":\"标准时间片轮转\","
+       "\"right\":3,\"total\":5,\"wrong\":[{\"process\":1,\"field\":"
+       "\"finish\",\"expected\":18,\"answered\":17},{\"process\":3,\"field\":"
+       "\"finish\",\"expected\":20,\"answered\":19}],\"missing\":[],"
+       "\"from\":{\"kind\":\"run\",\"time\":17,\"ready\":{\"queue\":[1,3]},"
+       "\"process\":1,\"length\":1,\"outcome\":\"finish\",\"remaining\":0}}]}],"
+       "\"messages\":[]}"},
+      {"a drawn cycle, all right",
+       "",
+       "fcfs\nA 2\nB 9\nC 11\nD 12\nE 17\n",
+       {"-r", "2026", "-d", "fcfs"},
+       "{\"status\":0,\"documents\":[{\"cycle\":1,\"right\":5,\"total\":5,"
+       "\"sections\":[{\"discipline\":\"fcfs\",\"title\":\"先来先服务\","
+       "\"right\":5,\"total\":5,\"wrong\":[],\"missing\":[],\"from\":null}]}],"
+       "\"messages\":[]}"},
+      {"a problem of the sheet",
+       "1\nA 0 1\n",
+       "fcfs\nQ 1\n",
+       {"-d", "fcfs"},
+       "{\"status\":1,\"documents\":[{\"cycle\":1,\"right\":0,\"total\":1,"
+       "\"sections\":[{\"discipline\":\"fcfs\",\"title\":\"先来先服务\","
+       "\"right\":0,\"total\":1,\"wrong\":[],\"missing\":[0],\"from\":null}]}],"
+       "\"messages\":[\"答案文件第2行：题目中没有进程“Q”。\"]}"},
+      {"a file is not read",
+       "1\nA 0 1\n",
+       "",
+       {"--check=/etc/passwd"},
+       "{\"status\":2,\"documents\":[],\"messages\":[\"--check\"]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> parts = {c.input, c.answers};
+    parts.insert(parts.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(answerRequest(request("check", parts)), c.answer);
+  }
+}
