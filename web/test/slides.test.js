@@ -168,6 +168,31 @@ test('printed: no button or input, no chart wider than the paper, a PDF of it', 
   await page.setViewport({ width: 1100, height: 900 });
 });
 
+test('printed: a folded trace is left out, an opened one shows every line unclipped', async () => {
+  // The redraw that the last test's change of width asked for comes first.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await show(TYPICAL, ['fcfs', 'rr']);
+  await page.click('section.discipline:nth-of-type(2) details.trace summary');
+  await page.waitForSelector('section.discipline:nth-of-type(2) .trace-lines li');
+  // At the same width: a change of width redraws the sections, folding every trace.
+  await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => {
+    const visible = (e) => getComputedStyle(e).display !== 'none' && e.getClientRects().length > 0;
+    const list = document.querySelector('section.discipline:nth-of-type(2) .trace-lines');
+    return {
+      folded: [...document.querySelectorAll('details.trace:not([open])')].filter(visible).length,
+      lines: list.querySelectorAll('li').length,
+      scroll: list.scrollHeight,
+      client: list.clientHeight,
+    };
+  });
+  await page.emulateMediaType('screen');
+  assert.equal(printed.folded, 0);
+  // The typical cycle's round robin: a trace of 20 lines, more than the screen's scrolled box holds.
+  assert.equal(printed.lines, 20);
+  assert.ok(printed.scroll <= printed.client, JSON.stringify(printed));
+});
+
 // The names of a results table's rows, top to bottom.
 async function names(selector) {
   return page.$$eval(`${selector} tbody tr`, (trs) => trs.map((tr) => tr.cells[0].textContent));
