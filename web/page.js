@@ -968,8 +968,13 @@ function start() {
   });
   $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
   $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
-  $('options').addEventListener('input', soon);
-  $('options').addEventListener('change', soon);
+  // Other options make other sections: a marking no longer stands.
+  const optionsChanged = () => {
+    state.marks = {};
+    soon();
+  };
+  $('options').addEventListener('input', optionsChanged);
+  $('options').addEventListener('change', optionsChanged);
   document.addEventListener('click', (e) => {
     const button = e.target.closest('.download');
     if (button) downloadChart(button);
