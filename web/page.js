@@ -725,6 +725,7 @@ function drawExercise() {
   state.answers = {};
   state.marks = {};
   state.revealed = new Set();
+  state.drawnWithPriority = priorityAsked();
   setPractice(true);
   return true;
 }
@@ -969,8 +970,11 @@ function start() {
   $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
   $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
   // Other options make other sections: a marking no longer stands.
+  // A priority discipline ticked or unticked draws the exercise again, with
+  // or without priorities, as the console would.
   const optionsChanged = () => {
     state.marks = {};
+    if (state.practice && priorityAsked() !== state.drawnWithPriority) drawExercise();
     soon();
   };
   $('options').addEventListener('input', optionsChanged);

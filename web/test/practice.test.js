@@ -98,6 +98,17 @@ test('the exercise of a seed is the console\'s, at the extremes of the seed and 
     });
     assert.deepEqual(hidden, { comparison: false, results: false, answers: true }, where);
   }
+  if (withPriority) {
+    // Ticking a priority discipline draws the exercise again, with priorities.
+    await p.evaluate(() => {
+      for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = box.defaultChecked;
+    });
+    await drawExercise(p, { seed: '9', count: '4', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+    await p.click('#d-prio');
+    const chosen = await p.evaluate(() => [...document.querySelectorAll('#discipline-boxes input:checked')].map((b) => b.value));
+    const problem = native(['-r', '9', '-n', '4', '-d', chosen.join(','), '--problem']).out.trim().split('\n').slice(1);
+    assert.deepEqual((await tableOf(p)).map((r) => r.join(' ')), problem, 'with prio ticked');
+  }
   const refused = await p.evaluate(() => {
     document.getElementById('seed').value = '18446744073709551616';
     document.getElementById('draw').click();
