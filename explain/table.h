@@ -13,7 +13,7 @@
 #include "core/process_record.h"
 
 struct TableCell {
-  LinePart part;  // a fixed text or bytes; empty bytes for nothing
+  LinePart part;        // a fixed text or bytes; empty bytes for nothing
   bool marked = false;  // a "*" in the gutter after it, where there is one
 };
 

@@ -64,7 +64,8 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--max-service=S`",
                                             "`--max-priority=P`",
                                             "`--cycles=K`",
-                                            "`--problem`", "`--check=FILE`"};
+                                            "`--problem`",
+                                            "`--check=FILE`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;

@@ -22,9 +22,12 @@ struct PageText {
   TextId text;
 };
 constexpr PageText PAGE_MESSAGES[] = {
-    {"noProcess", PAGE_NO_PROCESS}, {"noDiscipline", PAGE_NO_DISCIPLINE},
-    {"failed", PAGE_FAILED},        {"tooLong", PAGE_TOO_LONG},
-    {"pasted", PAGE_PASTED},        {"mean", STATISTICS_MEANS},
+    {"noProcess", PAGE_NO_PROCESS},
+    {"noDiscipline", PAGE_NO_DISCIPLINE},
+    {"failed", PAGE_FAILED},
+    {"tooLong", PAGE_TOO_LONG},
+    {"pasted", PAGE_PASTED},
+    {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
 };
 
