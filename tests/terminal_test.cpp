@@ -148,6 +148,10 @@ bool fileBecomes(const std::string& path, const std::string& text) {
 // What is typed while the line editor is not reading goes through the
 // terminal's own line editing first (Ctrl-V, Ctrl-D): typing waits, as a
 // person does, until the program reads, which the editor's raw mode shows.
+// Raw mode also lasts while the editor still takes the line typed before,
+// and ends just after: a line typed then, by a test slowed at the wrong
+// moment, reaches the terminal's own editing. So a line that follows another
+// waits for the program's answer to it (its next prompt) first.
 void awaitReading(Terminal& t) {
   if (!t.edited) return;
   const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
@@ -691,11 +695,18 @@ TEST(Terminal, EditedLinesAreReadAsEdited) {
     if (c.locale == nullptr || !hasLocale(c.locale)) continue;
     const bool gbkLocale = std::string(c.locale) == "zh_CN.GBK";
     Terminal t = startAtTerminal(c.locale, -1, nullptr, "-dfcfs");
-    for (const std::string& line : c.lines) type(t, line);
-    const FixedText& header = FIXED_TEXTS[FCFS_HEADER];
-    EXPECT_TRUE(waitFor(
-        t, std::string(gbkLocale ? header.gbk : header.utf8) + "\n" + c.report))
-        << t.screen;
+    const auto shown = [gbkLocale](TextId id) {
+      const FixedText& text = FIXED_TEXTS[id];
+      return std::string(gbkLocale ? text.gbk : text.utf8) + "\n";
+    };
+    // Each line is typed at its prompt, the count's and the list's in turn.
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      ASSERT_TRUE(
+          waitFor(t, shown(i % 2 == 0 ? COUNT_PROMPT : LIST_PROMPT), i / 2 + 1))
+          << t.screen;
+      type(t, c.lines[i]);
+    }
+    EXPECT_TRUE(waitFor(t, shown(FCFS_HEADER) + c.report)) << t.screen;
     type(t, std::string(1, CTRL_D));
     EXPECT_EQ(finish(t), 0);
   }
@@ -709,6 +720,7 @@ TEST_F(Utf8Terminal, TheUpArrowAfterARefusalRecallsTheRestOfTheLine) {
 #endif
   Terminal t = startAtTerminal(UTF8, -1, nullptr, "-dfcfs");
   type(t, "2\r");
+  ASSERT_TRUE(waitFor(t, utf8(LIST_PROMPT))) << t.screen;
   type(t, "A 0 3 B x 1\r");
   ASSERT_TRUE(waitFor(t, continueFrom(2))) << t.screen;
   // Up, then to the start, past "B ", and the x deleted for a 2.
