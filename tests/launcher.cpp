@@ -9,10 +9,18 @@
 // descriptor 3 the launcher then writes the program's peak resident memory
 // in KiB (a long), and ends as the program ended: its exit status, or the
 // signal that killed it.
+//
+// On Linux the program runs without address-space randomization: where the
+// loader, the stack and the heap land moves its peak by a few hundred KiB
+// from run to run, and the same input then gives the same peak to the KiB.
+// Where the system refuses, the program runs randomized as usual.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/personality.h>
+#endif
 
 int main(int argc, char** argv) {
   constexpr int REPORT = 3;
@@ -21,6 +29,10 @@ int main(int argc, char** argv) {
   if (child < 0) return 127;
   if (child == 0) {
     close(REPORT);
+#ifdef __linux__
+    constexpr unsigned long QUERY = 0xffffffff;
+    personality(personality(QUERY) | ADDR_NO_RANDOMIZE);
+#endif
     execv(argv[1], argv + 2);
     _exit(127);
   }

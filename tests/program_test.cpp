@@ -278,8 +278,7 @@ TEST(Program, AnEndlessNameTakesBoundedMemory) {
   const pid_t child =
       startProgram({}, feed[0], open(outPath.c_str(), O_WRONLY | O_CREAT, 0600),
                    open(errPath.c_str(), O_WRONLY | O_CREAT, 0600));
-  // Fed in pieces, so that this process stays small: the child's peak
-  // counts what it was before it started the program.
+  // Fed in pieces, so that this process need not hold the 100 MiB.
   const std::string nuls(1 << 16, '\0');
   bool fed = write(feed[1], "1\n", 2) == 2;
   for (int i = 0; fed && i < 100 * 16; ++i) {
@@ -582,8 +581,7 @@ constexpr bool SANITIZED = false;
 #endif
 
 // The program's peak on cycles of 100 names of each of these sizes, typed
-// through a pipe a name at a time, so that this process stays small: the
-// child's peak counts what it was before it started the program.
+// through a pipe a name at a time, so that this process need not hold them.
 long peakOnNames(const std::vector<std::string>& args,
                  std::initializer_list<size_t> sizes) {
   std::signal(SIGPIPE, SIG_IGN);
