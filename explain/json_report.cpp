@@ -505,7 +505,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
 }  // namespace
 
 std::string nameAsUtf8(std::string_view bytes) {
-  if (validUtf8(bytes)) return std::string(bytes);
+  return validUtf8(bytes) ? std::string(bytes) : gbkAsUtf8(bytes);
+}
+
+std::string gbkAsUtf8(std::string_view bytes) {
   std::string out;
   for (size_t at = 0; at < bytes.size();) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);

@@ -46,6 +46,11 @@ extern bool pageDocuments;
 // pair, each byte that neither explains becoming U+FFFD.
 std::string nameAsUtf8(std::string_view bytes);
 
+// The bytes read as GBK pair by pair as nameAsUtf8 reads a name that is no
+// UTF-8, whatever they are: for a piece of such a name, which on its own
+// could be.
+std::string gbkAsUtf8(std::string_view bytes);
+
 // `utf8` as a JSON string, quotes included: '"', '\' and the bytes below 0x20
 // escaped, everything else as it is.
 void appendJsonString(std::string& out, std::string_view utf8);
