@@ -30,6 +30,11 @@ extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 // each section's trace lines as the text writes them in UTF-8.
 extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
 
+// While set with cycleTraceLines, the labels of each of those lines' ready
+// set drawn as boxes, as walkTraceText cuts them from the line, beside it.
+extern std::vector<std::vector<std::vector<std::vector<std::string>>>>*
+    cycleTraceLabels;
+
 // While set, documents take the page's form, which holds each name once:
 // each process also carries "shown", its name as a message shows a token
 // (cut on a character, an ellipsis after a cut, control bytes escaped), and
