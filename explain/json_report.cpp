@@ -153,12 +153,9 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service, and its priority when the cycle asks for them.
-void putProcessFields(JsonSink& out, const ProcessRecord& r,
-                      bool withPriority) {
-  out.put("{\"name\":");
-  putJsonString(out, nameAsUtf8(r.name));
+// After a process's first field, the fields typed for it: its arrival and
+// service, and its priority when the cycle asks for them.
+void putTypedFields(JsonSink& out, const ProcessRecord& r, bool withPriority) {
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
@@ -167,6 +164,15 @@ void putProcessFields(JsonSink& out, const ProcessRecord& r,
     out.put(',');
     putField(out, "priority", r.priority);
   }
+}
+
+// Opens a process's object with the fields it has wherever it appears: its
+// name, then the fields typed for it.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
+  out.put("{\"name\":");
+  putJsonString(out, nameAsUtf8(r.name));
+  putTypedFields(out, r, withPriority);
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -438,14 +444,7 @@ void putSection(JsonSink& out, const SectionList& sections, int32_t section,
     if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
-      out.put(',');
-      putField(out, "arrival", r.arrival);
-      out.put(',');
-      putField(out, "service", r.remaining);
-      if (withPriority) {
-        out.put(',');
-        putField(out, "priority", r.priority);
-      }
+      putTypedFields(out, r, withPriority);
     } else {
       putProcessFields(out, r, withPriority);
     }
