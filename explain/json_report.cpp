@@ -20,6 +20,8 @@
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool pageDocuments = false;
 std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
+std::vector<std::vector<std::vector<std::vector<std::string>>>>*
+    cycleTraceLabels = nullptr;
 
 namespace {
 
@@ -370,6 +372,10 @@ void putTrace(JsonSink& out, int32_t row) {
     walkTrace(row, put);
   } else {
     std::vector<std::string>& texts = cycleTraceLines->back().emplace_back();
+    std::vector<std::vector<std::string>>* labels =
+        cycleTraceLabels != nullptr ? &cycleTraceLabels->back().emplace_back()
+                                    : nullptr;
+    std::vector<std::string_view> lineLabels;
     // The names as the page's documents show them, so that every line is
     // UTF-8 whatever bytes were typed.
     std::vector<std::string> shown;
@@ -382,8 +388,11 @@ void putTrace(JsonSink& out, int32_t row) {
         [&](const TraceLine& line, std::string_view text) {
           put(line);
           texts.emplace_back(text);
+          if (labels != nullptr) {
+            labels->emplace_back(lineLabels.begin(), lineLabels.end());
+          }
         },
-        &shown);
+        &shown, labels != nullptr ? &lineLabels : nullptr);
   }
   out.put(']');
 }
@@ -483,6 +492,7 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   if (cycleTraceLines != nullptr && options.trace) {
     cycleTraceLines->emplace_back();
+    if (cycleTraceLabels != nullptr) cycleTraceLabels->emplace_back();
   }
   runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
@@ -495,7 +505,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
 }  // namespace
 
 std::string nameAsUtf8(std::string_view bytes) {
-  if (validUtf8(bytes)) return std::string(bytes);
+  return validUtf8(bytes) ? std::string(bytes) : gbkAsUtf8(bytes);
+}
+
+std::string gbkAsUtf8(std::string_view bytes) {
   std::string out;
   for (size_t at = 0; at < bytes.size();) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);

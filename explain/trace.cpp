@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
@@ -715,6 +716,9 @@ struct LineOut {
   bool inReport = false;  // put together where the report keeps its lines
   char* base = nullptr;   // the room, of which `size` bytes are written
   size_t size = 0;
+  // Where putLine<true> notes the line's box labels: each level's name, or
+  // each candidate's key, as [from, to) of the line's bytes.
+  std::vector<std::pair<size_t, size_t>>* labels = nullptr;
 
   void put(std::string_view piece) {
     std::memcpy(&base[size], piece.data(), piece.size());
@@ -808,6 +812,9 @@ void prepareNames(LineOut& out, bool utf8,
   }
 }
 
+// With LABELED, also where the line's box labels are (out.labels); the
+// console's lines are written without a look at them.
+template <bool LABELED>
 void putReady(const TraceLine& line, LineOut& out) {
   switch (line.form) {
     case ReadyForm::queue:
@@ -823,10 +830,13 @@ void putReady(const TraceLine& line, LineOut& out) {
              ++end) {
         }
         if (i != 0) out.message(TRACE_COMMA, [](int) {});
+        // The level's name is what its message writes before its queue.
+        const size_t from = out.size;
         out.message(TRACE_LEVEL, [&](int slot) {
           if (slot == 0) {
             out.number(level + 1);
           } else {
+            if constexpr (LABELED) out.labels->emplace_back(from, out.size);
             out.spacedNames(line.ready, i, end);
           }
         });
@@ -846,11 +856,15 @@ void putReady(const TraceLine& line, LineOut& out) {
       out.name(e.process);
       if (line.form != ReadyForm::ratio) {
         out.put(" ");
+        if constexpr (LABELED) out.labels->emplace_back(out.size, 0);
         out.number(e.value);
+        if constexpr (LABELED) out.labels->back().second = out.size;
         continue;
       }
       const int64_t service = inputTable[e.process].remaining;
       out.put(" (");
+      // The key opens with its parenthesis.
+      if constexpr (LABELED) out.labels->emplace_back(out.size - 1, 0);
       out.number(e.value);
       out.put("+");
       out.number(service);
@@ -860,12 +874,14 @@ void putReady(const TraceLine& line, LineOut& out) {
         out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
                                   static_cast<double>(service)));
       }
+      if constexpr (LABELED) out.labels->back().second = out.size;
     }
   });
 }
 
 // A line as the block writes it, without its line feed: the same bytes as
 // its message (lineParts) gives.
+template <bool LABELED = false>
 void putLine(const TraceLine& line, LineOut& out) {
   out.start(line.ready.size());
   if (line.kind == TraceKind::idle) {
@@ -884,7 +900,7 @@ void putLine(const TraceLine& line, LineOut& out) {
           out.number(line.until);
           break;
         case 2:
-          putReady(line, out);
+          putReady<LABELED>(line, out);
           break;
         case 3:
           out.number(line.length);
@@ -922,7 +938,7 @@ void putLine(const TraceLine& line, LineOut& out) {
         out.number(line.time);
         break;
       case 1:
-        putReady(line, out);
+        putReady<LABELED>(line, out);
         break;
       case 2:
         out.name(line.process);
@@ -962,11 +978,23 @@ std::string traceMessageText(const TraceLine& line, bool utf8) {
 void walkTraceText(
     int32_t row, bool utf8,
     const std::function<void(const TraceLine&, std::string_view)>& visit,
-    const std::vector<std::string>* shownNames) {
+    const std::vector<std::string>* shownNames,
+    std::vector<std::string_view>* labels) {
   LineOut out;
   prepareNames(out, utf8, shownNames);
+  std::vector<std::pair<size_t, size_t>> spans;
+  if (labels != nullptr) out.labels = &spans;
   walkTrace(row, [&](const TraceLine& line) {
-    putLine(line, out);
+    if (labels == nullptr) {
+      putLine(line, out);
+    } else {
+      spans.clear();
+      putLine<true>(line, out);
+      labels->clear();
+      for (const auto& [from, to] : spans) {
+        labels->push_back(out.view().substr(from, to - from));
+      }
+    }
     visit(line, out.view());
   });
 }

@@ -259,7 +259,7 @@ ${state.practice ? answerTable(doc, section, index) : ''}
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.svg">下载 SVG</button>
 <button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">下载 PNG</button>
 </figcaption></figure>
-<details class="trace" data-section="${index}"><summary>调度过程</summary><div class="trace-body"></div></details></section>`;
+<details class="trace" data-section="${index}"><summary>${state.texts.messages.trace}</summary><div class="trace-body"></div></details></section>`;
 }
 
 // A section's answer table: per process, in the table's order, its finish,
@@ -377,6 +377,10 @@ function traceEntries(index) {
   return state.answer?.documents[0].sections[index].trace ?? [];
 }
 
+function traceLabels(index) {
+  return state.answer?.traceLabels?.[0]?.[index] ?? [];
+}
+
 // The list is put in when the block is first opened, so that a long trace
 // costs nothing until it is asked for.
 function openTrace(details) {
@@ -384,30 +388,35 @@ function openTrace(details) {
   if (body.dataset.built) return;
   const index = Number(details.dataset.section);
   const lines = traceLines(index);
-  setHtml(body, html`<div class="trace-steps" role="group" aria-label="调度过程的步骤">
-<button type="button" class="step" data-step="-1" aria-keyshortcuts="ArrowLeft ArrowUp">上一步</button>
-<button type="button" class="step" data-step="1" aria-keyshortcuts="ArrowRight ArrowDown">下一步</button>
+  const said = state.texts.messages;
+  setHtml(body, html`<div class="trace-steps" role="group" aria-label="${said.traceSteps}">
+<button type="button" class="step" data-step="-1" aria-keyshortcuts="ArrowLeft ArrowUp">${said.stepBack}</button>
+<button type="button" class="step" data-step="1" aria-keyshortcuts="ArrowRight ArrowDown">${said.stepOn}</button>
 <span class="step-count" aria-hidden="true"></span></div>
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
-<ol class="trace-lines" role="listbox" tabindex="0" aria-label="调度过程">${lines.map((t, k) =>
+<ol class="trace-lines" role="listbox" tabindex="0" aria-label="${said.trace}">${lines.map((t, k) =>
     html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
 }
 
-function readyBoxes(doc, entry) {
+// The ready set of a line as boxes, labelled with the line's own pieces:
+// `labels` holds, in order, the name of each level that has a queue, or the
+// key of each candidate.
+function readyBoxes(doc, entry, labels) {
   const name = (i) => doc.processes[i].shown;
   const r = entry.ready;
-  if (!r) return '';
+  // An idle stretch has no ready set: no boxes, and the last line's go.
+  if (!r) return html``;
   const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
   if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
   if (r.levels) {
-    return html`${r.levels.map((level, k) => (level.length === 0 ? ''
-      : html`<div class="ready-row"><span class="level">${String(k + 1)}</span>${level.map((i) => box(i))}</div>`))}`;
+    const queues = r.levels.filter((level) => level.length > 0);
+    return html`${queues.map((level, k) =>
+      html`<div class="ready-row"><span class="level">${labels[k]}</span>${level.map((i) => box(i))}</div>`)}`;
   }
-  return html`<div class="ready-row">${r.candidates.map(([i, v]) =>
-    box(i, Array.isArray(v) ? `(${v[0]}+${v[1]})/${v[1]}` : String(v)))}</div>`;
+  return html`<div class="ready-row">${r.candidates.map(([i], k) => box(i, labels[k]))}</div>`;
 }
 
 // Marks line k of the section's trace and shows what goes with it.
@@ -427,7 +436,7 @@ function selectStep(details, k, focus = true) {
   details.querySelector('.trace-live').textContent = lines[k];
   const doc = state.answer.documents[0];
   const entry = traceEntries(index)[k];
-  setHtml(details.querySelector('.ready'), readyBoxes(doc, entry));
+  setHtml(details.querySelector('.ready'), readyBoxes(doc, entry, traceLabels(index)[k] ?? []));
   standCursor(index, entry.time);
   if (focus) list.focus({ preventScroll: true });
 }

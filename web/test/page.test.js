@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -698,6 +698,81 @@ test('the trace: each section\'s lines are the native -x, for the typical cycle 
   }
   await resetOptions(page);
   await setInput(page, TYPICAL);
+});
+
+// The catalog's texts by their identifiers, as core/texts.def writes them.
+function catalog() {
+  const texts = {};
+  for (const [, id, text] of readFileSync(resolve(root, 'core/texts.def'), 'utf8').matchAll(/^TEXT\((\w+), "([^"]*)"\)$/gm)) {
+    texts[id] = text;
+  }
+  return texts;
+}
+
+// The ready set of a native -x line as rows of boxes: per row the level's
+// name (a queue and the candidates have none), and per box the name and the
+// key the line writes after it.
+function readyRows(line) {
+  const end = line.indexOf('；');
+  if (end < 0) return [];
+  const ready = line.slice(line.indexOf('：') + 1, end);
+  const queue = '就绪队列 ';
+  if (ready.startsWith(queue)) {
+    return [{ level: null, boxes: ready.slice(queue.length).split(' ').map((name) => ({ name, key: null })) }];
+  }
+  if (ready.startsWith('第')) {
+    return ready.split('，').map((part) => {
+      const [level, ...names] = part.split(' ');
+      return { level, boxes: names.map((name) => ({ name, key: null })) };
+    });
+  }
+  return [{ level: null, boxes: ready.slice(ready.indexOf('）') + 1).split('，').map((c) => {
+    const blank = c.indexOf(' ');
+    return { name: c.slice(0, blank), key: c.slice(blank + 1) };
+  }) }];
+}
+
+test('the trace\'s labels are the catalog\'s, and its boxes are labelled as the native -x line', async () => {
+  const texts = catalog();
+  const p = await openPage();
+  const cases = [
+    { chosen: disciplines.filter((d) => !d.priority).map((d) => d.name), input: TYPICAL },
+    { chosen: ['prio', 'pprio'], input: '5\nA 0 3 2\nB 2 6 -1\nC 4 4 3\nD 6 5 1\nE 8 2 0\n' },
+    { chosen: ['mlfq', 'hrrn'], input: '3\nA 0 0\nB 0 250\nC 3 1000000000\n' },
+  ];
+  for (const c of cases) {
+    await p.evaluate((chosen) => {
+      for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = chosen.includes(box.value);
+    }, c.chosen);
+    await setInput(p, c.input);
+    const lines = await openTraces(p);
+    const expected = nativeTraces(c.input, [`--disciplines=${c.chosen.join(',')}`]);
+    assert.deepEqual(lines, expected, c.chosen.join(','));
+    const shown = await p.$$eval('details.trace', (all) => all.map((d) => ({
+      summary: d.querySelector('summary').textContent,
+      list: d.querySelector('.trace-lines').getAttribute('aria-label'),
+      group: d.querySelector('.trace-steps').getAttribute('aria-label'),
+      buttons: [...d.querySelectorAll('button.step')].map((b) => b.textContent),
+      steps: [...d.querySelectorAll('.trace-lines li')].map((li) => {
+        li.click();
+        return [...d.querySelectorAll('.ready .ready-row')].map((row) => ({
+          level: row.querySelector('.level')?.textContent ?? null,
+          boxes: [...row.querySelectorAll('.box')].map((b) => ({
+            name: b.firstChild.textContent, key: b.querySelector('small')?.textContent ?? null,
+          })),
+        }));
+      }),
+    })));
+    shown.forEach((section, i) => {
+      const where = `${c.chosen.join(',')}: section ${i}`;
+      assert.equal(section.summary, texts.PAGE_TRACE, where);
+      assert.equal(section.list, texts.PAGE_TRACE, where);
+      assert.equal(section.group, texts.PAGE_TRACE_STEPS, where);
+      assert.deepEqual(section.buttons, [texts.PAGE_STEP_BACK, texts.PAGE_STEP_ON], where);
+      assert.deepEqual(section.steps, expected[i].map(readyRows), where);
+    });
+  }
+  await p.close();
 });
 
 test('the trace steps by its buttons, the keyboard and a click on the chart', async () => {
