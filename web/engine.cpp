@@ -163,7 +163,8 @@ Run runProgram(const std::string& input,
   std::ostringstream out;
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
-  const OwnConsole keep;
+  // runCommandLine gives the writers these streams and puts back what was
+  // before, however it ends.
   const int status =
       runCommandLine(argc, argv.data(), in, out, err, console, answers);
   return {status, out.str(), err.str(),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/line_writers.h"
 #include "tests/json_parser.h"
@@ -157,6 +159,39 @@ TEST(Engine, ARefusedOptionIsTheProgramsMessage) {
   EXPECT_TRUE(a.documents.empty());
   ASSERT_EQ(a.messages.size(), 1u);
   EXPECT_NE(a.messages[0].find("--bogus"), std::string::npos);
+}
+
+// A run leaves the writers as it found them, whatever way it ends: their
+// streams, encodings and console writers are the caller's again after it.
+TEST(Engine, ARunLeavesTheWritersAsItFoundThem) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {"an accepted cycle, every block", "2\nA 0 3\nB 1 2\n", {"-stx"}},
+      {"a refused option", "1\nA 0 1\n", {"--bogus"}},
+      {"refused input, then the end", "x\n0\n", {"-e", "gbk"}},
+      {"a document", "1\nA 0 1\n", {"-f", "markdown"}},
+  };
+  std::ostringstream out;
+  std::ostringstream err;
+  const ConsoleScope scope(out, err, false, true);
+  const ConsoleTextWriter writer = [](std::string_view) { return true; };
+  setConsoleTextWriters(writer, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runEngine(c.input, c.args);
+    const ConsoleSetting now = currentConsole();
+    EXPECT_EQ(now.out, &out);
+    EXPECT_EQ(now.err, &err);
+    EXPECT_FALSE(now.utf8Out);
+    EXPECT_TRUE(now.utf8Err);
+    EXPECT_EQ(now.textOut, writer);
+    EXPECT_EQ(now.textErr, nullptr);
+  }
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
 }
 
 // The request the page makes: the header line, then the parts.
