@@ -826,12 +826,15 @@ test('every word the page puts beside the engine\'s figures is the catalog\'s te
   assert.equal(shown.runTip, filled(texts.PAGE_RUN_TIP, 'A', 0, 3));
   assert.equal(shown.means, texts.PAGE_MEANS_CHART);
   assert.match(shown.meanTip, new RegExp(`^${filled(texts.PAGE_MEAN_TIP, shown.title, '[0-9.]+\\*?')}$`));
-  // In input order the caption says so.
+  // In input order the caption says so. A change redraws at the next frame,
+  // so the redraw is asked for at once rather than raced.
   await p.click('#input-order');
+  await p.evaluate(() => window.schedPage.redraw());
   await p.evaluate(() => window.schedPage.fillAll());
   assert.equal(await p.$eval('section.discipline table.results caption', (c) => c.textContent),
     filled(texts.PAGE_RESULTS_TYPED, shown.title));
   await p.click('#input-order');
+  await p.evaluate(() => window.schedPage.redraw());
   // A copy said done, and one left in a box for Ctrl+C, named for what it holds.
   await p.evaluate(() => { navigator.clipboard.writeText = async () => {}; });
   await p.click('#copy-report');
