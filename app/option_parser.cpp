@@ -201,24 +201,30 @@ bool takeQuanta(std::string_view list, Options& options) {
   return true;
 }
 
+// A word of a fixed set (an order, a format), read as a discipline's name is:
+// whatever the case of its letters and without the blanks around it; a
+// refused one is shown as typed, without them.
 bool takeOrder(std::string_view value, Options& options) {
-  if (value != "input" && value != "finish") {
-    return refuse(options, Refusal::unknownOrder, value);
+  const std::string_view typed = withoutBlanks(value);
+  const std::string word = inSmallLetters(typed);
+  if (word != "input" && word != "finish") {
+    return refuse(options, Refusal::unknownOrder, typed);
   }
-  options.inputOrder = value == "input";
+  options.inputOrder = word == "input";
   return true;
 }
 
 bool takeFormat(std::string_view value, Options& options) {
-  if (value == "text" || value == "json") {
+  const std::string_view typed = withoutBlanks(value);
+  const std::string word = inSmallLetters(typed);
+  if (word == "text" || word == "json") {
     options.format = ReportFormat::text;
-    options.json = value == "json";
-  } else if (value == "csv" || value == "markdown") {
-    options.format =
-        value == "csv" ? ReportFormat::csv : ReportFormat::markdown;
+    options.json = word == "json";
+  } else if (word == "csv" || word == "markdown") {
+    options.format = word == "csv" ? ReportFormat::csv : ReportFormat::markdown;
     options.json = false;
   } else {
-    return refuse(options, Refusal::unknownFormat, value);
+    return refuse(options, Refusal::unknownFormat, typed);
   }
   return true;
 }

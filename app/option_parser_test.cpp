@@ -29,8 +29,9 @@ const char* const REFUSALS[] = {"none",
                                 "randomWithFile"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
-// flags, "o=input", "e=", "d=" (the sections, a slice discipline once per
-// quantum), "q=" (the list), "Q=", the files, then "refused=why:bytes".
+// flags, "o=input", "e=", "f=" (csv or markdown), "d=" (the sections, a slice
+// discipline once per quantum), "q=" (the list), "Q=", the files, then
+// "refused=why:bytes".
 std::string described(const Options& o) {
   std::string text;
   const auto add = [&text](const std::string& part) {
@@ -46,6 +47,9 @@ std::string described(const Options& o) {
   if (o.inputOrder) add("o=input");
   if (o.encoding != Encoding::automatic) {
     add(o.encoding == Encoding::utf8 ? "e=utf8" : "e=gbk");
+  }
+  if (o.format != ReportFormat::text) {
+    add(o.format == ReportFormat::csv ? "f=csv" : "f=markdown");
   }
   const SectionList defaults;
   bool sameSections = o.sections.count == defaults.count;
@@ -198,6 +202,19 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"--order finish", {"--order", "finish"}, ""},
       {"--ord=input", {"--ord=input"}, "o=input"},
       {"the last order wins", {"--order=input", "--order=finish"}, ""},
+      {"an order in any case, with blanks and tabs around it",
+       {"--order= Input\t"},
+       "o=input"},
+      {"finish in capitals", {"--order=input", "--order=FINISH"}, ""},
+      // The format.
+      {"-f csv", {"-f", "csv"}, "f=csv"},
+      {"--format=markdown", {"--format=markdown"}, "f=markdown"},
+      {"-f json is -j", {"-fjson"}, "j"},
+      {"a format in any case, with blanks around it",
+       {"--format= Markdown "},
+       "f=markdown"},
+      {"JSON in capitals", {"-f", "JSON"}, "j"},
+      {"the last format wins", {"-f", "CSV", "-f", "Text"}, ""},
       // Exercises from a seed.
       {"a seed", {"-r", "2026"}, "r=2026"},
       {"the greatest seed",
@@ -357,7 +374,25 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"an order there is not",
        {"--order=typed"},
        "refused=unknownOrder:typed"},
-      {"an order in capitals", {"--order=INPUT"}, "refused=unknownOrder:INPUT"},
+      {"an order in capitals", {"--order=INPUT"}, "o=input"},
+      {"a refused order in the case typed, without its blanks",
+       {"--order= Typed "},
+       "refused=unknownOrder:Typed"},
+      {"a blank inside an order",
+       {"--order=in put"},
+       "refused=unknownOrder:in put"},
+      {"an order of blanks is empty", {"--order=  "}, "refused=unknownOrder:"},
+      {"an order is no prefix", {"--order=in"}, "refused=unknownOrder:in"},
+      {"a format there is not, as typed without its blanks",
+       {"-f", " Xml\t"},
+       "refused=unknownFormat:Xml"},
+      {"a non-ASCII letter in a format is not folded",
+       {"-f",
+        "\xef\xbd\x83"
+        "sv"},
+       "refused=unknownFormat:\xef\xbd\x83"
+       "sv"},
+      {"a format without a value", {"--format"}, "refused=needsValue:--format"},
       {"an order without a value", {"--order"}, "refused=needsValue:--order"},
       {"a value is the next argument, whatever it is",
        {"-q", "-s"},

@@ -4,6 +4,7 @@
 // into the ratios that matter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -26,10 +27,18 @@
 
 namespace {
 
-// Swallows the report, so that only the simulation and formatting count.
+// Swallows the report, so that only the simulation and formatting count,
+// and counts its bytes.
 struct NullBuffer : std::streambuf {
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int64_t bytes = 0;
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += n;
+    return n;
+  }
 };
 
 // Priorities from a generator of their own, so that arrivals and services
@@ -67,6 +76,26 @@ struct Variant {
   SchedParameters parameters;
 };
 
+// Every time and slice k times as long, a slice held at the largest one can
+// type: a slice above every service stays above every service, so a cycle
+// and its scaled copy are scheduled alike.
+SchedParameters scaled(SchedParameters p, int64_t k) {
+  constexpr int64_t LARGEST = 2147483647;
+  p.quantum = static_cast<int32_t>(std::min(LARGEST, p.quantum * k));
+  for (int32_t i = 0; i < p.levelCount; ++i) {
+    p.levels[i] = static_cast<int32_t>(std::min(LARGEST, p.levels[i] * k));
+  }
+  return p;
+}
+
+std::vector<TypedProcess> scaled(std::vector<TypedProcess> ps, int32_t k) {
+  for (TypedProcess& p : ps) {
+    p.arrival *= k;
+    p.service *= k;
+  }
+  return ps;
+}
+
 const Variant VARIANTS[] = {
     {Discipline::mlfq, "mlfq", {}},
     {Discipline::sjf, "sjf", {}},
@@ -95,7 +124,9 @@ constexpr int64_t VARIANT_COUNT = std::size(VARIANTS);
 // (c) two processes with an idle gap of nearly 2 * 10^9; (d) services near
 // 10^4 over arrivals up to 10^6, a processor busy about all the time, and
 // (e) the same over arrivals up to 10^7, busy a tenth of the time: these two
-// for the literal models.
+// for the literal models; (f) case (a) with every time and slice a million
+// times as long, which the trace tells in as many lines as (a).
+constexpr int32_t SCALE_F = 1000000;
 const std::vector<TypedProcess> CASE_A = randomProcesses(50, 1, 10);
 const std::vector<TypedProcess> CASE_B =
     randomProcesses(1000000000, 9900000, 10000000);
@@ -103,6 +134,7 @@ const std::vector<TypedProcess> CASE_C = {{"A", 0, 50},
                                           {"B", 2000000000 - 100, 50}};
 const std::vector<TypedProcess> CASE_D = randomProcesses(1000000, 9900, 10000);
 const std::vector<TypedProcess> CASE_E = randomProcesses(10000000, 9900, 10000);
+const std::vector<TypedProcess> CASE_F = scaled(CASE_A, SCALE_F);
 
 const std::vector<TypedProcess>& caseOf(int64_t id) {
   switch (id) {
@@ -114,9 +146,17 @@ const std::vector<TypedProcess>& caseOf(int64_t id) {
       return CASE_C;
     case 3:
       return CASE_D;
-    default:
+    case 4:
       return CASE_E;
+    default:
+      return CASE_F;
   }
+}
+
+constexpr int64_t CASE_SCALED = 5;
+
+SchedParameters parametersOf(const Variant& v, int64_t id) {
+  return id == CASE_SCALED ? scaled(v.parameters, SCALE_F) : v.parameters;
 }
 
 void BM_Production(benchmark::State& state) {
@@ -151,14 +191,16 @@ void BM_Explained(benchmark::State& state) {
 }
 
 // The same with the trace alone: the section, then its trace lines from the
-// run log's trains.
+// run log's trains. The rules fix how many lines a cycle's trace has, and
+// (b)'s has several times (a)'s, so the counters give the lines and the
+// bytes written, for a figure per line and per byte beside the time.
 void BM_Traced(benchmark::State& state) {
   NullBuffer sink;
   std::ostream out(&sink);
   const ConsoleGuard restore;
   setConsole(out, out, false, false);
   const Variant& v = VARIANTS[state.range(0)];
-  const ParametersGuard use(v.parameters);
+  const ParametersGuard use(parametersOf(v, state.range(1)));
   const std::vector<TypedProcess>& ps = caseOf(state.range(1));
   for (auto _ : state) {
     runLogOn = true;
@@ -167,15 +209,17 @@ void BM_Traced(benchmark::State& state) {
     printTrace(static_cast<int32_t>(v.discipline));
     runLogOn = false;
   }
-  // How many lines the trace has, which (b) may have more of than (a).
   int64_t lines = 0;
+  sink.bytes = 0;
   runLogOn = true;
   startRunLog();
   runProduction(v.discipline, ps, out);
+  printTrace(static_cast<int32_t>(v.discipline));
   walkTrace(static_cast<int32_t>(v.discipline),
             [&](const TraceLine&) { ++lines; });
   runLogOn = false;
   state.counters["lines"] = static_cast<double>(lines);
+  state.counters["bytes"] = static_cast<double>(sink.bytes);
   state.SetLabel(v.label);
 }
 
@@ -224,6 +268,13 @@ void perDisciplineSmallCases(benchmark::internal::Benchmark* b) {
   }
 }
 
+// (a) to (c) and the scaled copy of (a).
+void perDisciplineTracedCases(benchmark::internal::Benchmark* b) {
+  for (int64_t c : {int64_t{0}, int64_t{1}, int64_t{2}, CASE_SCALED}) {
+    for (int64_t v = 0; v < VARIANT_COUNT; ++v) b->Args({v, c});
+  }
+}
+
 void perDisciplineLiteralCases(benchmark::internal::Benchmark* b) {
   for (int64_t c = 3; c < 5; ++c) {
     for (int64_t v = 0; v < VARIANT_COUNT; ++v) b->Args({v, c});
@@ -239,7 +290,7 @@ BENCHMARK(BM_Explained)
     ->Apply(perDisciplineSmallCases)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Traced)
-    ->Apply(perDisciplineSmallCases)
+    ->Apply(perDisciplineTracedCases)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cycle)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Literal)

@@ -20,6 +20,8 @@
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool pageDocuments = false;
 std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
+std::vector<std::vector<std::vector<std::vector<std::string>>>>*
+    cycleTraceLabels = nullptr;
 
 namespace {
 
@@ -151,12 +153,9 @@ void putField(JsonSink& out, const char* name, bool present, double value) {
   }
 }
 
-// Opens a process's object with the fields it has wherever it appears: its
-// name, arrival and service, and its priority when the cycle asks for them.
-void putProcessFields(JsonSink& out, const ProcessRecord& r,
-                      bool withPriority) {
-  out.put("{\"name\":");
-  putJsonString(out, nameAsUtf8(r.name));
+// After a process's first field, the fields typed for it: its arrival and
+// service, and its priority when the cycle asks for them.
+void putTypedFields(JsonSink& out, const ProcessRecord& r, bool withPriority) {
   out.put(',');
   putField(out, "arrival", r.arrival);
   out.put(',');
@@ -165,6 +164,15 @@ void putProcessFields(JsonSink& out, const ProcessRecord& r,
     out.put(',');
     putField(out, "priority", r.priority);
   }
+}
+
+// Opens a process's object with the fields it has wherever it appears: its
+// name, then the fields typed for it.
+void putProcessFields(JsonSink& out, const ProcessRecord& r,
+                      bool withPriority) {
+  out.put("{\"name\":");
+  putJsonString(out, nameAsUtf8(r.name));
+  putTypedFields(out, r, withPriority);
 }
 
 void putProcesses(JsonSink& out, bool withPriority) {
@@ -370,6 +378,10 @@ void putTrace(JsonSink& out, int32_t row) {
     walkTrace(row, put);
   } else {
     std::vector<std::string>& texts = cycleTraceLines->back().emplace_back();
+    std::vector<std::vector<std::string>>* labels =
+        cycleTraceLabels != nullptr ? &cycleTraceLabels->back().emplace_back()
+                                    : nullptr;
+    std::vector<std::string_view> lineLabels;
     // The names as the page's documents show them, so that every line is
     // UTF-8 whatever bytes were typed.
     std::vector<std::string> shown;
@@ -382,8 +394,11 @@ void putTrace(JsonSink& out, int32_t row) {
         [&](const TraceLine& line, std::string_view text) {
           put(line);
           texts.emplace_back(text);
+          if (labels != nullptr) {
+            labels->emplace_back(lineLabels.begin(), lineLabels.end());
+          }
         },
-        &shown);
+        &shown, labels != nullptr ? &lineLabels : nullptr);
   }
   out.put(']');
 }
@@ -429,14 +444,7 @@ void putSection(JsonSink& out, const SectionList& sections, int32_t section,
     if (pageDocuments) {
       out.put('{');
       putField(out, "process", s.slot);
-      out.put(',');
-      putField(out, "arrival", r.arrival);
-      out.put(',');
-      putField(out, "service", r.remaining);
-      if (withPriority) {
-        out.put(',');
-        putField(out, "priority", r.priority);
-      }
+      putTypedFields(out, r, withPriority);
     } else {
       putProcessFields(out, r, withPriority);
     }
@@ -483,6 +491,7 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
   if (cycleFigures != nullptr) cycleFigures->emplace_back();
   if (cycleTraceLines != nullptr && options.trace) {
     cycleTraceLines->emplace_back();
+    if (cycleTraceLabels != nullptr) cycleTraceLabels->emplace_back();
   }
   runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
@@ -495,7 +504,10 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
 }  // namespace
 
 std::string nameAsUtf8(std::string_view bytes) {
-  if (validUtf8(bytes)) return std::string(bytes);
+  return validUtf8(bytes) ? std::string(bytes) : gbkAsUtf8(bytes);
+}
+
+std::string gbkAsUtf8(std::string_view bytes) {
   std::string out;
   for (size_t at = 0; at < bytes.size();) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);

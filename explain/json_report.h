@@ -30,6 +30,11 @@ extern std::vector<std::vector<SectionFigures>>* cycleFigures;
 // each section's trace lines as the text writes them in UTF-8.
 extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
 
+// While set with cycleTraceLines, the labels of each of those lines' ready
+// set drawn as boxes, as walkTraceText cuts them from the line, beside it.
+extern std::vector<std::vector<std::vector<std::vector<std::string>>>>*
+    cycleTraceLabels;
+
 // While set, documents take the page's form, which holds each name once:
 // each process also carries "shown", its name as a message shows a token
 // (cut on a character, an ellipsis after a cut, control bytes escaped), and
@@ -40,6 +45,11 @@ extern bool pageDocuments;
 // A name as UTF-8: unchanged when it is valid UTF-8, else read as GBK pair by
 // pair, each byte that neither explains becoming U+FFFD.
 std::string nameAsUtf8(std::string_view bytes);
+
+// The bytes read as GBK pair by pair as nameAsUtf8 reads a name that is no
+// UTF-8, whatever they are: for a piece of such a name, which on its own
+// could be.
+std::string gbkAsUtf8(std::string_view bytes);
 
 // `utf8` as a JSON string, quotes included: '"', '\' and the bytes below 0x20
 // escaped, everything else as it is.

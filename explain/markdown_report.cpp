@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -71,28 +72,37 @@ std::vector<TextId> problemHeadings(bool withPriority) {
   return h;
 }
 
-// Whether every name of the cycle is UTF-8 already: the blocks printed as
-// text are then taken in UTF-8, else in GBK and read back as GBK, so that
-// names and fixed texts agree.
-bool namesInUtf8() {
+// Each slot's name in UTF-8, read as nameAsUtf8 reads it, so that every
+// block of the document shows a name alike however the cycle mixes
+// encodings: whole (a lane of the timeline), and as a message shows it (a
+// line of the trace), cut on a character of the encoding it is read in, as a
+// report in that encoding cuts it.
+struct DocumentNames {
+  std::vector<std::string> whole;
+  std::vector<std::string> shown;
+};
+
+DocumentNames documentNames() {
+  DocumentNames names;
   for (int32_t i = 0; i < processCount; ++i) {
-    if (nameAsUtf8(inputTable[i].name.view()) != inputTable[i].name.view()) {
-      return false;
-    }
+    const std::string_view name = inputTable[i].name.view();
+    const bool utf8 = validUtf8(name);
+    names.whole.push_back(nameAsUtf8(name));
+    const std::string shown = shownInputText(name, utf8);
+    names.shown.push_back(utf8 ? shown : gbkAsUtf8(shown));
   }
-  return true;
+  return names;
 }
 
-// What the report writers print while `print` runs, in UTF-8.
-template <typename Print>
-std::string captured(Print print, bool namesUtf8) {
+// The timeline block as the report writes it, in UTF-8.
+std::string timelineText(const DocumentNames& names) {
   const ConsoleSetting was = currentConsole();
   std::ostringstream text;
   {
-    const ConsoleScope scope(text, *was.err, namesUtf8, was.utf8Err);
-    print();
+    const ConsoleScope scope(text, *was.err, true, was.utf8Err);
+    printTimeline(&names.whole);
   }
-  return namesUtf8 ? text.str() : nameAsUtf8(text.str());
+  return text.str();
 }
 
 void appendProblem(std::string& doc, int32_t cycle, bool withPriority) {
@@ -186,7 +196,7 @@ void printMarkdownCycle(std::ostream& out, const ExplainOptions& options,
                         int32_t cycle, bool utf8) {
   const SectionList& sections = options.sections;
   const bool withPriority = usesPriority(sections);
-  const bool namesUtf8 = namesInUtf8();
+  const DocumentNames names = documentNames();
   std::string doc;
   if (cycle > 1) doc += '\n';
   appendProblem(doc, cycle, withPriority);
@@ -201,16 +211,17 @@ void printMarkdownCycle(std::ostream& out, const ExplainOptions& options,
     doc += "\n## " + titles.back() + "\n\n";
     means.push_back(appendStatistics(doc, options, withPriority, stats));
     if (options.timeline) {
-      doc += "\n```\n" + captured([] { printTimeline(); }, namesUtf8) + "```\n";
+      doc += "\n```\n" + timelineText(names) + "```\n";
     }
     if (options.trace) {
       doc += '\n';
       int64_t k = 0;
-      walkTrace(sections.rows[s], [&](const TraceLine& line) {
-        std::string text = traceLineText(line, namesUtf8);
-        if (!namesUtf8) text = nameAsUtf8(text);
-        doc += std::to_string(++k) + ". " + escaped(text) + "\n";
-      });
+      walkTraceText(
+          sections.rows[s], true,
+          [&](const TraceLine&, std::string_view text) {
+            doc += std::to_string(++k) + ". " + escaped(text) + "\n";
+          },
+          &names.shown);
     }
   }
   runLogOn = false;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // At most this many cells to a lane.
@@ -77,5 +78,7 @@ void computeTimeline(Timeline& t);
 // part of the time, '.' present but not run, ' ' not there.
 char glyph(const Timeline& t, int64_t lane, int64_t cell);
 
-// The block after a section's result lines (and its statistics).
-void printTimeline();
+// The block after a section's result lines (and its statistics). Each lane
+// ends in its process's name as typed, or, given `names`, as they give it by
+// slot (a document that writes every name in one encoding).
+void printTimeline(const std::vector<std::string>* names = nullptr);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
@@ -595,51 +597,106 @@ void readyParts(const TraceLine& line, TraceText& t) {
   t.ready = withSlots(label, t.readySlot.data(), t.readySlot.data() + 1);
 }
 
+// What fills a slot of a line's message.
+enum class Filler {
+  time,
+  until,
+  ready,
+  process,
+  length,
+  remaining,
+  rounds,
+  level,
+  by
+};
+
+// A line's message and what fills each of its slots, from %0 on: the one
+// place that says so, for the message's parts and for its bytes put together
+// in place alike.
+struct LineMessage {
+  TextId text;
+  int count;
+  Filler slots[6];
+};
+
+constexpr LineMessage IDLE_LINE = {
+    TRACE_IDLE, 2, {Filler::time, Filler::until}};
+constexpr LineMessage ROUNDS_LINE = {
+    TRACE_ROUNDS,
+    5,
+    {Filler::time, Filler::until, Filler::ready, Filler::length,
+     Filler::rounds}};
+// A dispatch's line, by what became of the process (in the order of
+// TraceOutcome).
+constexpr LineMessage RUN_LINES[] = {
+    {TRACE_FINISHED,
+     4,
+     {Filler::time, Filler::ready, Filler::process, Filler::length}},
+    {TRACE_REQUEUED,
+     5,
+     {Filler::time, Filler::ready, Filler::process, Filler::length,
+      Filler::remaining}},
+    {TRACE_LEFT,  // a sweep
+     5,
+     {Filler::time, Filler::ready, Filler::process, Filler::length,
+      Filler::remaining}},
+    {TRACE_DEMOTED,
+     6,
+     {Filler::time, Filler::ready, Filler::process, Filler::length,
+      Filler::remaining, Filler::level}},
+    {TRACE_BOTTOM,
+     6,
+     {Filler::time, Filler::ready, Filler::process, Filler::length,
+      Filler::remaining, Filler::level}},
+    {TRACE_PREEMPTED,
+     6,
+     {Filler::time, Filler::ready, Filler::process, Filler::length,
+      Filler::remaining, Filler::by}},
+};
+static_assert(std::size(RUN_LINES) ==
+                  static_cast<size_t>(TraceOutcome::preempt) + 1,
+              "a line for each outcome");
+
+const LineMessage& messageOf(const TraceLine& line) {
+  if (line.kind == TraceKind::run) {
+    return RUN_LINES[static_cast<size_t>(line.outcome)];
+  }
+  return line.kind == TraceKind::idle ? IDLE_LINE : ROUNDS_LINE;
+}
+
+// The part of a slot; the ready set's is made first (readyParts).
+LinePart slotPart(const TraceLine& line, Filler filler, const TraceText& t) {
+  switch (filler) {
+    case Filler::time:
+      return LinePart(line.time);
+    case Filler::until:
+      return LinePart(line.until);
+    case Filler::ready:
+      return t.ready;
+    case Filler::process:
+      return nameOf(line.process);
+    case Filler::length:
+      return LinePart(line.length);
+    case Filler::remaining:
+      return LinePart(line.remaining);
+    case Filler::rounds:
+      return LinePart(line.rounds);
+    case Filler::level:
+      return LinePart(line.level);
+    case Filler::by:
+      return nameOf(line.by);
+  }
+  return LinePart("");
+}
+
 // The message of a line, and the parts of its slots.
 void lineParts(const TraceLine& line, TraceText& t) {
+  const LineMessage& m = messageOf(line);
+  t.text = m.text;
   t.slots.clear();
-  t.slots.push_back(LinePart(line.time));
-  if (line.kind == TraceKind::idle) {
-    t.text = TRACE_IDLE;
-    t.slots.push_back(LinePart(line.until));
-    return;
-  }
-  readyParts(line, t);
-  if (line.kind == TraceKind::rounds) {
-    t.text = TRACE_ROUNDS;
-    t.slots.push_back(LinePart(line.until));
-    t.slots.push_back(t.ready);
-    t.slots.push_back(LinePart(line.length));
-    t.slots.push_back(LinePart(line.rounds));
-    return;
-  }
-  t.slots.push_back(t.ready);
-  t.slots.push_back(nameOf(line.process));
-  t.slots.push_back(LinePart(line.length));
-  if (line.outcome == TraceOutcome::finish) {
-    t.text = TRACE_FINISHED;
-    return;
-  }
-  t.slots.push_back(LinePart(line.remaining));
-  switch (line.outcome) {
-    case TraceOutcome::requeue:
-      t.text = TRACE_REQUEUED;
-      break;
-    case TraceOutcome::demote:
-      t.text = TRACE_DEMOTED;
-      t.slots.push_back(LinePart(line.level));
-      break;
-    case TraceOutcome::bottom:
-      t.text = TRACE_BOTTOM;
-      t.slots.push_back(LinePart(line.level));
-      break;
-    case TraceOutcome::preempt:
-      t.text = TRACE_PREEMPTED;
-      t.slots.push_back(nameOf(line.by));
-      break;
-    default:
-      t.text = TRACE_LEFT;
-      break;
+  if (line.kind != TraceKind::idle) readyParts(line, t);
+  for (int k = 0; k < m.count; ++k) {
+    t.slots.push_back(slotPart(line, m.slots[k], t));
   }
 }
 
@@ -715,6 +772,9 @@ struct LineOut {
   bool inReport = false;  // put together where the report keeps its lines
   char* base = nullptr;   // the room, of which `size` bytes are written
   size_t size = 0;
+  // Where putLine<true> notes the line's box labels: each level's name, or
+  // each candidate's key, as [from, to) of the line's bytes.
+  std::vector<std::pair<size_t, size_t>>* labels = nullptr;
 
   void put(std::string_view piece) {
     std::memcpy(&base[size], piece.data(), piece.size());
@@ -760,7 +820,9 @@ struct LineOut {
   template <typename Fill>
   void message(TextId id, Fill fill) {
     const MessageCut& cut = cuts[id];
-    for (size_t i = 0; i < cut.slots.size(); ++i) {
+    // The count in a local: as far as the compiler knows, a slot's filling
+    // could change it.
+    for (size_t i = 0, count = cut.slots.size(); i < count; ++i) {
       put(cut.pieces[i], cut.literals[i]);
       fill(cut.slots[i]);
     }
@@ -808,7 +870,12 @@ void prepareNames(LineOut& out, bool utf8,
   }
 }
 
-void putReady(const TraceLine& line, LineOut& out) {
+// With LABELED, also where the line's box labels are (out.labels); the
+// console's lines are written without a look at them. Not inlined: inlined
+// into the one loop that fills a line's slots, it would cost each line more
+// than its call does.
+template <bool LABELED>
+[[gnu::noinline]] void putReady(const TraceLine& line, LineOut& out) {
   switch (line.form) {
     case ReadyForm::queue:
       out.message(TRACE_QUEUE, [&](int) {
@@ -823,10 +890,13 @@ void putReady(const TraceLine& line, LineOut& out) {
              ++end) {
         }
         if (i != 0) out.message(TRACE_COMMA, [](int) {});
+        // The level's name is what its message writes before its queue.
+        const size_t from = out.size;
         out.message(TRACE_LEVEL, [&](int slot) {
           if (slot == 0) {
             out.number(level + 1);
           } else {
+            if constexpr (LABELED) out.labels->emplace_back(from, out.size);
             out.spacedNames(line.ready, i, end);
           }
         });
@@ -846,11 +916,15 @@ void putReady(const TraceLine& line, LineOut& out) {
       out.name(e.process);
       if (line.form != ReadyForm::ratio) {
         out.put(" ");
+        if constexpr (LABELED) out.labels->emplace_back(out.size, 0);
         out.number(e.value);
+        if constexpr (LABELED) out.labels->back().second = out.size;
         continue;
       }
       const int64_t service = inputTable[e.process].remaining;
       out.put(" (");
+      // The key opens with its parenthesis.
+      if constexpr (LABELED) out.labels->emplace_back(out.size - 1, 0);
       out.number(e.value);
       out.put("+");
       out.number(service);
@@ -860,88 +934,53 @@ void putReady(const TraceLine& line, LineOut& out) {
         out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
                                   static_cast<double>(service)));
       }
+      if constexpr (LABELED) out.labels->back().second = out.size;
     }
   });
 }
 
+// A slot of a line as the block writes it.
+template <bool LABELED>
+void putSlot(const TraceLine& line, Filler filler, LineOut& out) {
+  switch (filler) {
+    case Filler::time:
+      out.number(line.time);
+      return;
+    case Filler::until:
+      out.number(line.until);
+      return;
+    case Filler::ready:
+      putReady<LABELED>(line, out);
+      return;
+    case Filler::process:
+      out.name(line.process);
+      return;
+    case Filler::length:
+      out.number(line.length);
+      return;
+    case Filler::remaining:
+      out.number(line.remaining);
+      return;
+    case Filler::rounds:
+      out.number(line.rounds);
+      return;
+    case Filler::level:
+      out.number(line.level);
+      return;
+    case Filler::by:
+      out.name(line.by);
+      return;
+  }
+}
+
 // A line as the block writes it, without its line feed: the same bytes as
 // its message (lineParts) gives.
+template <bool LABELED = false>
 void putLine(const TraceLine& line, LineOut& out) {
   out.start(line.ready.size());
-  if (line.kind == TraceKind::idle) {
-    out.message(TRACE_IDLE, [&](int slot) {
-      out.number(slot == 0 ? line.time : line.until);
-    });
-    return;
-  }
-  if (line.kind == TraceKind::rounds) {
-    out.message(TRACE_ROUNDS, [&](int slot) {
-      switch (slot) {
-        case 0:
-          out.number(line.time);
-          break;
-        case 1:
-          out.number(line.until);
-          break;
-        case 2:
-          putReady(line, out);
-          break;
-        case 3:
-          out.number(line.length);
-          break;
-        default:
-          out.number(line.rounds);
-          break;
-      }
-    });
-    return;
-  }
-  TextId text = TRACE_LEFT;
-  switch (line.outcome) {
-    case TraceOutcome::finish:
-      text = TRACE_FINISHED;
-      break;
-    case TraceOutcome::requeue:
-      text = TRACE_REQUEUED;
-      break;
-    case TraceOutcome::demote:
-      text = TRACE_DEMOTED;
-      break;
-    case TraceOutcome::bottom:
-      text = TRACE_BOTTOM;
-      break;
-    case TraceOutcome::preempt:
-      text = TRACE_PREEMPTED;
-      break;
-    default:
-      break;
-  }
-  out.message(text, [&](int slot) {
-    switch (slot) {
-      case 0:
-        out.number(line.time);
-        break;
-      case 1:
-        putReady(line, out);
-        break;
-      case 2:
-        out.name(line.process);
-        break;
-      case 3:
-        out.number(line.length);
-        break;
-      case 4:
-        out.number(line.remaining);
-        break;
-      default:
-        if (line.outcome == TraceOutcome::preempt) {
-          out.name(line.by);
-        } else {
-          out.number(line.level);
-        }
-        break;
-    }
-  });
+  const LineMessage& m = messageOf(line);
+  out.message(m.text,
+              [&](int slot) { putSlot<LABELED>(line, m.slots[slot], out); });
 }
 
 }  // namespace
@@ -962,11 +1001,23 @@ std::string traceMessageText(const TraceLine& line, bool utf8) {
 void walkTraceText(
     int32_t row, bool utf8,
     const std::function<void(const TraceLine&, std::string_view)>& visit,
-    const std::vector<std::string>* shownNames) {
+    const std::vector<std::string>* shownNames,
+    std::vector<std::string_view>* labels) {
   LineOut out;
   prepareNames(out, utf8, shownNames);
+  std::vector<std::pair<size_t, size_t>> spans;
+  if (labels != nullptr) out.labels = &spans;
   walkTrace(row, [&](const TraceLine& line) {
-    putLine(line, out);
+    if (labels == nullptr) {
+      putLine(line, out);
+    } else {
+      spans.clear();
+      putLine<true>(line, out);
+      labels->clear();
+      for (const auto& [from, to] : spans) {
+        labels->push_back(out.view().substr(from, to - from));
+      }
+    }
     visit(line, out.view());
   });
 }

@@ -61,11 +61,15 @@ std::string traceMessageText(const TraceLine& line, bool utf8);
 
 // The same walk with each line's text as traceLineText gives it, the names
 // cut once for the whole walk; or, with `shownNames`, each slot's name as it
-// gives it (a page that shows names its own way).
+// gives it (a page that shows names its own way). With `labels`, before each
+// visit they are the pieces of that line's text that label its ready set
+// drawn as boxes: each level's name ("第1级"), or each candidate's key after
+// its name ("3", "(3+6)/6=1.50"); none for a queue.
 void walkTraceText(
     int32_t row, bool utf8,
     const std::function<void(const TraceLine&, std::string_view)>& visit,
-    const std::vector<std::string>* shownNames = nullptr);
+    const std::vector<std::string>* shownNames = nullptr,
+    std::vector<std::string_view>* labels = nullptr);
 
 // The block after a section's other blocks: "调度过程：" and then its lines.
 void printTrace(int32_t row);

@@ -4,23 +4,14 @@
 // what it lacks.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/help.h"
 #include "sched/disciplines.h"
 #include "tests/reference_model.h"
+#include "tests/source_tree.h"
 
 namespace {
-
-std::string fileText(const std::string& name) {
-  std::ifstream in(std::string(SCHED_SOURCE_DIR) + "/" + name,
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Where each document describes a discipline, the name standing first.
 struct Entry {
@@ -48,7 +39,7 @@ TEST(DisciplineRows, EachHasItsHelpLineModelAndEntries) {
     EXPECT_TRUE(hasReferenceModel(static_cast<Discipline>(i)))
         << "no literal model in tests/reference_model.cpp";
     for (const Entry& e : ENTRIES) {
-      EXPECT_NE(fileText(e.document).find(e.before + name + e.after),
+      EXPECT_NE(sourceFileText(e.document).find(e.before + name + e.after),
                 std::string::npos)
           << "no entry in " << e.document << ", written " << e.before << name
           << e.after;

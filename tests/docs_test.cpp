@@ -3,24 +3,15 @@
 // same placeholders.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
 #include "tests/dialogue_model.h"
+#include "tests/source_tree.h"
 
 namespace {
-
-std::string fileText(const std::string& name) {
-  std::ifstream in(std::string(SCHED_SOURCE_DIR) + "/" + name,
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A message with its slots filled by the placeholders the guides write.
 std::string message(TextId id, std::initializer_list<std::string> slots) {
@@ -128,7 +119,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(ANSWER_FILE_UNREADABLE, {"FILE", "REASON"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
-    const std::string text = fileText(guide);
+    const std::string text = sourceFileText(guide);
     ASSERT_FALSE(text.empty()) << guide;
     for (const std::string& option : options) {
       EXPECT_NE(text.find(option), std::string::npos)
@@ -146,8 +137,10 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
   EXPECT_NE(lastLine.find("man ./doc/zh_CN/sched-compare.1"), std::string::npos)
       << lastLine;
   // Each links to the other near its top.
-  EXPECT_NE(fileText("README.md").substr(0, 200).find("(README.zh-CN.md)"),
-            std::string::npos);
-  EXPECT_NE(fileText("README.zh-CN.md").substr(0, 200).find("(README.md)"),
-            std::string::npos);
+  EXPECT_NE(
+      sourceFileText("README.md").substr(0, 200).find("(README.zh-CN.md)"),
+      std::string::npos);
+  EXPECT_NE(
+      sourceFileText("README.zh-CN.md").substr(0, 200).find("(README.md)"),
+      std::string::npos);
 }

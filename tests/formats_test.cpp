@@ -445,6 +445,71 @@ TEST(Formats, MarkdownTablesHaveTheCellsOfTheJson) {
   }
 }
 
+namespace {
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += text;
+  return out;
+}
+
+}  // namespace
+
+// A cycle that mixes encodings, name by name: every block of the report
+// shows each name as the tables do, read in its own encoding, and the
+// trace's cut falls on a character of that encoding, as a text report in it
+// cuts (16 GBK pairs of 丙, 10 UTF-8 丁 of 3 bytes).
+TEST(Formats, MarkdownReadsEachNameInItsOwnEncodingInEveryBlock) {
+  // 甲 and 丙 in GBK, 乙 and 丁 in UTF-8.
+  const std::string typed = "4\n\xbc\xd7 0 3\n乙 1 2\n" +
+                            repeated("\xb1\xfb", 17) + " 2 1\n" +
+                            repeated("丁", 11) + " 2 1\n";
+  // $B stands for 丙 17 times and $b for its cut, 16 times and an ellipsis;
+  // $D for 丁 11 times and $d for 10 times and an ellipsis.
+  std::string want =
+      "# 第1题\n\n| 进程 | 到达 | 服务 |\n| --- | ---: | ---: |\n"
+      "| 甲 | 0 | 3 |\n| 乙 | 1 | 2 |\n| $B | 2 | 1 |\n| $D | 2 | 1 |\n\n"
+      "## 先来先服务\n\n"
+      "| 进程 | 到达 | 服务 | 开始 | 完成 | 周转 | 带权周转 | 等待 | 响应 |\n"
+      "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n"
+      "| 甲 | 0 | 3 | 0 | 3 | 3 | 1.00 | 0 | 0 |\n"
+      "| 乙 | 1 | 2 | 3 | 5 | 4 | 2.00 | 2 | 2 |\n"
+      "| $B | 2 | 1 | 5 | 6 | 4 | 4.00 | 3 | 3 |\n"
+      "| $D | 2 | 1 | 6 | 7 | 5 | 5.00 | 4 | 4 |\n"
+      "| 平均 |  |  |  |  | 4.00 | 3.00 | 2.25 | 2.25 |\n\n"
+      "```\n时间线（每格 1 个时间单位；# 运行，+ 部分时间运行，. 等待）：\n"
+      "|###    | 甲\n| ..##  | 乙\n|  ...# | $B\n|  ....#| $D\n0       7\n"
+      "```\n\n"
+      "1. 时刻 0：就绪队列 甲；甲 运行 3，完成\n"
+      "2. 时刻 3：就绪队列 乙 $b $d；乙 运行 2，完成\n"
+      "3. 时刻 5：就绪队列 $b $d；$b 运行 1，完成\n"
+      "4. 时刻 6：就绪队列 $d；$d 运行 1，完成\n\n"
+      "## 比较\n\n"
+      "| 调度算法 | 平均周转 | 平均带权周转 | 平均等待 | 平均响应 |\n"
+      "| --- | ---: | ---: | ---: | ---: |\n"
+      "| 先来先服务 | **4.00** | **3.00** | **2.25** | **2.25** |\n";
+  const std::pair<const char*, std::string> spelled[] = {
+      {"$B", repeated("丙", 17)},
+      {"$b", repeated("丙", 16) + "…"},
+      {"$D", repeated("丁", 11)},
+      {"$d", repeated("丁", 10) + "…"}};
+  for (const auto& [marker, text] : spelled) {
+    for (size_t at; (at = want.find(marker)) != std::string::npos;) {
+      want.replace(at, 2, text);
+    }
+  }
+  const ProgramRun utf8 =
+      runProgram({"-f", "markdown", "-t", "-x", "-d", "fcfs"}, typed);
+  EXPECT_EQ(utf8.out, want);
+  EXPECT_EQ(utf8.exitStatus, 0);
+  // In GBK the same document.
+  const ProgramRun gbk = runProgram(
+      {"-f", "markdown", "-e", "gbk", "-t", "-x", "-d", "fcfs"}, typed);
+  std::string read;
+  EXPECT_TRUE(converted(gbk.out, "GBK", read));
+  EXPECT_EQ(read, want);
+}
+
 TEST(Formats, QuietPrintsTheProblemInsteadOfThePrompts) {
   struct Case {
     const char* name;
@@ -500,9 +565,9 @@ TEST(Formats, AFormatThereIsNotIsRefused) {
       {"xml",
        {"-e", "utf-8", "-f", "xml"},
        "无法识别的格式：xml。可用的有：text、json、csv、markdown。\n"},
-      {"capitals",
-       {"-e", "utf-8", "--format=CSV"},
-       "无法识别的格式：CSV。可用的有：text、json、csv、markdown。\n"},
+      {"as typed, without the blanks around it",
+       {"-e", "utf-8", "--format= XML "},
+       "无法识别的格式：XML。可用的有：text、json、csv、markdown。\n"},
       {"no value", {"-e", "utf-8", "-f"}, "选项-f需要一个值。\n"},
       {"--quiet takes none",
        {"-e", "utf-8", "--quiet=yes"},

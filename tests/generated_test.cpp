@@ -6,18 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "tests/source_tree.h"
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace {
 
 bool hasPython() { return std::system("python3 -c pass >/dev/null 2>&1") == 0; }
 
@@ -60,8 +53,7 @@ TEST(GeneratedTables, MatchWhatTheirGeneratorsMakeNow) {
     int status = 0;
     const std::string made = generatorOutput(c.script, c.args, status);
     ASSERT_EQ(status, 0) << c.script << " failed; run: " << c.command;
-    EXPECT_TRUE(made ==
-                fileText(std::string(SCHED_SOURCE_DIR) + "/" + c.generated))
+    EXPECT_TRUE(made == sourceFileText(c.generated))
         << c.generated << " is stale: run " << c.command
         << " and commit the result";
   }

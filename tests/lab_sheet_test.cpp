@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_texts.h"
+#include "tests/dialogue_model.h"
 #include "tests/json_parser.h"
 #include "tests/program_runner.h"
 
@@ -179,6 +181,25 @@ std::string retitled(const std::string& section, const std::string& title) {
   return title + section.substr(section.find('\n'));
 }
 
+// A section as its header and the comparison's row name it: the
+// discipline's header and title, and the parameters they carry (none: the
+// defaults).
+struct Titled {
+  TextId header;
+  TextId title;
+  std::string parameters;
+};
+
+std::string headerOf(const Titled& t) {
+  if (t.parameters.empty()) return utf8Message(t.header, {});
+  return utf8Message(TITLED_HEADER, {utf8Message(t.title, {}), t.parameters});
+}
+
+std::string titleOf(const Titled& t) {
+  if (t.parameters.empty()) return utf8Message(t.title, {});
+  return utf8Message(TITLED, {utf8Message(t.title, {}), t.parameters});
+}
+
 }  // namespace
 
 // Each slice discipline once per quantum, in the list's order, at its place
@@ -189,7 +210,7 @@ TEST(LabSheet, SeveralQuantaInOneRun) {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::vector<std::string>> alone;  // the args of each section
-    std::vector<std::string> titles;
+    std::vector<Titled> titles;
   } const cases[] = {
       {"two quanta, three slice disciplines among others",
        {"-d", "rr,sjf,rrq,frr", "-q", "2,1"},
@@ -200,24 +221,29 @@ TEST(LabSheet, SeveralQuantaInOneRun) {
         {"-d", "rrq"},
         {"-d", "frr", "-q", "2"},
         {"-d", "frr"}},
-       {"传统的时间片轮转（q=2）：", "传统的时间片轮转（q=1）：",
-        "短作业优先：", "标准时间片轮转（q=2）：", "标准时间片轮转（q=1）：",
-        "基于反馈的时间片轮转（q=2）：", "基于反馈的时间片轮转（q=1）："}},
+       {{RR_HEADER, RR_TITLE, "q=2"},
+        {RR_HEADER, RR_TITLE, "q=1"},
+        {SJF_HEADER, SJF_TITLE, ""},
+        {STANDARD_RR_HEADER, STANDARD_RR_TITLE, "q=2"},
+        {STANDARD_RR_HEADER, STANDARD_RR_TITLE, "q=1"},
+        {FRR_HEADER, FRR_TITLE, "q=2"},
+        {FRR_HEADER, FRR_TITLE, "q=1"}}},
       {"one quantum that is not 1, and levels that are not the default",
        {"-d", "mlfq,frr", "-q", "3", "-Q", "1,2,4,8"},
        {{"-d", "mlfq", "-Q", "1,2,4,8"}, {"-d", "frr", "-q", "3"}},
-       {"多级反馈队列（1,2,4,8）：", "基于反馈的时间片轮转（q=3）："}},
+       {{MLFQ_HEADER, MLFQ_TITLE, "1,2,4,8"}, {FRR_HEADER, FRR_TITLE, "q=3"}}},
       {"the defaults given: no parameters in the titles",
        {"-d", "mlfq,rr", "-q", "1", "-Q", "1,2,3,4"},
        {{"-d", "mlfq"}, {"-d", "rr"}},
-       {"多级反馈队列：", "传统的时间片轮转："}},
+       {{MLFQ_HEADER, MLFQ_TITLE, ""}, {RR_HEADER, RR_TITLE, ""}}},
       {"the list's order, not the numbers' order",
        {"-d", "rrq", "--quantum=5,2147483647,1"},
        {{"-d", "rrq", "-q", "5"},
         {"-d", "rrq", "-q", "2147483647"},
         {"-d", "rrq"}},
-       {"标准时间片轮转（q=5）：", "标准时间片轮转（q=2147483647）：",
-        "标准时间片轮转（q=1）："}},
+       {{STANDARD_RR_HEADER, STANDARD_RR_TITLE, "q=5"},
+        {STANDARD_RR_HEADER, STANDARD_RR_TITLE, "q=2147483647"},
+        {STANDARD_RR_HEADER, STANDARD_RR_TITLE, "q=1"}}},
   };
   for (const Quanta& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,13 +259,13 @@ TEST(LabSheet, SeveralQuantaInOneRun) {
       const std::vector<std::string> one =
           sectionsOf(runProgram(alone, TYPICAL).out);
       ASSERT_EQ(one.size(), 1u);
-      EXPECT_EQ(sections[s], retitled(one[0], c.titles[s])) << s;
+      EXPECT_EQ(sections[s], retitled(one[0], headerOf(c.titles[s]))) << s;
     }
-    // The comparison's rows start with the same titles, without the colon.
+    // The comparison's rows start with the sections' titles.
     const std::string comparison = run.out.substr(run.out.find("比较：\n"));
     size_t at = comparison.find('\n', comparison.find('\n') + 1);
-    for (const std::string& title : c.titles) {
-      const std::string shown = title.substr(0, title.size() - 3);
+    for (const Titled& t : c.titles) {
+      const std::string shown = titleOf(t);
       EXPECT_EQ(comparison.compare(at + 1, shown.size(), shown), 0)
           << comparison;
       at = comparison.find('\n', at + 1);

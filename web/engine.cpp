@@ -29,6 +29,32 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"pasted", PAGE_PASTED},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
+    {"trace", PAGE_TRACE},
+    {"traceSteps", PAGE_TRACE_STEPS},
+    {"stepBack", PAGE_STEP_BACK},
+    {"stepOn", PAGE_STEP_ON},
+    {"comparison", COMPARISON_TITLE},
+    {"cell", PAGE_CELL},
+    {"remove", PAGE_REMOVE},
+    {"removeProcess", PAGE_REMOVE_PROCESS},
+    {"resultsTyped", PAGE_RESULTS_TYPED},
+    {"resultsFinished", PAGE_RESULTS_FINISHED},
+    {"downloadSvg", PAGE_DOWNLOAD_SVG},
+    {"downloadPng", PAGE_DOWNLOAD_PNG},
+    {"answers", PAGE_ANSWERS},
+    {"answerCell", PAGE_ANSWER_CELL},
+    {"check", PAGE_CHECK},
+    {"reveal", PAGE_REVEAL},
+    {"copied", PAGE_COPIED},
+    {"pressCopy", PAGE_PRESS_COPY},
+    {"link", PAGE_LINK},
+    {"report", PAGE_REPORT},
+    {"gantt", PAGE_GANTT},
+    {"processor", PAGE_PROCESSOR},
+    {"laneTip", PAGE_LANE_TIP},
+    {"runTip", PAGE_RUN_TIP},
+    {"meansChart", PAGE_MEANS_CHART},
+    {"meanTip", PAGE_MEAN_TIP},
 };
 
 // The headings of the page's tables: a section's results (as its statistics
@@ -137,7 +163,8 @@ Run runProgram(const std::string& input,
   std::ostringstream out;
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
-  const OwnConsole keep;
+  // runCommandLine gives the writers these streams and puts back what was
+  // before, however it ends.
   const int status =
       runCommandLine(argc, argv.data(), in, out, err, console, answers);
   return {status, out.str(), err.str(),
@@ -360,20 +387,23 @@ EngineAnswer runEngine(const std::string& input,
                        bool withReport) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) {
-    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, ""};
+    return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, {}, ""};
   }
   std::vector<std::vector<SectionFigures>> figures;
   std::vector<std::vector<std::vector<std::string>>> traces;
+  std::vector<std::vector<std::vector<std::vector<std::string>>>> labels;
   cycleFigures = &figures;
   cycleTraceLines = &traces;
+  cycleTraceLabels = &labels;
   pageDocuments = true;
   const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
   pageDocuments = false;
+  cycleTraceLabels = nullptr;
   cycleTraceLines = nullptr;
   cycleFigures = nullptr;
   EngineAnswer answer{
-      json.status, linesOf(json.out), figures, linesOf(json.err),
-      {},          std::move(traces), ""};
+      json.status, linesOf(json.out), figures,           linesOf(json.err),
+      {},          std::move(traces), std::move(labels), ""};
   const std::string_view field =
       json.refusal != Refusal::none ? refusedOption(json.refusal) : "input";
   for (const std::string& line : answer.messages) {
@@ -457,6 +487,28 @@ std::string answerAsJson(const EngineAnswer& answer) {
       for (size_t i = 0; i < answer.traces[d][s].size(); ++i) {
         if (i > 0) out += ',';
         appendJsonString(out, answer.traces[d][s][i]);
+      }
+      out += ']';
+    }
+    out += ']';
+  }
+  out += "],\"traceLabels\":[";
+  for (size_t d = 0; d < answer.traceLabels.size(); ++d) {
+    if (d > 0) out += ',';
+    out += '[';
+    for (size_t s = 0; s < answer.traceLabels[d].size(); ++s) {
+      if (s > 0) out += ',';
+      out += '[';
+      const std::vector<std::vector<std::string>>& lines =
+          answer.traceLabels[d][s];
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += ',';
+        out += '[';
+        for (size_t k = 0; k < lines[i].size(); ++k) {
+          if (k > 0) out += ',';
+          appendJsonString(out, lines[i][k]);
+        }
+        out += ']';
       }
       out += ']';
     }

@@ -31,6 +31,9 @@ struct EngineAnswer {
   // Per document, each section's trace lines as the console's -x writes
   // them in UTF-8, beside the document's "trace" of the same section.
   std::vector<std::vector<std::vector<std::string>>> traces;
+  // Beside each of those lines, the labels of its ready set's boxes as the
+  // line writes them: each level's name, or each candidate's key.
+  std::vector<std::vector<std::vector<std::vector<std::string>>>> traceLabels;
   std::string report;  // what the console prints with -s, prompts left out
 };
 
@@ -60,8 +63,9 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
 std::string markingAsJson(const EngineMarking& marking);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "refusals", "traces", "report"}; a section's trace lines are
-// an array of strings; a section's figures are
+// "messages", "refusals", "traces", "traceLabels", "report"}; a section's
+// trace lines are an array of strings, and its labels an array of the same
+// length, of an array of strings a line; a section's figures are
 // {"weighted":
 // [...], "means": [...]}, each as the text prints it; a refusal is
 // {"process", "field", "message"}.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/line_writers.h"
 #include "tests/json_parser.h"
@@ -63,6 +65,77 @@ TEST(Engine, AnswersWithEachSectionsTraceLines) {
             a.traces[0][1].size());
 }
 
+// Beside each trace line, the labels of its ready set's boxes as pieces of
+// that line: each level's name before its queue, each candidate's key after
+// its name; a queue has none.
+TEST(Engine, TraceLabelsArePiecesOfTheirLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    size_t line;
+    std::vector<std::string> labels;
+  } const cases[] = {
+      {"hrrn, three candidates",
+       {"-d", "hrrn"},
+       "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n",
+       2,
+       {"(5+4)/4=2.25", "(3+5)/5=1.60", "(1+2)/2=1.50"}},
+      {"hrrn, a service of 0 has no figure",
+       {"-d", "hrrn"},
+       "2\nA 0 0\nB 0 2\n",
+       0,
+       {"(0+0)/0", "(0+2)/2=1.00"}},
+      {"mlfq, three levels",
+       {"-d", "mlfq"},
+       "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n",
+       7,
+       {"第1级", "第2级", "第3级"}},
+      {"mlfq, the bottom level's rounds",
+       {"-d", "mlfq", "-Q", "1,2"},
+       "2\nA 0 100\nB 0 100\n",
+       2,
+       {"第2级"}},
+      {"srtf, what is left",
+       {"-d", "srtf"},
+       "2\nA 0 5\nB 1 2\n",
+       1,
+       {"4", "2"}},
+      {"pprio, negative priorities",
+       {"-d", "pprio"},
+       "2\nA 0 2 -7\nB 0 1 -10\n",
+       0,
+       {"-7", "-10"}},
+      {"rrq, a queue", {"-d", "rrq"}, "2\nA 0 2\nB 0 1\n", 0, {}},
+      {"fcfs, an idle stretch", {"-d", "fcfs"}, "1\nA 3 1\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EngineAnswer a = runEngine(c.input, c.args);
+    ASSERT_EQ(a.traceLabels.size(), 1u);
+    ASSERT_EQ(a.traceLabels[0].size(), 1u);
+    ASSERT_EQ(a.traceLabels[0][0].size(), a.traces[0][0].size());
+    ASSERT_LT(c.line, a.traces[0][0].size());
+    EXPECT_EQ(a.traceLabels[0][0][c.line], c.labels) << a.traces[0][0][c.line];
+    // Each label is in its line, in order.
+    const std::string& text = a.traces[0][0][c.line];
+    size_t at = 0;
+    for (const std::string& label : c.labels) {
+      at = text.find(label, at);
+      ASSERT_NE(at, std::string::npos) << label << " in " << text;
+      at += label.size();
+    }
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(parseJson(answerAsJson(a), v, error)) << error;
+    const JsonValue& line = v["traceLabels"][0][0][c.line];
+    ASSERT_EQ(line.items.size(), c.labels.size());
+    for (size_t k = 0; k < c.labels.size(); ++k) {
+      EXPECT_EQ(line[k].text, c.labels[k]);
+    }
+  }
+}
+
 // A name the page shows with escapes, longer than any the console shows,
 // goes into the trace lines as the page shows it, and they stay UTF-8.
 TEST(Engine, TraceLinesShowNamesAsThePageDoes) {
@@ -86,6 +159,39 @@ TEST(Engine, ARefusedOptionIsTheProgramsMessage) {
   EXPECT_TRUE(a.documents.empty());
   ASSERT_EQ(a.messages.size(), 1u);
   EXPECT_NE(a.messages[0].find("--bogus"), std::string::npos);
+}
+
+// A run leaves the writers as it found them, whatever way it ends: their
+// streams, encodings and console writers are the caller's again after it.
+TEST(Engine, ARunLeavesTheWritersAsItFoundThem) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {"an accepted cycle, every block", "2\nA 0 3\nB 1 2\n", {"-stx"}},
+      {"a refused option", "1\nA 0 1\n", {"--bogus"}},
+      {"refused input, then the end", "x\n0\n", {"-e", "gbk"}},
+      {"a document", "1\nA 0 1\n", {"-f", "markdown"}},
+  };
+  std::ostringstream out;
+  std::ostringstream err;
+  const ConsoleScope scope(out, err, false, true);
+  const ConsoleTextWriter writer = [](std::string_view) { return true; };
+  setConsoleTextWriters(writer, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runEngine(c.input, c.args);
+    const ConsoleSetting now = currentConsole();
+    EXPECT_EQ(now.out, &out);
+    EXPECT_EQ(now.err, &err);
+    EXPECT_FALSE(now.utf8Out);
+    EXPECT_TRUE(now.utf8Err);
+    EXPECT_EQ(now.textOut, writer);
+    EXPECT_EQ(now.textErr, nullptr);
+  }
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
 }
 
 // The request the page makes: the header line, then the parts.
@@ -208,6 +314,8 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
   EXPECT_EQ(v["headings"]["comparison"][4].text, "平均响应");
   EXPECT_EQ(v["messages"]["failed"].text,
             "计算失败，结果已清除；请修改输入后重试。");
+  EXPECT_EQ(v["messages"]["trace"].text, "调度过程");
+  EXPECT_EQ(v["messages"]["stepOn"].text, "下一步");
 }
 
 // The page's reproductions, natively and under the sanitizers: a line of

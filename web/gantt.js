@@ -187,11 +187,12 @@ export function ganttScale(doc, section, width) {
   };
 }
 
-// The Gantt chart of one section of a document, `width` pixels wide; with
-// `standalone`, carrying its patterns. Returns {svg, mode}: mode 'blocks'
-// draws one block per run, 'shares' one column per pixel with the share each
-// process ran in it.
-export function ganttSvg(doc, section, width, standalone = false) {
+// The Gantt chart of one section of a document, `width` pixels wide, its
+// words the engine's as say(key, ...slots) fills them; with `standalone`,
+// carrying its patterns. Returns {svg, mode}: mode 'blocks' draws one block
+// per run, 'shares' one column per pixel with the share each process ran in
+// it.
+export function ganttSvg(doc, section, width, say, standalone = false) {
   const processes = doc.processes;
   const n = processes.length;
   const runs = section.runs;
@@ -211,12 +212,12 @@ export function ganttSvg(doc, section, width, standalone = false) {
   const finish = processes.map((p) => p.arrival);
   for (const t of runs) finish[t.process] = Math.max(finish[t.process], trainEnd(t));
   const parts = [];
-  parts.push(html`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="group" aria-label="${section.title}的甘特图" data-mode="${mode}">`);
+  parts.push(html`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="group" aria-label="${say('gantt', section.title)}" data-mode="${mode}">`);
   // The patterns are the page's own constants.
   if (standalone) parts.push(trusted(`<defs>${patternDefs(n)}</defs>`));
   parts.push(trusted('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
     '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>'));
-  parts.push(html`<text x="4" y="${22 + BAR / 2}" class="lane-name">处理器</text>`);
+  parts.push(html`<text x="4" y="${22 + BAR / 2}" class="lane-name">${say('processor')}</text>`);
   parts.push(html`<rect x="${LEFT}" y="22" width="${plot}" height="${BAR}" fill="#f4f4f4" stroke="#888" stroke-width=".5"/>`);
   // The lanes' frames and waiting stretches come first, under the runs.
   for (let p = 0; p < n; ++p) {
@@ -225,7 +226,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
     const waited = Math.max(0, (finish[p] - processes[p].arrival) * scale);
     parts.push(html`<text x="4" y="${y + LANE / 2}" class="lane-name">${shortName(name, LEFT - 8)}</text>`,
       html`<rect class="wait" data-lane="${p}" x="${x(processes[p].arrival).toFixed(2)}" y="${y}" width="${waited.toFixed(2)}" height="${LANE}" fill="${fillOf(p)}">`,
-      html`<title>进程 ${name}：到达 ${processes[p].arrival}，服务 ${processes[p].service}，完成 ${finish[p]}</title></rect>`);
+      html`<title>${say('laneTip', name, processes[p].arrival, processes[p].service, finish[p])}</title></rect>`);
   }
   const times = [first, last];
   if (mode === 'blocks') {
@@ -234,7 +235,7 @@ export function ganttSvg(doc, section, width, standalone = false) {
       const name = shownName(processes[b.process]);
       const x0 = x(b.start);
       const w = (b.end - b.start) * scale;
-      const tip = `进程 ${name}：${b.start} – ${b.end}`;
+      const tip = say('runTip', name, b.start, b.end);
       times.push(b.start, b.end);
       if (b.end === b.start) {
         parts.push(html`<line class="dispatch" x1="${x0.toFixed(2)}" x2="${x0.toFixed(2)}" y1="18" y2="${22 + BAR + 4}" stroke="#000" stroke-dasharray="2 2" data-process="${b.process}" data-start="${b.start}" data-end="${b.end}"><title>${tip}</title></line>`);
@@ -281,8 +282,8 @@ const MEAN_KEYS = ['turnaround', 'weighted', 'waiting', 'response'];
 
 // Four panels, one per mean (`names`, the engine's headings): a bar per
 // section, labelled with its discipline and its figure as the text prints
-// it ("*" for the best).
-export function meansChartSvg(sections, figures, width, names) {
+// it ("*" for the best); its other words as say(key, ...slots) gives them.
+export function meansChartSvg(sections, figures, width, names, say) {
   const rowH = 18;
   // Two panels a row where there is room for them.
   const across = width >= 720 ? 2 : 1;
@@ -291,7 +292,7 @@ export function meansChartSvg(sections, figures, width, names) {
   const plot = Math.max(60, panelW - label - 64);
   const panelH = 24 + sections.length * rowH + 10;
   const height = panelH * Math.ceil(MEAN_KEYS.length / across);
-  const parts = [html`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="img" aria-label="四项平均值的条形图">`,
+  const parts = [html`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="img" aria-label="${say('meansChart')}">`,
     trusted('<style>text{font:12px sans-serif;fill:#222}.best{font-weight:bold}</style>')];
   MEAN_KEYS.forEach((key, k) => {
     const top = Math.floor(k / across) * panelH;
@@ -305,7 +306,7 @@ export function meansChartSvg(sections, figures, width, names) {
       const best = figure.endsWith('*');
       const value = s.means[key];
       const w = value === null || most === 0 ? 0 : (value / most) * plot;
-      parts.push(html`<g data-discipline="${s.discipline}" data-mean="${key}"><title>${s.title}：${figure}</title>`,
+      parts.push(html`<g data-discipline="${s.discipline}" data-mean="${key}"><title>${say('meanTip', s.title, figure)}</title>`,
         html`<text x="${left}" y="${y + 12}">${shortName(s.title, label - 6)}</text>`,
         html`<rect x="${left + label}" y="${y + 2}" width="${w.toFixed(2)}" height="${rowH - 5}" fill="${best ? '#D55E00' : '#0072B2'}"/>`,
         html`<text x="${(left + label + w + 4).toFixed(2)}" y="${y + 12}" class="${best ? 'best' : ''}">${figure}</text></g>`);

@@ -47,9 +47,9 @@ function rowMarkup(k) {
   const names = state.texts.fields;
   const numeric = trusted('inputmode="numeric"');
   return html`<tr><th scope="row">${k}</th>${FIELDS.map((f) => html`<td class="${f === 'priority' ? 'priority-column' : ''}">
-<input data-field="${f}" type="text" ${f === 'name' ? '' : numeric} autocomplete="off" spellcheck="false" aria-label="第${k}个进程的${names[f]}">
+<input data-field="${f}" type="text" ${f === 'name' ? '' : numeric} autocomplete="off" spellcheck="false" aria-label="${message('cell', k, names[f])}">
 <div class="message" role="alert" hidden></div></td>`)}
-<td><button type="button" class="remove" aria-label="删除第${k}个进程">删除</button></td></tr>`;
+<td><button type="button" class="remove" aria-label="${message('removeProcess', k)}">${message('remove')}</button></td></tr>`;
 }
 
 // All rows at once, numbered as they are made, then their values set.
@@ -76,9 +76,9 @@ function numberRows() {
   [...$('process-table').tBodies[0].rows].forEach((tr, i) => {
     tr.cells[0].textContent = String(i + 1);
     for (const f of FIELDS) {
-      tr.querySelector(`[data-field="${f}"]`).setAttribute('aria-label', `第${i + 1}个进程的${names[f]}`);
+      tr.querySelector(`[data-field="${f}"]`).setAttribute('aria-label', message('cell', i + 1, names[f]));
     }
-    tr.querySelector('.remove').setAttribute('aria-label', `删除第${i + 1}个进程`);
+    tr.querySelector('.remove').setAttribute('aria-label', message('removeProcess', i + 1));
   });
 }
 
@@ -114,15 +114,15 @@ function typedInput(rows, width) {
 // Pasted console input, read as the console reads it: white-space-separated
 // tokens, a process every three (four with priorities), the count first if
 // the first line holds a number alone. A line with no blank or tab is split
-// at commas and semicolons, half- or full-width, so that "A,0,3" is a
-// process. Linear in the text; {count} alone, before any row is made, when
-// it holds more processes than a table may.
+// at commas and semicolons, half- or full-width (U+FF0C, U+FF1B), so that
+// "A,0,3" is a process. Linear in the text; {count} alone, before any row is
+// made, when it holds more processes than a table may.
 const BLANKS = /[ \t\n\v\f\r]+/;
 function rowsFromPaste(text, width) {
   const tokens = [];
   let lead = null;  // the words of the first line that has any
   for (const line of text.split('\n')) {
-    const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;，；]/)).filter((w) => w !== '');
+    const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;\uFF0C\uFF1B]/)).filter((w) => w !== '');
     if (words.length === 0) continue;
     lead ??= words;
     for (const w of words) tokens.push(w);
@@ -252,14 +252,14 @@ ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.mean
   return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
 ${state.practice ? answerTable(doc, section, index) : ''}
-<div class="table-wrap results-wrap"><table class="results figures"><caption class="visually-hidden">${section.title}的结果，${state.inputOrder ? '按输入顺序' : '按完成顺序'}</caption>
+<div class="table-wrap results-wrap"><table class="results figures"><caption class="visually-hidden">${message(state.inputOrder ? 'resultsTyped' : 'resultsFinished', section.title)}</caption>
 <thead><tr>${headings.map(sortableHeading)}</tr></thead>
 <tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
 <figure><div class="chart" id="gantt-${index}">${chart}</div><figcaption><span class="detail" aria-live="polite"></span>
-<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.svg">下载 SVG</button>
-<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">下载 PNG</button>
+<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.svg">${message('downloadSvg')}</button>
+<button type="button" class="download" data-chart="gantt-${index}" data-section="${index}" data-title="${section.title}" data-file="${section.title}.png" data-png="">${message('downloadPng')}</button>
 </figcaption></figure>
-<details class="trace" data-section="${index}"><summary>调度过程</summary><div class="trace-body"></div></details></section>`;
+<details class="trace" data-section="${index}"><summary>${message('trace')}</summary><div class="trace-body"></div></details></section>`;
 }
 
 // A section's answer table: per process, in the table's order, its finish,
@@ -267,6 +267,7 @@ ${state.practice ? answerTable(doc, section, index) : ''}
 // cell's verdict once checked.
 function answerTable(doc, section, index) {
   const h = state.texts.headings.results;
+  const means = state.texts.headings.comparison;
   const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
   const marks = state.marks[index];
   const verdictCell = (verdict, input) => {
@@ -276,15 +277,15 @@ function answerTable(doc, section, index) {
   const box = (i, k, label) => html`<input data-process="${i}" data-field="${k}" type="text" inputmode="decimal"
  autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
-    verdictCell(marks?.cells[i][k], box(i, k, `${p.shown}的${h[4 + k]}`)))}</tr>`);
-  const means = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
-    verdictCell(marks?.means[k], box(null, k, `${state.texts.messages.mean}${h[5 + k]}`)))}<td></td></tr>`;
+    verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k]))))}</tr>`);
+  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
+    verdictCell(marks?.means[k], box(null, k, means[1 + k])))}<td></td></tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
-<caption class="visually-hidden">${section.title}的作答</caption>
+<caption class="visually-hidden">${message('answers', section.title)}</caption>
 <thead><tr><th scope="col">${h[0]}</th>${[4, 5, 6].map((k) => html`<th scope="col">${h[k]}</th>`)}</tr></thead>
-<tbody>${rows}</tbody><tfoot>${means}</tfoot></table></div>
-<div class="buttons"><button type="button" class="check">检查</button><button type="button" class="reveal">显示答案</button>
+<tbody>${rows}</tbody><tfoot>${meanRow}</tfoot></table></div>
+<div class="buttons"><button type="button" class="check">${message('check')}</button><button type="button" class="reveal">${message('reveal')}</button>
 <span class="check-count" role="status">${count}</span></div></div>`;
 }
 
@@ -377,6 +378,10 @@ function traceEntries(index) {
   return state.answer?.documents[0].sections[index].trace ?? [];
 }
 
+function traceLabels(index) {
+  return state.answer?.traceLabels?.[0]?.[index] ?? [];
+}
+
 // The list is put in when the block is first opened, so that a long trace
 // costs nothing until it is asked for.
 function openTrace(details) {
@@ -384,30 +389,34 @@ function openTrace(details) {
   if (body.dataset.built) return;
   const index = Number(details.dataset.section);
   const lines = traceLines(index);
-  setHtml(body, html`<div class="trace-steps" role="group" aria-label="调度过程的步骤">
-<button type="button" class="step" data-step="-1" aria-keyshortcuts="ArrowLeft ArrowUp">上一步</button>
-<button type="button" class="step" data-step="1" aria-keyshortcuts="ArrowRight ArrowDown">下一步</button>
+  setHtml(body, html`<div class="trace-steps" role="group" aria-label="${message('traceSteps')}">
+<button type="button" class="step" data-step="-1" aria-keyshortcuts="ArrowLeft ArrowUp">${message('stepBack')}</button>
+<button type="button" class="step" data-step="1" aria-keyshortcuts="ArrowRight ArrowDown">${message('stepOn')}</button>
 <span class="step-count" aria-hidden="true"></span></div>
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
-<ol class="trace-lines" role="listbox" tabindex="0" aria-label="调度过程">${lines.map((t, k) =>
+<ol class="trace-lines" role="listbox" tabindex="0" aria-label="${message('trace')}">${lines.map((t, k) =>
     html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
 }
 
-function readyBoxes(doc, entry) {
+// The ready set of a line as boxes, labelled with the line's own pieces:
+// `labels` holds, in order, the name of each level that has a queue, or the
+// key of each candidate.
+function readyBoxes(doc, entry, labels) {
   const name = (i) => doc.processes[i].shown;
   const r = entry.ready;
-  if (!r) return '';
+  // An idle stretch has no ready set: no boxes, and the last line's go.
+  if (!r) return html``;
   const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
   if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
   if (r.levels) {
-    return html`${r.levels.map((level, k) => (level.length === 0 ? ''
-      : html`<div class="ready-row"><span class="level">${String(k + 1)}</span>${level.map((i) => box(i))}</div>`))}`;
+    const queues = r.levels.filter((level) => level.length > 0);
+    return html`${queues.map((level, k) =>
+      html`<div class="ready-row"><span class="level">${labels[k]}</span>${level.map((i) => box(i))}</div>`)}`;
   }
-  return html`<div class="ready-row">${r.candidates.map(([i, v]) =>
-    box(i, Array.isArray(v) ? `(${v[0]}+${v[1]})/${v[1]}` : String(v)))}</div>`;
+  return html`<div class="ready-row">${r.candidates.map(([i], k) => box(i, labels[k]))}</div>`;
 }
 
 // Marks line k of the section's trace and shows what goes with it.
@@ -427,7 +436,7 @@ function selectStep(details, k, focus = true) {
   details.querySelector('.trace-live').textContent = lines[k];
   const doc = state.answer.documents[0];
   const entry = traceEntries(index)[k];
-  setHtml(details.querySelector('.ready'), readyBoxes(doc, entry));
+  setHtml(details.querySelector('.ready'), readyBoxes(doc, entry, traceLabels(index)[k] ?? []));
   standCursor(index, entry.time);
   if (focus) list.focus({ preventScroll: true });
 }
@@ -567,7 +576,7 @@ function draw(answer) {
   setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));
   // Every section is worked out now; one out of view goes into the page
   // when it comes near, so that a long one costs no time before it is seen.
-  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width).svg)));
+  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
   const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
   setHtml(sections, html`${doc.sections.map((s, i) =>
     html`<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`)}`);
@@ -579,7 +588,7 @@ function draw(answer) {
       observer.observe(placeholder);
     }
   }
-  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1))));
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
 }
 
 // Every cell judged by the engine, then the table as a whole, then, when
@@ -771,23 +780,29 @@ function keepLink() {
   }
 }
 
+// `text` on the clipboard, said in `status`; without clipboard access
+// (file:// in some browsers) the text is selected in a box named `name`,
+// for Ctrl+C.
+async function copyText(text, status, name) {
+  try {
+    await navigator.clipboard.writeText(text);
+    status.textContent = message('copied');
+  } catch {
+    const box = document.createElement('textarea');
+    box.value = text;
+    box.className = 'copy-box';
+    box.setAttribute('aria-label', name);
+    status.replaceChildren(box);
+    box.select();
+    status.append(message('pressCopy'));
+  }
+}
+
 async function copyLink() {
   keepLink();
   const status = $('link-status');
   if (state.link === null) return;
-  const link = `${location.href.replace(/#.*$/, '')}#${state.link}`;
-  try {
-    await navigator.clipboard.writeText(link);
-    status.textContent = '已复制。';
-  } catch {
-    const box = document.createElement('textarea');
-    box.value = link;
-    box.className = 'copy-box';
-    box.setAttribute('aria-label', '链接');
-    status.replaceChildren(box);
-    box.select();
-    status.append('请按 Ctrl+C 复制。');
-  }
+  await copyText(`${location.href.replace(/#.*$/, '')}#${state.link}`, status, message('link'));
 }
 
 // The state of the address's fragment, if it holds one: true when it did.
@@ -850,7 +865,7 @@ function chartPicture(button) {
   const doc = state.answer.documents[0];
   const index = button.dataset.section;
   const text = index === undefined ? svg.outerHTML
-    : ganttSvg(doc, doc.sections[Number(index)], Number(svg.getAttribute('width')), true).svg;
+    : ganttSvg(doc, doc.sections[Number(index)], Number(svg.getAttribute('width')), message, true).svg;
   return slideSvg(text, button.dataset.title);
 }
 
@@ -893,21 +908,7 @@ async function copyReport() {
     showUnder(null, $('other-message'), message('failed'));
     return;
   }
-  const status = $('copy-status');
-  try {
-    await navigator.clipboard.writeText(text);
-    status.textContent = '已复制。';
-  } catch {
-    // Without clipboard access (file:// in some browsers) the text is
-    // selected in a box, for Ctrl+C.
-    const box = document.createElement('textarea');
-    box.value = text;
-    box.className = 'copy-box';
-    box.setAttribute('aria-label', '文本报告');
-    status.replaceChildren(box);
-    box.select();
-    status.append('请按 Ctrl+C 复制。');
-  }
+  await copyText(text, $('copy-status'), message('report'));
 }
 
 // The whole name of a result's process, asked for by pointing at its cell.
@@ -925,6 +926,16 @@ function start() {
   setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
  id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
+  // The page's headings and buttons that are texts of the catalog.
+  $('input-title').textContent = texts.headings.results[0];
+  $('disciplines-legend').textContent = texts.headings.comparison[0];
+  $('comparison-title').textContent = message('comparison');
+  $('remove-heading').textContent = message('remove');
+  for (const b of $('comparison').querySelectorAll('button.download')) {
+    const png = b.dataset.png !== undefined;
+    b.textContent = message(png ? 'downloadPng' : 'downloadSvg');
+    b.dataset.file = `${message('comparison')}.${png ? 'png' : 'svg'}`;
+  }
   setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('seed').value = randomSeed();

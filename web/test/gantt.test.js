@@ -50,7 +50,7 @@ test('a train of a billion runs draws per pixel column at once', () => {
       { process: 1, start: 1, period: 2, length: 1, count: 1000000000 }],
   };
   const started = performance.now();
-  const { svg, mode } = ganttSvg(doc, section, 800);
+  const { svg, mode } = ganttSvg(doc, section, 800, (key) => key);
   assert.equal(mode, 'shares');
   assert.ok(performance.now() - started < 1000);
   // Each ran half of every column: half the bar's height each.

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -698,6 +698,178 @@ test('the trace: each section\'s lines are the native -x, for the typical cycle 
   }
   await resetOptions(page);
   await setInput(page, TYPICAL);
+});
+
+// The catalog's texts by their identifiers, as core/texts.def writes them.
+function catalog() {
+  const texts = {};
+  for (const [, id, text] of readFileSync(resolve(root, 'core/texts.def'), 'utf8').matchAll(/^TEXT\((\w+), "([^"]*)"\)$/gm)) {
+    texts[id] = text;
+  }
+  return texts;
+}
+
+// The ready set of a native -x line as rows of boxes: per row the level's
+// name (a queue and the candidates have none), and per box the name and the
+// key the line writes after it.
+function readyRows(line) {
+  const end = line.indexOf('；');
+  if (end < 0) return [];
+  const ready = line.slice(line.indexOf('：') + 1, end);
+  const queue = '就绪队列 ';
+  if (ready.startsWith(queue)) {
+    return [{ level: null, boxes: ready.slice(queue.length).split(' ').map((name) => ({ name, key: null })) }];
+  }
+  if (ready.startsWith('第')) {
+    return ready.split('，').map((part) => {
+      const [level, ...names] = part.split(' ');
+      return { level, boxes: names.map((name) => ({ name, key: null })) };
+    });
+  }
+  return [{ level: null, boxes: ready.slice(ready.indexOf('）') + 1).split('，').map((c) => {
+    const blank = c.indexOf(' ');
+    return { name: c.slice(0, blank), key: c.slice(blank + 1) };
+  }) }];
+}
+
+test('the trace\'s labels are the catalog\'s, and its boxes are labelled as the native -x line', async () => {
+  const texts = catalog();
+  const p = await openPage();
+  const cases = [
+    { chosen: disciplines.filter((d) => !d.priority).map((d) => d.name), input: TYPICAL },
+    { chosen: ['prio', 'pprio'], input: '5\nA 0 3 2\nB 2 6 -1\nC 4 4 3\nD 6 5 1\nE 8 2 0\n' },
+    { chosen: ['mlfq', 'hrrn'], input: '3\nA 0 0\nB 0 250\nC 3 1000000000\n' },
+  ];
+  for (const c of cases) {
+    await p.evaluate((chosen) => {
+      for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = chosen.includes(box.value);
+    }, c.chosen);
+    await setInput(p, c.input);
+    const lines = await openTraces(p);
+    const expected = nativeTraces(c.input, [`--disciplines=${c.chosen.join(',')}`]);
+    assert.deepEqual(lines, expected, c.chosen.join(','));
+    const shown = await p.$$eval('details.trace', (all) => all.map((d) => ({
+      summary: d.querySelector('summary').textContent,
+      list: d.querySelector('.trace-lines').getAttribute('aria-label'),
+      group: d.querySelector('.trace-steps').getAttribute('aria-label'),
+      buttons: [...d.querySelectorAll('button.step')].map((b) => b.textContent),
+      steps: [...d.querySelectorAll('.trace-lines li')].map((li) => {
+        li.click();
+        return [...d.querySelectorAll('.ready .ready-row')].map((row) => ({
+          level: row.querySelector('.level')?.textContent ?? null,
+          boxes: [...row.querySelectorAll('.box')].map((b) => ({
+            name: b.firstChild.textContent, key: b.querySelector('small')?.textContent ?? null,
+          })),
+        }));
+      }),
+    })));
+    shown.forEach((section, i) => {
+      const where = `${c.chosen.join(',')}: section ${i}`;
+      assert.equal(section.summary, texts.PAGE_TRACE, where);
+      assert.equal(section.list, texts.PAGE_TRACE, where);
+      assert.equal(section.group, texts.PAGE_TRACE_STEPS, where);
+      assert.deepEqual(section.buttons, [texts.PAGE_STEP_BACK, texts.PAGE_STEP_ON], where);
+      assert.deepEqual(section.steps, expected[i].map(readyRows), where);
+    });
+  }
+  await p.close();
+});
+
+// A catalog's text with its %0, %1 ... filled in.
+function filled(text, ...slots) {
+  return text.replace(/%(\d)/g, (whole, n) => String(slots[Number(n)]));
+}
+
+test('every word the page puts beside the engine\'s figures is the catalog\'s text', async () => {
+  const texts = catalog();
+  const p = await openPage();
+  await resetOptions(p);
+  await setInput(p, TYPICAL);
+  await p.evaluate(() => window.schedPage.fillAll());
+  const shown = await p.evaluate(() => {
+    const first = document.querySelector('section.discipline');
+    const gantt = first.querySelector('svg.gantt');
+    return {
+      title: first.querySelector('h2').firstChild.textContent.trim(),
+      cell: document.querySelector('#process-table tbody tr:nth-child(2) [data-field="service"]').getAttribute('aria-label'),
+      remove: [...document.querySelectorAll('#process-table tbody tr:nth-child(2) .remove')]
+        .map((b) => [b.textContent, b.getAttribute('aria-label')])[0],
+      removeHeading: document.getElementById('remove-heading').textContent,
+      headings: ['input-title', 'disciplines-legend', 'comparison-title'].map((id) => document.getElementById(id).textContent),
+      caption: first.querySelector('table.results caption').textContent,
+      downloads: [...document.querySelectorAll('button.download')].map((b) => [b.textContent, b.dataset.file]),
+      gantt: gantt.getAttribute('aria-label'),
+      processor: gantt.querySelector('.lane-name').textContent,
+      laneTip: gantt.querySelector('rect.wait title').textContent,
+      runTip: gantt.querySelector('g.block title').textContent,
+      means: document.querySelector('svg.means').getAttribute('aria-label'),
+      meanTip: document.querySelector('svg.means g title').textContent,
+      sections: [...document.querySelectorAll('section.discipline h2')].length,
+    };
+  });
+  assert.equal(shown.cell, filled(texts.PAGE_CELL, 2, texts.SERVICE_FIELD));
+  assert.deepEqual(shown.remove, [texts.PAGE_REMOVE, filled(texts.PAGE_REMOVE_PROCESS, 2)]);
+  assert.equal(shown.removeHeading, texts.PAGE_REMOVE);
+  assert.deepEqual(shown.headings, [texts.HEADING_NAME, texts.HEADING_DISCIPLINE, texts.COMPARISON_TITLE]);
+  assert.equal(shown.caption, filled(texts.PAGE_RESULTS_FINISHED, shown.title));
+  // The comparison's two buttons, then each section's two.
+  assert.deepEqual(shown.downloads.slice(0, 2), [[texts.PAGE_DOWNLOAD_SVG, `${texts.COMPARISON_TITLE}.svg`],
+    [texts.PAGE_DOWNLOAD_PNG, `${texts.COMPARISON_TITLE}.png`]]);
+  assert.deepEqual(shown.downloads.slice(2, 4), [[texts.PAGE_DOWNLOAD_SVG, `${shown.title}.svg`],
+    [texts.PAGE_DOWNLOAD_PNG, `${shown.title}.png`]]);
+  assert.equal(shown.downloads.length, 2 + 2 * shown.sections);
+  assert.equal(shown.gantt, filled(texts.PAGE_GANTT, shown.title));
+  assert.equal(shown.processor, texts.PAGE_PROCESSOR);
+  // The first section is mlfq's: A arrives at 0, needs 3 and runs first,
+  // from 0 to 3 in one block.
+  assert.equal(shown.laneTip, filled(texts.PAGE_LANE_TIP, 'A', 0, 3, 3));
+  assert.equal(shown.runTip, filled(texts.PAGE_RUN_TIP, 'A', 0, 3));
+  assert.equal(shown.means, texts.PAGE_MEANS_CHART);
+  assert.match(shown.meanTip, new RegExp(`^${filled(texts.PAGE_MEAN_TIP, shown.title, '[0-9.]+\\*?')}$`));
+  // In input order the caption says so. A change redraws at the next frame,
+  // so the redraw is asked for at once rather than raced.
+  await p.click('#input-order');
+  await p.evaluate(() => window.schedPage.redraw());
+  await p.evaluate(() => window.schedPage.fillAll());
+  assert.equal(await p.$eval('section.discipline table.results caption', (c) => c.textContent),
+    filled(texts.PAGE_RESULTS_TYPED, shown.title));
+  await p.click('#input-order');
+  await p.evaluate(() => window.schedPage.redraw());
+  // A copy said done, and one left in a box for Ctrl+C, named for what it holds.
+  await p.evaluate(() => { navigator.clipboard.writeText = async () => {}; });
+  await p.click('#copy-report');
+  await p.waitForFunction(() => document.getElementById('copy-status').textContent !== '');
+  assert.equal(await p.$eval('#copy-status', (s) => s.textContent), texts.PAGE_COPIED);
+  await p.evaluate(() => { navigator.clipboard.writeText = async () => { throw new Error('no clipboard'); }; });
+  for (const [button, status, name] of [['#copy-report', '#copy-status', texts.PAGE_REPORT],
+    ['#copy-link', '#link-status', texts.PAGE_LINK]]) {
+    await p.click(button);
+    await p.waitForFunction((s) => document.querySelector(`${s} textarea`) !== null, {}, status);
+    const left = await p.$eval(status, (s) => ({ text: s.textContent, name: s.querySelector('textarea').getAttribute('aria-label') }));
+    assert.deepEqual(left, { text: texts.PAGE_PRESS_COPY, name }, button);
+  }
+  // A practice round's table of answers.
+  await p.evaluate(() => document.getElementById('practice-mode').click());
+  await p.waitForFunction(() => document.querySelector('.answers') !== null);
+  await p.evaluate(() => window.schedPage.fillAll());
+  const answers = await p.evaluate(() => {
+    const box = document.querySelector('.answers');
+    return {
+      title: box.closest('section.discipline').querySelector('h2').firstChild.textContent.trim(),
+      name: box.querySelector('tbody th').textContent,
+      caption: box.querySelector('caption').textContent,
+      buttons: [...box.querySelectorAll('.buttons button')].map((b) => b.textContent),
+      labels: [...box.querySelectorAll('tbody tr:first-child input')].map((i) => i.getAttribute('aria-label')),
+      means: [...box.querySelectorAll('tfoot input')].map((i) => i.getAttribute('aria-label')),
+    };
+  });
+  assert.equal(answers.caption, filled(texts.PAGE_ANSWERS, answers.title));
+  assert.deepEqual(answers.buttons, [texts.PAGE_CHECK, texts.PAGE_REVEAL]);
+  assert.deepEqual(answers.labels, [texts.HEADING_FINISH, texts.HEADING_TURNAROUND, texts.HEADING_WEIGHTED]
+    .map((h) => filled(texts.PAGE_ANSWER_CELL, answers.name, h)));
+  assert.deepEqual(answers.means, [texts.HEADING_MEAN_TURNAROUND, texts.HEADING_MEAN_WEIGHTED]);
+  await p.close();
+  assert.deepEqual(foreign, []);
 });
 
 test('the trace steps by its buttons, the keyboard and a click on the chart', async () => {
