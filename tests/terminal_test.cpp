@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,8 +34,10 @@ namespace {
 struct Terminal {
   pid_t child;
   int master;
-  std::string screen;  // everything shown so far, line ends as "\n"
-  bool edited;         // its lines are read through the line editor
+  std::string screen;    // everything shown so far, line ends as "\n"
+  bool edited;           // its lines are read through the line editor
+  bool packets = false;  // read in packet mode (watchDrops)
+  size_t drops = 0;      // times the program dropped what was typed ahead
 };
 
 bool hasLocale(const char* name) {
@@ -102,10 +105,28 @@ bool readScreen(Terminal& t, int ms) {
   char buf[4096];
   const ssize_t n = read(t.master, buf, sizeof buf);
   if (n <= 0) return false;
-  for (ssize_t i = 0; i < n; ++i) {
+  ssize_t first = 0;
+  if (t.packets) {
+    // A packet's first byte says what it is: data, or news of the terminal.
+    if (buf[0] != TIOCPKT_DATA) {
+      if ((buf[0] & TIOCPKT_FLUSHREAD) != 0) ++t.drops;
+      return true;
+    }
+    first = 1;
+  }
+  for (ssize_t i = first; i < n; ++i) {
     if (buf[i] != '\r') t.screen.push_back(buf[i]);
   }
   return true;
+}
+
+// From now on the terminal also says when the program drops what was typed
+// ahead, which drops it for good: a test can wait for that rather than for
+// a while. Before the program's first drop; false if the terminal cannot.
+bool watchDrops(Terminal& t) {
+  int on = 1;
+  t.packets = ioctl(t.master, TIOCPKT, &on) == 0;
+  return t.packets;
 }
 
 // How long the program may take to show what is awaited, or to end. Generous:
@@ -113,15 +134,21 @@ bool readScreen(Terminal& t, int ms) {
 // running sanitized builds side by side can take seconds to start one.
 constexpr auto PATIENCE = std::chrono::seconds(30);
 
-// Reads what the terminal shows until `text` has appeared `times` times or
-// PATIENCE has passed.
-bool waitFor(Terminal& t, const std::string& text, size_t times = 1) {
+// Reads what the terminal shows until `done()` or PATIENCE has passed.
+template <typename Done>
+bool waitUntil(Terminal& t, Done done) {
   const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
-    if (occurrences(t.screen, text) >= times) return true;
+    if (done()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     if (!readScreen(t, 100)) return false;
   }
+}
+
+// Reads what the terminal shows until `text` has appeared `times` times or
+// PATIENCE has passed.
+bool waitFor(Terminal& t, const std::string& text, size_t times = 1) {
+  return waitUntil(t, [&] { return occurrences(t.screen, text) >= times; });
 }
 
 // Reads what the terminal shows for `ms` milliseconds more.
@@ -158,7 +185,8 @@ void awaitReading(Terminal& t) {
   while (std::chrono::steady_clock::now() < deadline) {
     termios mode{};
     if (tcgetattr(t.master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return;
-    usleep(1000);
+    // A program that has ended reads nothing more: no wait for it.
+    if (!readScreen(t, 1)) return;
   }
 }
 
@@ -480,10 +508,11 @@ TEST_F(Utf8Terminal, ATypoCostsOneProcess) {
 // typo, and puts each cycle's problem before its sections.
 TEST_F(Utf8Terminal, QuietAsksNothing) {
   Terminal t = startAtTerminal(UTF8, -1, nullptr, "--quiet");
+  ASSERT_TRUE(watchDrops(t));
   type(t, "2\nA 0 3 B 1 x\n");
   ASSERT_TRUE(waitFor(t, badServiceLine(2, "x"))) << t.screen;
-  // What was typed ahead of the error line goes with it.
-  settle(t, 300);
+  // What was typed ahead of the error line goes with it, after the line.
+  ASSERT_TRUE(waitUntil(t, [&] { return t.drops > 0; })) << t.screen;
   type(t, "B 1 1\n");
   ASSERT_TRUE(waitFor(t,
                       "题目（第1题）：\n进程  到达  服务\nA        0     3\n"
