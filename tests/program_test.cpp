@@ -875,30 +875,19 @@ TEST(Program, PriorityInputCutOffAfterEveryByte) {
 
 namespace {
 
-// The most the program holds at once (VmHWM) on these operands, read while
-// it waits at its first prompt on standard input, which every operand opens
-// ("/dev/stdin" spelled long): the peak of the program's own image, not of
-// this process that started it.
+// The most the program holds at once on these operands, every one of which
+// opens its standard input ("/dev/stdin" spelled long), where the input ends
+// at once: the peak of the program's own image, which the launcher reports.
 long peakOnOperands(const std::vector<std::string>& operands) {
   std::signal(SIGPIPE, SIG_IGN);
   int feed[2];
-  int back[2];
-  if (pipe(feed) != 0 || pipe(back) != 0) return -1;
+  if (pipe(feed) != 0) return -1;
   fcntl(feed[1], F_SETFD, FD_CLOEXEC);
-  fcntl(back[0], F_SETFD, FD_CLOEXEC);
-  const pid_t child = startProgram(operands, feed[0], back[1], -1);
-  // The count prompt, once the program has read its command line.
-  char prompt[64];
-  if (read(back[0], prompt, sizeof prompt) <= 0) return -1;
-  const std::string status =
-      slurp("/proc/" + std::to_string(child) + "/status");
+  const pid_t child =
+      startProgram(operands, feed[0], open("/dev/null", O_WRONLY), -1);
   close(feed[1]);
-  while (read(back[0], prompt, sizeof prompt) > 0) {
-  }
-  close(back[0]);
-  if (waitForProgram(child) != 0) return -1;
-  const size_t at = status.find("VmHWM:");
-  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+  long peakKiB = 0;
+  return waitForProgram(child, &peakKiB) == 0 ? peakKiB : -1;
 }
 
 }  // namespace
@@ -906,7 +895,9 @@ long peakOnOperands(const std::vector<std::string>& operands) {
 // 9,000 operands of 510 bytes are 4.4 MiB of argv, more than the default
 // stack limit lets a program be given: the limit is raised for the child.
 TEST(Program, OperandsAreHeldOnceBeyondArgv) {
-  if (slurp("/proc/self/status").empty()) GTEST_SKIP() << "no /proc";
+#ifndef __linux__
+  GTEST_SKIP() << "an argv of megabytes is Linux's, a quarter of the stack";
+#endif
   rlimit stack{};
   getrlimit(RLIMIT_STACK, &stack);
   const rlimit before = stack;
