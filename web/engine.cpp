@@ -427,94 +427,76 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
   return {run.status, linesOf(run.out), linesOf(run.err)};
 }
 
+// A string, or a list of them nested to any depth, as JSON.
+void appendJsonValue(std::string& out, const std::string& text) {
+  appendJsonString(out, text);
+}
+
+template <typename T>
+void appendJsonValue(std::string& out, const std::vector<T>& items);
+
+template <typename T>
+void appendJsonList(std::string& out, const T* items, size_t count) {
+  out += '[';
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    appendJsonValue(out, items[i]);
+  }
+  out += ']';
+}
+
+template <typename T>
+void appendJsonValue(std::string& out, const std::vector<T>& items) {
+  appendJsonList(out, items.data(), items.size());
+}
+
+// Documents the program wrote, already JSON, as a list.
+void appendDocuments(std::string& out, const std::vector<std::string>& docs) {
+  out += '[';
+  for (size_t i = 0; i < docs.size(); ++i) {
+    if (i > 0) out += ',';
+    out += docs[i];
+  }
+  out += ']';
+}
+
 std::string markingAsJson(const EngineMarking& marking) {
   std::string out =
-      "{\"status\":" + std::to_string(marking.status) + ",\"documents\":[";
-  for (size_t i = 0; i < marking.documents.size(); ++i) {
-    if (i > 0) out += ',';
-    out += marking.documents[i];
-  }
-  out += "],\"messages\":[";
-  for (size_t i = 0; i < marking.messages.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, marking.messages[i]);
-  }
-  return out + "]}";
+      "{\"status\":" + std::to_string(marking.status) + ",\"documents\":";
+  appendDocuments(out, marking.documents);
+  out += ",\"messages\":";
+  appendJsonValue(out, marking.messages);
+  return out + "}";
 }
 
 std::string answerAsJson(const EngineAnswer& answer) {
   std::string out = "{\"status\":" + std::to_string(answer.status);
-  out += ",\"documents\":[";
-  for (size_t i = 0; i < answer.documents.size(); ++i) {
-    if (i > 0) out += ',';
-    out += answer.documents[i];
-  }
-  out += "],\"figures\":[";
+  out += ",\"documents\":";
+  appendDocuments(out, answer.documents);
+  out += ",\"figures\":[";
   for (size_t d = 0; d < answer.figures.size(); ++d) {
     if (d > 0) out += ',';
     out += '[';
     for (size_t s = 0; s < answer.figures[d].size(); ++s) {
       const SectionFigures& f = answer.figures[d][s];
       if (s > 0) out += ',';
-      out += "{\"weighted\":[";
-      for (size_t i = 0; i < f.weighted.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJsonString(out, f.weighted[i]);
-      }
-      out += "],\"means\":[";
-      for (int i = 0; i < MEAN_COUNT; ++i) {
-        if (i > 0) out += ',';
-        appendJsonString(out, f.means[i]);
-      }
-      out += "]}";
+      out += "{\"weighted\":";
+      appendJsonValue(out, f.weighted);
+      out += ",\"means\":";
+      appendJsonList(out, f.means, static_cast<size_t>(MEAN_COUNT));
+      out += '}';
     }
     out += ']';
   }
-  out += "],\"messages\":[";
-  for (size_t i = 0; i < answer.messages.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, answer.messages[i]);
-  }
-  out += "],\"refusals\":";
+  out += "],\"messages\":";
+  appendJsonValue(out, answer.messages);
+  out += ",\"refusals\":";
   appendRefusals(out, answer.refusals);
-  out += ",\"traces\":[";
-  for (size_t d = 0; d < answer.traces.size(); ++d) {
-    if (d > 0) out += ',';
-    out += '[';
-    for (size_t s = 0; s < answer.traces[d].size(); ++s) {
-      if (s > 0) out += ',';
-      out += '[';
-      for (size_t i = 0; i < answer.traces[d][s].size(); ++i) {
-        if (i > 0) out += ',';
-        appendJsonString(out, answer.traces[d][s][i]);
-      }
-      out += ']';
-    }
-    out += ']';
-  }
-  out += "],\"traceLabels\":[";
-  for (size_t d = 0; d < answer.traceLabels.size(); ++d) {
-    if (d > 0) out += ',';
-    out += '[';
-    for (size_t s = 0; s < answer.traceLabels[d].size(); ++s) {
-      if (s > 0) out += ',';
-      out += '[';
-      const std::vector<std::vector<std::string>>& lines =
-          answer.traceLabels[d][s];
-      for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += ',';
-        out += '[';
-        for (size_t k = 0; k < lines[i].size(); ++k) {
-          if (k > 0) out += ',';
-          appendJsonString(out, lines[i][k]);
-        }
-        out += ']';
-      }
-      out += ']';
-    }
-    out += ']';
-  }
-  out += "],\"report\":";
+  out += ",\"traces\":";
+  appendJsonValue(out, answer.traces);
+  out += ",\"traceLabels\":";
+  appendJsonValue(out, answer.traceLabels);
+  out += ",\"report\":";
   appendJsonString(out, answer.report);
   out += "}";
   return out;
