@@ -385,6 +385,12 @@ bool shortArguments(Arguments& args, Options& options) {
 
 }  // namespace
 
+std::vector<std::string_view> namedFiles(const Options& options) {
+  std::vector<std::string_view> files = options.files;
+  if (options.check) files.emplace_back(options.checkFile);
+  return files;
+}
+
 Options parseOptions(int argc, const char* const* argv) {
   Options options;
   Arguments args{argc, argv, 1};
