@@ -27,6 +27,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},
     {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},
+    {"priorityFirst", PAGE_PRIORITY_FIRST},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
     {"trace", PAGE_TRACE},

@@ -28,6 +28,9 @@ const state = {
   answers: {},
   marks: {},
   revealed: new Set(),
+  // The last paste and whether priorities were read then, while the table
+  // is still as it made it.
+  pasted: null,
 };
 
 const $ = (id) => document.getElementById(id);
@@ -116,14 +119,21 @@ function typedInput(rows, width) {
 // the first line holds a number alone. A line with no blank or tab is split
 // at commas and semicolons, half- or full-width (U+FF0C, U+FF1B), so that
 // "A,0,3" is a process. Linear in the text; {count} alone, before any row is
-// made, when it holds more processes than a table may.
+// made, when it holds more processes than a table may. Read three to a
+// process, a line of a name and three integers is a process with its
+// priority, which only a priority discipline reads: {priorityOn} names the
+// first such line, 1 for the text's first, before anything is read amiss.
 const BLANKS = /[ \t\n\v\f\r]+/;
+const INTEGER = /^[+-]?\d+$/;
 function rowsFromPaste(text, width) {
   const tokens = [];
   let lead = null;  // the words of the first line that has any
-  for (const line of text.split('\n')) {
+  const lines = text.split('\n');
+  for (let l = 0; l < lines.length; ++l) {
+    const line = lines[l];
     const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;\uFF0C\uFF1B]/)).filter((w) => w !== '');
     if (words.length === 0) continue;
+    if (width === 3 && words.length === 4 && words.slice(1).every((w) => INTEGER.test(w))) return { priorityOn: l + 1 };
     lead ??= words;
     for (const w of words) tokens.push(w);
   }
@@ -278,8 +288,9 @@ function answerTable(doc, section, index) {
  autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
     verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k]))))}</tr>`);
-  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
-    verdictCell(marks?.means[k], box(null, k, means[1 + k])))}<td></td></tr>`;
+  // A mean stands under its column: none under the finish.
+  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td>${[0, 1].map((k) =>
+    verdictCell(marks?.means[k], box(null, k, means[1 + k])))}</tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
 <caption class="visually-hidden">${message('answers', section.title)}</caption>
@@ -403,13 +414,14 @@ function openTrace(details) {
 
 // The ready set of a line as boxes, labelled with the line's own pieces:
 // `labels` holds, in order, the name of each level that has a queue, or the
-// key of each candidate.
+// key of each candidate. The box of the process the line dispatches is
+// marked; a line of rounds, which runs them all in turn, marks none.
 function readyBoxes(doc, entry, labels) {
   const name = (i) => doc.processes[i].shown;
   const r = entry.ready;
   // An idle stretch has no ready set: no boxes, and the last line's go.
   if (!r) return html``;
-  const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
+  const box = (i, key) => html`<span class="${i === entry.process ? 'box dispatched' : 'box'}" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
   if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
   if (r.levels) {
     const queues = r.levels.filter((level) => level.length > 0);
@@ -591,6 +603,28 @@ function draw(answer) {
   setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
 }
 
+// A new width changes the charts alone: each is drawn again in its place,
+// its trace's cursor stood again, and every trace, table and answer is left
+// as it was. A section not yet in the page gets its markup again.
+function redrawCharts() {
+  if (!state.answer) return;
+  const doc = state.answer.documents[0];
+  const figures = state.answer.figures[0];
+  const width = chartWidth();
+  doc.sections.forEach((s, i) => {
+    const chart = ganttSvg(doc, s, width, message).svg;
+    const box = $(`gantt-${i}`);
+    if (!box) {
+      pendingSections[i] = sectionHtml(doc, s, figures[i], i, trusted(chart));
+      return;
+    }
+    setHtml(box, trusted(chart));
+    const step = box.closest('section.discipline').querySelector('details.trace').dataset.step;
+    if (step !== undefined) standCursor(i, traceEntries(i)[Number(step)].time);
+  });
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
+}
+
 // Every cell judged by the engine, then the table as a whole, then, when
 // nothing was refused, the run: true when it drew.
 function judgeAndRun() {
@@ -666,8 +700,15 @@ function soon() {
 // A paste fills the table, or is refused as a whole with the program's
 // count message; either way the table is judged again.
 function paste(text) {
-  const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
+  const withPriority = priorityAsked();
+  const read = rowsFromPaste(text, withPriority ? 4 : 3);
   const status = $('paste-status');
+  state.pasted = { text, withPriority };
+  if (read.priorityOn !== undefined) {
+    status.textContent = message('priorityFirst', read.priorityOn);
+    status.classList.add('refused');
+    return false;
+  }
   if (read.rows === undefined) {
     let said = '';
     try {
@@ -735,6 +776,7 @@ function drawExercise() {
   state.marks = {};
   state.revealed = new Set();
   state.drawnWithPriority = priorityAsked();
+  state.pasted = null;
   setPractice(true);
   return true;
 }
@@ -960,13 +1002,15 @@ function start() {
     if (e.target.closest('button.check')) checkSection(Number(box.dataset.section));
     if (e.target.closest('button.reveal')) revealSection(Number(box.dataset.section));
   });
-  $('process-table').addEventListener('input', soon);
+  // An edit of the table stands: no paste is read again over it.
+  $('process-table').addEventListener('input', () => { state.pasted = null; soon(); });
   $('process-table').addEventListener('click', (e) => {
     const button = e.target.closest('.remove');
     if (!button) return;
     const tr = button.closest('tr');
     const next = tr.nextElementSibling ?? tr.previousElementSibling;
     tr.remove();
+    state.pasted = null;
     numberRows();
     (next ? next.querySelector('.remove') : $('add-row')).focus();
     update();
@@ -975,17 +1019,21 @@ function start() {
     const rows = tableRows();
     const last = rows[rows.length - 1];
     const arrival = last && /^-?\d+$/.test(last[1].trim()) ? last[1].trim() : '0';
+    state.pasted = null;
     addRow([`P${rows.length + 1}`, arrival, '1', '0'], true);
     update();
   });
-  $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
+  $('typical').addEventListener('click', () => { state.pasted = null; setRows(TYPICAL_ROWS); update(); });
   $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
   // Other options make other sections: a marking no longer stands.
   // A priority discipline ticked or unticked draws the exercise again, with
   // or without priorities, as the console would.
+  // So does the last paste, read again with or without priorities, unless
+  // the table has been changed since.
   const optionsChanged = () => {
     state.marks = {};
     if (state.practice && priorityAsked() !== state.drawnWithPriority) drawExercise();
+    if (!state.practice && state.pasted && priorityAsked() !== state.pasted.withPriority) paste(state.pasted.text);
     soon();
   };
   $('options').addEventListener('input', optionsChanged);
@@ -1022,8 +1070,12 @@ function start() {
   $('sections').addEventListener('keydown', traceKey);
   window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
+  let resized = 0;
   window.addEventListener('resize', () => {
-    if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
+    if (window.innerWidth === width) return;
+    width = window.innerWidth;
+    cancelAnimationFrame(resized);
+    resized = requestAnimationFrame(redrawCharts);
   });
   update();
   $('main').setAttribute('aria-busy', 'false');

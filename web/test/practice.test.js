@@ -138,7 +138,7 @@ function verdictsOf(p, index) {
     const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
     return {
       cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
-      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      means: [...box.querySelectorAll('tfoot td')].filter((td) => td.querySelector('input')).map(verdict),
       count: box.querySelector('.check-count').textContent,
       selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
     };
