@@ -59,7 +59,9 @@ struct EngineMarking {
 EngineMarking checkAnswers(const std::string& input, const std::string& answers,
                            const std::vector<std::string>& arguments);
 
-// The marking as one JSON object: {"status", "documents", "messages"}.
+// The marking as one JSON object: {"status", "documents", "messages",
+// "lines"}, where "lines" gives beside each message the line of the answers
+// it is about (from 1), or 0.
 std::string markingAsJson(const EngineMarking& marking);
 
 // The answer as one JSON object: {"status", "documents", "figures",
