@@ -29,6 +29,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"pasted", PAGE_PASTED},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
+    {"linkCut", PAGE_LINK_CUT},
     {"trace", PAGE_TRACE},
     {"traceSteps", PAGE_TRACE_STEPS},
     {"stepBack", PAGE_STEP_BACK},
@@ -310,6 +311,7 @@ bool parseRequest(std::string_view request, size_t numbers, Request& r) {
 
 std::string textsAsJson() {
   std::string out = "{\"disciplines\":" + disciplinesAsJson();
+  out += ",\"mostProcesses\":" + std::to_string(MAX_PROCESSES);
   out += ",\"fields\":{";
   for (const FieldName& f : FIELD_NAMES) {
     if (f.field != InputField::name) out += ',';

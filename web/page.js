@@ -129,7 +129,7 @@ function rowsFromPaste(text, width) {
   }
   const counted = lead !== null && lead.length === 1 && /^\+?\d+$/.test(lead[0]) && tokens.length > 1;
   const count = counted ? Number(tokens.shift()) : Math.ceil(tokens.length / width);
-  if (count > 100 || (counted && count < 1)) return { count };
+  if (count > mostRows() || (counted && count < 1)) return { count };
   const rows = [];
   for (let i = 0; i < Math.min(tokens.length, count * width); i += width) {
     const r = tokens.slice(i, i + width);
@@ -137,6 +137,23 @@ function rowsFromPaste(text, width) {
     rows.push(r);
   }
   return { rows };
+}
+
+// The most processes a cycle takes, the console's.
+function mostRows() { return state.texts.mostProcesses; }
+
+// The console's message for a count of processes it does not take.
+function countRefusal(count) {
+  try {
+    return ask('run', [], [`${count}\n`]).messages[0] ?? '';
+  } catch {
+    return message('failed');
+  }
+}
+
+// The add button takes no row past the console's most, nor in practice.
+function allowAdding() {
+  $('add-row').disabled = state.practice || $('process-table').tBodies[0].rows.length >= mostRows();
 }
 
 // The options ---------------------------------------------------------------
@@ -630,6 +647,12 @@ function judgeAndRun() {
   let refused = false;
   const refuse = (r) => { placeRefusal(r); refused = true; };
   if (rows.length === 0) refuse({ process: 0, field: 'table', message: message('noProcess') });
+  // More rows than the console takes are refused as it refuses the count.
+  if (rows.length > mostRows()) {
+    refuse({ process: 0, field: 'table', message: countRefusal(rows.length) });
+    state.input = null;
+    return false;
+  }
   rows.forEach((r, i) => fields.forEach((f, k) => {
     for (const x of ask('cell', [i + 1, f], [r[0], r[k]]).refusals) refuse(x);
   }));
@@ -665,6 +688,7 @@ function update() {
   }
   const started = performance.now();
   clearMessages();
+  allowAdding();
   try {
     if (!judgeAndRun()) clearResults();
   } catch (e) {
@@ -699,13 +723,7 @@ function paste(text) {
   const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
   const status = $('paste-status');
   if (read.rows === undefined) {
-    let said = '';
-    try {
-      said = ask('run', [], [`${read.count}\n`]).messages[0] ?? '';
-    } catch {
-      said = message('failed');
-    }
-    status.textContent = said;
+    status.textContent = countRefusal(read.count);
     status.classList.add('refused');
     return false;
   }
@@ -735,7 +753,8 @@ function setPractice(on) {
   $('practice-mode').checked = on;
   document.body.classList.toggle('practice', on);
   for (const input of $('process-table').querySelectorAll('input')) input.readOnly = on;
-  for (const id of ['add-row', 'typical']) $(id).disabled = on;
+  $('typical').disabled = on;
+  allowAdding();
   $('paste-box').hidden = on;
   for (const b of $('process-table').querySelectorAll('.remove')) b.disabled = on;
 }
@@ -840,10 +859,12 @@ async function copyLink() {
   await copyText(`${location.href.replace(/#.*$/, '')}#${state.link}`, status, message('link'));
 }
 
-// The state of the address's fragment, if it holds one: true when it did.
+// The state of the address's fragment, if it holds one: null when it holds
+// none, else how many rows it held past the console's most (0 for none),
+// which are left out.
 function openLink() {
   const s = stateOfFragment(location.hash);
-  if (s === null) return false;
+  if (s === null) return null;
   if (s.d !== null) {
     const chosen = new Set(s.d.split(','));
     for (const d of state.disciplines) $(`d-${d.name}`).checked = chosen.has(d.name);
@@ -854,9 +875,9 @@ function openLink() {
     setPracticeSettings(s.practice);
     drawExercise();
   } else {
-    setRows(s.rows);
+    setRows(s.rows.slice(0, mostRows()));
   }
-  return true;
+  return s.rows?.length > mostRows() ? s.rows.length : 0;
 }
 
 // Sorting ---------------------------------------------------------------------
@@ -975,7 +996,7 @@ function start() {
   setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('seed').value = randomSeed();
-  openLink();
+  const linked = openLink();
   $('practice-mode').addEventListener('change', () => {
     if ($('practice-mode').checked) drawExercise();
     else setPractice(false);
@@ -1067,6 +1088,8 @@ function start() {
     if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
   });
   update();
+  // Said until the next change: the table is the link's first rows.
+  if (linked > 0) showUnder(null, $('count-message'), message('linkCut', linked, mostRows()));
   $('main').setAttribute('aria-busy', 'false');
   window.schedPage = {
     state,

@@ -392,3 +392,32 @@ test('a refused 出题 changes neither the exercise nor the link, and says why a
   await q.close();
   await p.close();
 });
+
+test('the table takes as many rows as the console: a link with more opens its first 100 and says so', async () => {
+  const rows = Array.from({ length: 101 }, (_, i) => `P${i + 1}:${i % 7}:${(i % 5) + 1}`).join(';');
+  const p = await openPage(1280, `#v=1&p=${rows}`);
+  const shown = () => p.evaluate(() => ({
+    rows: document.querySelectorAll('#process-table tbody tr').length,
+    said: document.getElementById('count-message').hidden ? '' : document.getElementById('count-message').textContent,
+    adding: !document.getElementById('add-row').disabled,
+    sections: document.querySelectorAll('#sections > *').length,
+  }));
+  assert.deepEqual(await shown(), { rows: 100, said: '链接中有101个进程，只打开了前100个。', adding: false, sections: 5 });
+  assert.equal((await tableOf(p))[99][0], 'P100');
+  // One row fewer: 添加进程 again, and once more not.
+  await p.click('#process-table tbody tr:last-child .remove');
+  assert.deepEqual(await shown(), { rows: 99, said: '', adding: true, sections: 5 });
+  await p.click('#add-row');
+  assert.deepEqual(await shown(), { rows: 100, said: '', adding: false, sections: 5 });
+  // A row past them, however it came, is refused as the console refuses
+  // the count.
+  const said = await p.evaluate(() => {
+    const body = document.querySelector('#process-table tbody');
+    body.append(body.rows[0].cloneNode(true));
+    window.schedPage.redraw();
+    return document.getElementById('count-message').textContent;
+  });
+  assert.equal(said, native(['-e', 'utf-8'], '101\n').err.trim());
+  assert.equal((await shown()).sections, 0);
+  await p.close();
+});
