@@ -269,14 +269,16 @@ test('a refused token shows the program\'s message beside its field', async () =
   const service = 'tr:nth-child(2) input[data-field="service"]';
   await page.click(service, { clickCount: 3 });
   await page.type(service, 'x6');
-  await page.waitForFunction((s) => {
+  const expected = native(['-e', 'utf-8'], '5\nA 0 3\nB 2 x6\nC 4 4\nD 6 5\nE 8 2\n').err.split('\n')[0];
+  // The message for "x" alone shows while the "6" is still being typed:
+  // wait for the one about the whole token.
+  await page.waitForFunction((s, want) => {
     const box = document.querySelector(s).nextElementSibling;
-    return box && !box.hidden;
-  }, {}, service);
+    return box && !box.hidden && box.textContent === want;
+  }, {}, service, expected);
   const beside = await page.$eval(service, (i) => ({
     message: i.nextElementSibling.textContent, invalid: i.getAttribute('aria-invalid'),
   }));
-  const expected = native(['-e', 'utf-8'], '5\nA 0 3\nB 2 x6\nC 4 4\nD 6 5\nE 8 2\n').err.split('\n')[0];
   assert.equal(beside.message, expected);
   assert.equal(beside.invalid, 'true');
   assert.equal(await page.$$eval('#sections > *', (s) => s.length), 0);
