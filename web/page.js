@@ -129,7 +129,7 @@ function rowsFromPaste(text, width) {
   }
   const counted = lead !== null && lead.length === 1 && /^\+?\d+$/.test(lead[0]) && tokens.length > 1;
   const count = counted ? Number(tokens.shift()) : Math.ceil(tokens.length / width);
-  if (count > 100 || (counted && count < 1)) return { count };
+  if (count > mostRows() || (counted && count < 1)) return { count };
   const rows = [];
   for (let i = 0; i < Math.min(tokens.length, count * width); i += width) {
     const r = tokens.slice(i, i + width);
@@ -137,6 +137,23 @@ function rowsFromPaste(text, width) {
     rows.push(r);
   }
   return { rows };
+}
+
+// The most processes a cycle takes, the console's.
+function mostRows() { return state.texts.mostProcesses; }
+
+// The console's message for a count of processes it does not take.
+function countRefusal(count) {
+  try {
+    return ask('run', [], [`${count}\n`]).messages[0] ?? '';
+  } catch {
+    return message('failed');
+  }
+}
+
+// The add button takes no row past the console's most, nor in practice.
+function allowAdding() {
+  $('add-row').disabled = state.practice || $('process-table').tBodies[0].rows.length >= mostRows();
 }
 
 // The options ---------------------------------------------------------------
@@ -270,16 +287,17 @@ function answerTable(doc, section, index) {
   const means = state.texts.headings.comparison;
   const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
   const marks = state.marks[index];
-  const verdictCell = (verdict, input) => {
+  // The engine's problems with a line go under its first cell.
+  const verdictCell = (verdict, input, said = []) => {
     const v = verdict === undefined ? '' : verdict === 'right' ? 'right' : 'wrong';
-    return html`<td class="${v}">${input}<span class="verdict" aria-hidden="${v === '' ? 'true' : 'false'}">${v === '' ? '' : v === 'right' ? '✓' : '✗'}</span></td>`;
+    return html`<td class="${v}">${input}<span class="verdict" aria-hidden="${v === '' ? 'true' : 'false'}">${v === '' ? '' : v === 'right' ? '✓' : '✗'}</span>${said.length > 0 ? html`<div class="message" role="alert">${said.join('\n')}</div>` : ''}</td>`;
   };
   const box = (i, k, label) => html`<input data-process="${i}" data-field="${k}" type="text" inputmode="decimal"
  autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
-    verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k]))))}</tr>`);
+    verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k])), k === 0 ? marks?.messages.cells[i] : []))}</tr>`);
   const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
-    verdictCell(marks?.means[k], box(null, k, means[1 + k])))}<td></td></tr>`;
+    verdictCell(marks?.means[k], box(null, k, means[1 + k]), k === 0 ? marks?.messages.means : []))}<td></td></tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
 <caption class="visually-hidden">${message('answers', section.title)}</caption>
@@ -326,11 +344,14 @@ function checkSection(index) {
   const twice = doc.sections.filter((s) => s.discipline === section.discipline).length > 1;
   const lines = answerLines(twice ? section.title : section.discipline, doc.processes.map((p) => p.name),
     answers, typed.means, state.texts.messages.mean);
+  // A marking stands for the answers it judged, and only until a failure.
+  dropMarks();
   let marking;
   try {
     marking = ask('check', [], [state.input.text, `${lines.join('\n')}\n`, ...state.input.args]);
-  } catch {
-    showUnder(null, $('other-message'), message('failed'));
+  } catch (e) {
+    if (!(e instanceof InputTooLong || e instanceof EngineFailure)) throw e;
+    sayOnce($('other-message'), message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
     return;
   }
   const marked = marking.documents[0]?.sections[index];
@@ -338,7 +359,7 @@ function checkSection(index) {
     for (const m of marking.messages) showUnder(null, $('other-message'), m);
     return;
   }
-  const verdicts = cellVerdicts(marked, sentFields(answers, typed.means), doc.processes.length);
+  const verdicts = cellVerdicts(marked, sentFields(answers, typed.means), doc.processes.length, marking);
   const all = [...verdicts.cells.flat(), ...verdicts.means];
   verdicts.right = all.filter((v) => v === 'right').length;
   verdicts.wrong = all.length - verdicts.right;
@@ -357,6 +378,31 @@ function checkSection(index) {
     openTrace(details);
     selectStep(details, traceStepOf(index, marked.from), false);
   }
+}
+
+// The verdicts and the count of a section (of every section without an
+// index) taken off, where they are on show too; what is typed stays.
+function dropMarks(index) {
+  const all = index === undefined;
+  for (const k of Object.keys(state.marks)) if (all || Number(k) === index) delete state.marks[k];
+  for (const box of $('sections').querySelectorAll(all ? '.answers' : `.answers[data-section="${index}"]`)) {
+    for (const td of box.querySelectorAll('td.right, td.wrong')) {
+      td.className = '';
+      const verdict = td.querySelector('.verdict');
+      verdict.textContent = '';
+      verdict.setAttribute('aria-hidden', 'true');
+    }
+    for (const m of box.querySelectorAll('.message')) m.remove();
+    box.querySelector('.check-count').textContent = '';
+  }
+}
+
+// `text` alone in `box`, however often it is said.
+function sayOnce(box, text) {
+  shown = shown.filter((s) => s.box !== box);
+  box.textContent = '';
+  box.hidden = true;
+  showUnder(null, box, text);
 }
 
 function revealSection(index) {
@@ -601,6 +647,12 @@ function judgeAndRun() {
   let refused = false;
   const refuse = (r) => { placeRefusal(r); refused = true; };
   if (rows.length === 0) refuse({ process: 0, field: 'table', message: message('noProcess') });
+  // More rows than the console takes are refused as it refuses the count.
+  if (rows.length > mostRows()) {
+    refuse({ process: 0, field: 'table', message: countRefusal(rows.length) });
+    state.input = null;
+    return false;
+  }
   rows.forEach((r, i) => fields.forEach((f, k) => {
     for (const x of ask('cell', [i + 1, f], [r[0], r[k]]).refusals) refuse(x);
   }));
@@ -636,11 +688,13 @@ function update() {
   }
   const started = performance.now();
   clearMessages();
+  allowAdding();
   try {
     if (!judgeAndRun()) clearResults();
   } catch (e) {
     clearResults();
     clearMessages();
+    dropMarks();
     state.input = null;
     if (e instanceof InputTooLong) {
       showUnder(null, $('other-message'), message('tooLong'));
@@ -669,13 +723,7 @@ function paste(text) {
   const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
   const status = $('paste-status');
   if (read.rows === undefined) {
-    let said = '';
-    try {
-      said = ask('run', [], [`${read.count}\n`]).messages[0] ?? '';
-    } catch {
-      said = message('failed');
-    }
-    status.textContent = said;
+    status.textContent = countRefusal(read.count);
     status.classList.add('refused');
     return false;
   }
@@ -705,7 +753,8 @@ function setPractice(on) {
   $('practice-mode').checked = on;
   document.body.classList.toggle('practice', on);
   for (const input of $('process-table').querySelectorAll('input')) input.readOnly = on;
-  for (const id of ['add-row', 'typical']) $(id).disabled = on;
+  $('typical').disabled = on;
+  allowAdding();
   $('paste-box').hidden = on;
   for (const b of $('process-table').querySelectorAll('.remove')) b.disabled = on;
 }
@@ -716,19 +765,24 @@ function drawExercise() {
   const box = $('practice-message');
   box.hidden = true;
   box.textContent = '';
+  // Refused or failed, the exercise on show stays, and so does its link;
+  // its marking, made before, is dropped.
+  const refused = (text) => {
+    dropMarks();
+    box.textContent = text;
+    box.hidden = false;
+    $('practice-mode').checked = state.practice;
+    return false;
+  };
+  const settings = practiceSettings();
   let answer;
   try {
-    answer = ask('run', [], ['', ...exerciseArguments(practiceSettings()), ...chosenArguments()]);
-  } catch {
-    box.textContent = message('failed');
-    box.hidden = false;
-    return false;
+    answer = ask('run', [], ['', ...exerciseArguments(settings), ...chosenArguments()]);
+  } catch (e) {
+    return refused(message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
   }
-  if (answer.documents.length === 0) {
-    box.textContent = answer.messages.join('\n');
-    box.hidden = false;
-    return false;
-  }
+  if (answer.documents.length === 0) return refused(answer.messages.join('\n'));
+  state.drawn = settings;
   const doc = answer.documents[0];
   setRows(doc.processes.map((p) => [p.name, String(p.arrival), String(p.service), String(p.priority ?? 0)]));
   state.answers = {};
@@ -756,7 +810,7 @@ function linkOptions() {
 // and then the address holds none.
 function linkOfPage() {
   const s = linkOptions();
-  if (state.practice) s.practice = practiceSettings();
+  if (state.practice) s.practice = state.drawn;
   else {
     s.rows = tableRows();
     s.withPriority = priorityAsked();
@@ -805,10 +859,12 @@ async function copyLink() {
   await copyText(`${location.href.replace(/#.*$/, '')}#${state.link}`, status, message('link'));
 }
 
-// The state of the address's fragment, if it holds one: true when it did.
+// The state of the address's fragment, if it holds one: null when it holds
+// none, else how many rows it held past the console's most (0 for none),
+// which are left out.
 function openLink() {
   const s = stateOfFragment(location.hash);
-  if (s === null) return false;
+  if (s === null) return null;
   if (s.d !== null) {
     const chosen = new Set(s.d.split(','));
     for (const d of state.disciplines) $(`d-${d.name}`).checked = chosen.has(d.name);
@@ -819,9 +875,9 @@ function openLink() {
     setPracticeSettings(s.practice);
     drawExercise();
   } else {
-    setRows(s.rows);
+    setRows(s.rows.slice(0, mostRows()));
   }
-  return true;
+  return s.rows?.length > mostRows() ? s.rows.length : 0;
 }
 
 // Sorting ---------------------------------------------------------------------
@@ -905,6 +961,7 @@ async function copyReport() {
     text = state.input ? ask('report', [], [state.input.text, ...state.input.args]).report : '';
   } catch {
     clearResults();
+    dropMarks();
     showUnder(null, $('other-message'), message('failed'));
     return;
   }
@@ -939,7 +996,7 @@ function start() {
   setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('seed').value = randomSeed();
-  openLink();
+  const linked = openLink();
   $('practice-mode').addEventListener('change', () => {
     if ($('practice-mode').checked) drawExercise();
     else setPractice(false);
@@ -953,7 +1010,12 @@ function start() {
     }
   });
   $('copy-link').addEventListener('click', copyLink);
-  $('sections').addEventListener('input', (e) => { if (e.target.closest('.answers')) keepAnswer(e.target); });
+  $('sections').addEventListener('input', (e) => {
+    const box = e.target.closest('.answers');
+    if (!box) return;
+    keepAnswer(e.target);
+    dropMarks(Number(box.dataset.section));
+  });
   $('sections').addEventListener('click', (e) => {
     const box = e.target.closest('.answers');
     if (!box) return;
@@ -984,7 +1046,7 @@ function start() {
   // A priority discipline ticked or unticked draws the exercise again, with
   // or without priorities, as the console would.
   const optionsChanged = () => {
-    state.marks = {};
+    dropMarks();
     if (state.practice && priorityAsked() !== state.drawnWithPriority) drawExercise();
     soon();
   };
@@ -1026,6 +1088,8 @@ function start() {
     if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
   });
   update();
+  // Said until the next change: the table is the link's first rows.
+  if (linked > 0) showUnder(null, $('count-message'), message('linkCut', linked, mostRows()));
   $('main').setAttribute('aria-busy', 'false');
   window.schedPage = {
     state,
