@@ -35,6 +35,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"traceSteps", PAGE_TRACE_STEPS},
     {"stepBack", PAGE_STEP_BACK},
     {"stepOn", PAGE_STEP_ON},
+    {"traceRest", PAGE_TRACE_REST},
     {"comparison", COMPARISON_TITLE},
     {"cell", PAGE_CELL},
     {"remove", PAGE_REMOVE},

@@ -387,7 +387,9 @@ function checkSection(index) {
     const details = element.querySelector('details.trace');
     details.open = true;
     openTrace(details);
-    selectStep(details, traceStepOf(index, marked.from), false);
+    const step = traceStepOf(index, marked.from);
+    foldAfter(details, step);
+    selectStep(details, step, false);
   }
 }
 
@@ -453,9 +455,29 @@ function openTrace(details) {
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
 <ol class="trace-lines" role="listbox" tabindex="0" aria-label="${message('trace')}">${lines.map((t, k) =>
-    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
+    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>
+<button type="button" class="trace-rest" hidden></button>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
+}
+
+// The trace shown up to line k, where a marking says to compare from; the
+// lines after it wait behind a button.
+function foldAfter(details, k) {
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = 0; j < items.length; ++j) items[j].hidden = j > k;
+  details.dataset.upTo = String(k);
+  const rest = details.querySelector('.trace-rest');
+  rest.hidden = k + 1 >= items.length;
+  rest.textContent = message('traceRest', items.length - k - 1);
+}
+
+function unfold(details) {
+  if (details.dataset.upTo === undefined) return;
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = Number(details.dataset.upTo) + 1; j < items.length; ++j) items[j].hidden = false;
+  delete details.dataset.upTo;
+  details.querySelector('.trace-rest').hidden = true;
 }
 
 // The ready set of a line as boxes, labelled with the line's own pieces:
@@ -483,6 +505,8 @@ function selectStep(details, k, focus = true) {
   const lines = traceLines(index);
   if (lines.length === 0) return;
   k = Math.max(0, Math.min(lines.length - 1, k));
+  // A step past the lines shown shows the rest.
+  if (details.dataset.upTo !== undefined && k > Number(details.dataset.upTo)) unfold(details);
   details.dataset.step = String(k);
   const list = details.querySelector('.trace-lines');
   list.querySelector('[aria-selected="true"]')?.setAttribute('aria-selected', 'false');
@@ -569,6 +593,11 @@ function traceKey(e) {
 function traceClicked(e) {
   const details = e.target.closest('details.trace');
   if (!details) return;
+  if (e.target.closest('button.trace-rest')) {
+    unfold(details);
+    details.querySelector('.trace-lines').focus({ preventScroll: true });
+    return;
+  }
   const step = e.target.closest('button.step');
   if (step) {
     selectStep(details, Number(details.dataset.step ?? 0) + Number(step.dataset.step), false);
