@@ -138,7 +138,7 @@ function verdictsOf(p, index) {
     const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
     return {
       cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
-      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      means: [...box.querySelectorAll('tfoot td')].filter((td) => td.querySelector('input')).map(verdict),
       count: box.querySelector('.check-count').textContent,
       selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
     };
@@ -184,6 +184,26 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
   assert.ok(from, marking.out);
   assert.equal(shown.selected, from[1]);
+  // The trace is shown up to that line, the rest behind a button that shows it.
+  const trace = (q) => q.evaluate((i) => {
+    const d = document.querySelectorAll('section.discipline')[i].querySelector('details.trace');
+    const items = [...d.querySelectorAll('.trace-lines li')];
+    const rest = d.querySelector('button.trace-rest');
+    return {
+      shown: items.filter((li) => li.getClientRects().length > 0).map((li) => li.textContent),
+      all: items.map((li) => li.textContent),
+      rest: rest.getClientRects().length > 0 ? rest.textContent : null,
+    };
+  }, index);
+  const folded = await trace(p);
+  const at = folded.all.indexOf(from[1]);
+  assert.ok(at >= 0 && at + 1 < folded.all.length, 'a line to compare from before the last');
+  assert.deepEqual(folded.shown, folded.all.slice(0, at + 1));
+  assert.equal(folded.rest, `显示后面的${folded.all.length - at - 1}行`);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.trace-rest`);
+  const unfolded = await trace(p);
+  assert.deepEqual(unfolded.shown, unfolded.all);
+  assert.equal(unfolded.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
