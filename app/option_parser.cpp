@@ -448,6 +448,12 @@ bool parsePass(int argc, const char* const* argv, bool early,
 
 }  // namespace
 
+std::vector<std::string_view> namedFiles(const Options& options) {
+  std::vector<std::string_view> files = options.files;
+  if (options.check) files.emplace_back(options.checkFile);
+  return files;
+}
+
 Options parseOptions(int argc, const char* const* argv) {
   Options options;
   if (!parsePass(argc, argv, true, options) ||

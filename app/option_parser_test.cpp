@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -424,5 +425,26 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(described(parsed(c.args)), c.options);
+  }
+}
+
+// What a run may open, which the fuzzing of the command line must not ask it
+// to: every operand and every option's file, "-" among them.
+TEST(OptionParser, NamedFilesAreTheOperandsAndTheOptionsFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string_view> files;
+  } cases[] = {
+      {"none", {"-s", "-r1"}, {}},
+      {"operands", {"a", "-", "b"}, {"a", "-", "b"}},
+      {"the answer file", {"-r1", "--check=ans.txt"}, {"ans.txt"}},
+      {"the answer file as the next argument, a prefix", {"--ch", "x"}, {"x"}},
+      {"the answer file after the operands", {"--check", "-", "in"}, {"in", "-"}},
+      {"an empty answer file's name", {"--check="}, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(namedFiles(parsed(c.args)), c.files);
   }
 }
