@@ -262,6 +262,55 @@ test('检查 takes a tie rounded half up: 17/8 answered 2.13 is right, 2.12 wron
   await p.close();
 });
 
+// The text of a PDF, a line each, blanks squeezed; null without pdftotext.
+function pdfText(pdf) {
+  const dir = mkdtempSync(join(tmpdir(), 'printed-'));
+  const file = join(dir, 'printed.pdf');
+  writeFileSync(file, pdf);
+  const run = spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  if (run.error) return null;
+  return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
+}
+
+test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
+  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+  const chosen = await p.evaluate(() => window.schedPage.state.input.args);
+  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
+  assert.equal(problem.length, 5);
+  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
+  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  await p.emulateMediaType('print');
+  await p.evaluate(() => window.schedPage.fillAll());
+  const pdf = await p.pdf({ format: 'A4' });
+  await p.setViewport({ width: 700, height: 1000 });
+  await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
+  // What paper shows of the process table and the answer tables, from the DOM.
+  const dom = await p.evaluate(() => {
+    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
+    return {
+      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
+      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
+      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
+      link: document.getElementById('print-link').textContent,
+    };
+  });
+  await p.emulateMediaType('screen');
+  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
+  assert.equal(dom.answers, '', 'the answer tables are empty');
+  assert.equal(dom.results, 0, 'no result is printed');
+  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  const lines = pdfText(pdf);
+  if (lines === null) {
+    console.log('pdftotext is not installed: the PDF\'s text is not read');
+  } else {
+    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
+    for (const t of titles) assert.ok(lines.includes(t), t);
+    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+  }
+  await p.close();
+});
+
 test('the link brings back the same page after a reload, names and options included', async () => {
   const p = await openPage();
   await p.evaluate(() => {
