@@ -925,6 +925,8 @@ function keepLink() {
   status.textContent = fragment === null ? message('linkTooLong') : '';
   status.classList.toggle('refused', fragment === null);
   const address = `${location.href.replace(/#.*$/, '')}${fragment === null ? '' : `#${fragment}`}`;
+  // A printed practice round carries the link that opens it again.
+  $('print-link').textContent = state.practice && fragment !== null ? address : '';
   if (address === location.href) return;
   try {
     history.replaceState(null, '', address);
