@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -472,5 +474,27 @@ TEST(Documents, CountsInWordsAreTheTables) {
     phrase.replace(phrase.find('%'), 1, countWord(c.count, chinese));
     EXPECT_NE(text.find(phrase), std::string::npos)
         << c.document << " lacks \"" << phrase << "\"";
+  }
+}
+
+// Both manual pages set with no warning from groff or mandoc, as CI lints
+// them: a line of Chinese with no point to break at is one.
+TEST(Documents, ManualPagesRenderWithNoWarning) {
+  if (std::system("command -v groff >/dev/null && command -v mandoc >/dev/null") != 0) {
+    GTEST_SKIP() << "groff and mandoc are not both installed";
+  }
+  for (const char* page : {"doc/sched-compare.1", "doc/zh_CN/sched-compare.1"}) {
+    const std::string path = std::string(SCHED_SOURCE_DIR) + "/" + page;
+    const std::string command = "groff -k -man -ww -z -Tutf8 '" + path +
+                                "' 2>&1; mandoc -T lint '" + path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      said.append(buffer, n);
+    }
+    pclose(pipe);
+    EXPECT_EQ(said, "") << page;
   }
 }
