@@ -27,12 +27,15 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},
     {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},
+    {"priorityFirst", PAGE_PRIORITY_FIRST},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
+    {"linkCut", PAGE_LINK_CUT},
     {"trace", PAGE_TRACE},
     {"traceSteps", PAGE_TRACE_STEPS},
     {"stepBack", PAGE_STEP_BACK},
     {"stepOn", PAGE_STEP_ON},
+    {"traceRest", PAGE_TRACE_REST},
     {"comparison", COMPARISON_TITLE},
     {"cell", PAGE_CELL},
     {"remove", PAGE_REMOVE},
@@ -310,6 +313,7 @@ bool parseRequest(std::string_view request, size_t numbers, Request& r) {
 
 std::string textsAsJson() {
   std::string out = "{\"disciplines\":" + disciplinesAsJson();
+  out += ",\"mostProcesses\":" + std::to_string(MAX_PROCESSES);
   out += ",\"fields\":{";
   for (const FieldName& f : FIELD_NAMES) {
     if (f.field != InputField::name) out += ',';

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/line_writers.h"
+#include "core/process_record.h"
 #include "tests/json_parser.h"
 
 namespace {
@@ -307,6 +308,7 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
   JsonValue v;
   std::string error;
   ASSERT_TRUE(parseJson(answerRequest("texts\n"), v, error)) << error;
+  EXPECT_EQ(v["mostProcesses"].number, MAX_PROCESSES);
   EXPECT_EQ(v["fields"]["service"].text, "服务时间");
   EXPECT_EQ(v["headings"]["results"][0].text, "进程");
   EXPECT_EQ(v["headings"]["results"][3].text, "开始");

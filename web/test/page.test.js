@@ -502,6 +502,45 @@ test('pastes split at blanks, or at commas and semicolons half- or full-width, a
   await p.close();
 });
 
+test('a paste with priorities before a priority discipline is ticked is refused, and read again when one is', async () => {
+  const p = await openPage();
+  const rows = (q) => q.$$eval('#process-table tbody tr', (trs) => trs.map((tr) =>
+    ['name', 'arrival', 'service', 'priority'].map((f) => tr.querySelector(`[data-field="${f}"]`).value)));
+  const status = (q) => q.$eval('#paste-status', (s) => s.textContent);
+  // A priority exercise as the console hands it out: the count, then four to a line.
+  const problem = native(['-r', '7', '-d', 'prio', '--problem', '-e', 'utf-8'], '').out;
+  const given = problem.trim().split('\n').slice(1).map((l) => l.split(' '));
+  const typical = await rows(p);
+  const paste = async (q, text) => q.evaluate((t) => {
+    const box = document.getElementById('paste');
+    box.value = t;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+  await paste(p, problem);
+  assert.equal(await status(p), '第2行有4项：要输入优先级请先选择 prio 或 pprio。');
+  assert.deepEqual(await rows(p), typical, 'the table as it was');
+  // Ticking prio reads the same paste again, with priorities.
+  await p.click('#d-prio');
+  await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.deepEqual(await rows(p), given);
+  assert.equal(await status(p), '已读入5个进程。');
+  const shown = await readPage(p);
+  assert.deepEqual(shown.messages, []);
+  assert.equal(shown.sections.find((s) => s.discipline === 'prio').rows.length, 5);
+  // Without a priority discipline the line is refused wherever it stands,
+  // and the first such line is named.
+  await p.click('#d-prio');
+  await paste(p, 'A 0 3\nB 2 6\n\nC 4 4 1\nD 6 5 2\n');
+  assert.equal(await status(p), '第4行有4项：要输入优先级请先选择 prio 或 pprio。');
+  // A table edited after the paste stands when prio is ticked.
+  await p.type('#process-table tbody tr:first-child input[data-field="name"]', 'x');
+  const edited = await rows(p);
+  await p.click('#d-prio');
+  await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.deepEqual(await rows(p), edited);
+  await p.close();
+});
+
 test('a paste of 10,000 lines is refused at once with the program\'s count message', async () => {
   const p = await openPage();
   const lines = Array.from({ length: 10000 }, (_, i) => `P${i} ${i} 3`).join('\n');

@@ -138,7 +138,7 @@ function verdictsOf(p, index) {
     const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
     return {
       cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
-      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      means: [...box.querySelectorAll('tfoot td')].filter((td) => td.querySelector('input')).map(verdict),
       count: box.querySelector('.check-count').textContent,
       selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
     };
@@ -184,11 +184,80 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
   assert.ok(from, marking.out);
   assert.equal(shown.selected, from[1]);
+  // The trace is shown up to that line, the rest behind a button that shows it.
+  const trace = (q) => q.evaluate((i) => {
+    const d = document.querySelectorAll('section.discipline')[i].querySelector('details.trace');
+    const items = [...d.querySelectorAll('.trace-lines li')];
+    const rest = d.querySelector('button.trace-rest');
+    return {
+      shown: items.filter((li) => li.getClientRects().length > 0).map((li) => li.textContent),
+      all: items.map((li) => li.textContent),
+      rest: rest.getClientRects().length > 0 ? rest.textContent : null,
+    };
+  }, index);
+  const folded = await trace(p);
+  const at = folded.all.indexOf(from[1]);
+  assert.ok(at >= 0 && at + 1 < folded.all.length, 'a line to compare from before the last');
+  assert.deepEqual(folded.shown, folded.all.slice(0, at + 1));
+  assert.equal(folded.rest, `显示后面的${folded.all.length - at - 1}行`);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.trace-rest`);
+  const unfolded = await trace(p);
+  assert.deepEqual(unfolded.shown, unfolded.all);
+  assert.equal(unfolded.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
     .querySelector('.results-wrap').getClientRects().length > 0, index);
   assert.ok(revealed);
+  await p.close();
+});
+
+// The text of a PDF, a line each, blanks squeezed; null without pdftotext.
+function pdfText(pdf) {
+  const dir = mkdtempSync(join(tmpdir(), 'printed-'));
+  const file = join(dir, 'printed.pdf');
+  writeFileSync(file, pdf);
+  const run = spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  if (run.error) return null;
+  return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
+}
+
+test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
+  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+  const chosen = await p.evaluate(() => window.schedPage.state.input.args);
+  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
+  assert.equal(problem.length, 5);
+  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
+  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  await p.emulateMediaType('print');
+  await p.evaluate(() => window.schedPage.fillAll());
+  const pdf = await p.pdf({ format: 'A4' });
+  await p.setViewport({ width: 700, height: 1000 });
+  await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
+  // What paper shows of the process table and the answer tables, from the DOM.
+  const dom = await p.evaluate(() => {
+    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
+    return {
+      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
+      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
+      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
+      link: document.getElementById('print-link').textContent,
+    };
+  });
+  await p.emulateMediaType('screen');
+  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
+  assert.equal(dom.answers, '', 'the answer tables are empty');
+  assert.equal(dom.results, 0, 'no result is printed');
+  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  const lines = pdfText(pdf);
+  if (lines === null) {
+    console.log('pdftotext is not installed: the PDF\'s text is not read');
+  } else {
+    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
+    for (const t of titles) assert.ok(lines.includes(t), t);
+    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+  }
   await p.close();
 });
 
@@ -390,5 +459,34 @@ test('a refused 出题 changes neither the exercise nor the link, and says why a
   assert.equal(await q.evaluate(() => document.getElementById('practice-mode').checked), false);
   assert.equal(await q.evaluate(() => location.hash), '#v=1&p=A:0:3;B:2:6;C:4:4;D:6:5;E:8:2');
   await q.close();
+  await p.close();
+});
+
+test('the table takes as many rows as the console: a link with more opens its first 100 and says so', async () => {
+  const rows = Array.from({ length: 101 }, (_, i) => `P${i + 1}:${i % 7}:${(i % 5) + 1}`).join(';');
+  const p = await openPage(1280, `#v=1&p=${rows}`);
+  const shown = () => p.evaluate(() => ({
+    rows: document.querySelectorAll('#process-table tbody tr').length,
+    said: document.getElementById('count-message').hidden ? '' : document.getElementById('count-message').textContent,
+    adding: !document.getElementById('add-row').disabled,
+    sections: document.querySelectorAll('#sections > *').length,
+  }));
+  assert.deepEqual(await shown(), { rows: 100, said: '链接中有101个进程，只打开了前100个。', adding: false, sections: 5 });
+  assert.equal((await tableOf(p))[99][0], 'P100');
+  // One row fewer: 添加进程 again, and once more not.
+  await p.click('#process-table tbody tr:last-child .remove');
+  assert.deepEqual(await shown(), { rows: 99, said: '', adding: true, sections: 5 });
+  await p.click('#add-row');
+  assert.deepEqual(await shown(), { rows: 100, said: '', adding: false, sections: 5 });
+  // A row past them, however it came, is refused as the console refuses
+  // the count.
+  const said = await p.evaluate(() => {
+    const body = document.querySelector('#process-table tbody');
+    body.append(body.rows[0].cloneNode(true));
+    window.schedPage.redraw();
+    return document.getElementById('count-message').textContent;
+  });
+  assert.equal(said, native(['-e', 'utf-8'], '101\n').err.trim());
+  assert.equal((await shown()).sections, 0);
   await p.close();
 });
