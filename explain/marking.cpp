@@ -491,8 +491,7 @@ SectionMark markSection(const SectionList& sections, int32_t s,
       mark.wrong.push_back({p.slot, Field::turnaround,
                             std::to_string(p.turnaround), a.turnaround.text});
     }
-    const std::string ratio =
-        p.weighted ? twoDecimals(p.weightedTurnaround) : std::string("-");
+    const std::string ratio = weightedFigure(p);
     if (a.weighted.given && a.weighted.rounded != ratio) {
       mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
     }

@@ -741,6 +741,29 @@ test('the trace: each section\'s lines are the native -x, for the typical cycle 
   await setInput(page, TYPICAL);
 });
 
+// A figure exactly half-way between two hundredths is shown rounded up, as
+// by hand: 17/8 and 217/200 in a table, a mean of 2.275 and the comparison,
+// HRRN's ratios 17/8, 209/200 and 217/200 in its trace.
+test('ties are shown rounded half up in the tables, the comparison and the trace', async () => {
+  const choose = (chosen) => page.evaluate((c) => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = c.includes(box.value);
+  }, chosen);
+  await choose(['fcfs', 'hrrn']);
+  await setInput(page, '3\nA 0 9\nB 0 8\nC 0 200\n');
+  const shown = await readPage(page);
+  assert.deepEqual(shown.sections[0].rows.map((r) => r[6].text), ['1.00', '2.13', '1.09']);
+  const hrrn = (await openTraces(page))[1];
+  assert.equal(hrrn[1], '时刻 9：就绪（响应比）B (9+8)/8=2.13，C (9+200)/200=1.05；B 运行 8，完成');
+  assert.equal(hrrn[2], '时刻 17：就绪（响应比）C (17+200)/200=1.09；C 运行 200，完成');
+  await choose(['fcfs']);
+  await setInput(page, '2\nA 0 51\nB 0 20\n');
+  const mean = await readPage(page);
+  assert.deepEqual(mean.sections[0].means.slice(5).map((c) => c.text), ['61.00', '2.28', '25.50', '25.50']);
+  assert.deepEqual(mean.comparison[0].cells.slice(1).map((c) => c.text.replace(/\s/g, '')), ['61.00*', '2.28*', '25.50*', '25.50*']);
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+});
+
 // The catalog's texts by their identifiers, as core/texts.def writes them.
 function catalog() {
   const texts = {};

@@ -212,6 +212,56 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   await p.close();
 });
 
+// A figure as the tables print it: t / s rounded half up to two decimals,
+// worked out from the integers.
+function exactFigure(t, s) {
+  const h = (200n * BigInt(t) + BigInt(s)) / (2n * BigInt(s));
+  return `${h / 100n}.${String(h % 100n).padStart(2, '0')}`;
+}
+
+// The mean of the fractions [t, s] as one exact fraction, then its figure.
+function exactMeanFigure(fractions) {
+  let num = 0n;
+  let den = 1n;
+  for (const [t, s] of fractions) {
+    num = num * BigInt(s) + BigInt(t) * den;
+    den *= BigInt(s);
+  }
+  return exactFigure(num, den * BigInt(fractions.length));
+}
+
+test('检查 takes a tie rounded half up: 17/8 answered 2.13 is right, 2.12 wrong', async () => {
+  // Seed 43's D has a turnaround of 17 for a service of 8 under fcfs and sjf.
+  const seed = '43';
+  const p = await openPage();
+  await drawExercise(p, { seed, count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const doc = JSON.parse(native(['-r', seed, '-j']).out.trim());
+  await p.evaluate(() => window.schedPage.fillAll());
+  const R = 'right✓';
+  const W = 'wrong✗';
+  for (const [discipline, tie, verdict] of [['fcfs', '2.13', R], ['sjf', '2.12', W]]) {
+    const index = doc.sections.findIndex((s) => s.discipline === discipline);
+    const section = doc.sections[index];
+    const result = (name) => section.results.find((r) => r.name === name);
+    const d = result('D');
+    assert.deepEqual([discipline, d.turnaround, d.service], [discipline, 17, 8]);
+    const answers = doc.processes.map((pr) => {
+      const r = result(pr.name);
+      return [String(r.finish), String(r.turnaround), pr.name === 'D' ? tie : exactFigure(r.turnaround, r.service)];
+    });
+    const total = section.results.reduce((sum, r) => sum + r.turnaround, 0);
+    const means = [exactFigure(total, section.results.length),
+      exactMeanFigure(section.results.map((r) => [r.turnaround, r.service]))];
+    await typeAnswers(p, index, answers, means);
+    await p.click(`.answers[data-section="${index}"] button.check`);
+    const shown = await verdictsOf(p, index);
+    const cells = doc.processes.map((pr) => [R, R, pr.name === 'D' ? verdict : R]);
+    assert.deepEqual(shown.cells, cells, discipline);
+    assert.deepEqual(shown.means, [R, R], discipline);
+  }
+  await p.close();
+});
+
 // The text of a PDF, a line each, blanks squeezed; null without pdftotext.
 function pdfText(pdf) {
   const dir = mkdtempSync(join(tmpdir(), 'printed-'));
