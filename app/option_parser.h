@@ -36,7 +36,8 @@ enum class Refusal {
   badMaxPriority,
   badCycles,
   exerciseTooLong,
-  randomWithFile
+  randomWithFile,
+  problemWithCheck
 };
 
 struct Options {

@@ -98,6 +98,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(BAD_CYCLES, {"VALUE"}),
       message(EXERCISE_TOO_LONG, {}),
       message(RANDOM_WITH_FILE, {}),
+      message(PROBLEM_WITH_CHECK, {}),
       message(SEEDED_PROBLEM_HEADER, {"SEED", "K"}),
       message(MARK_CYCLE, {"K"}),
       message(MARK_ALL_RIGHT, {"TITLE", "R", "T"}),
@@ -106,8 +107,12 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(MARK_FINISH, {"NAME", "F", "X"}),
       message(MARK_TURNAROUND, {"NAME", "T", "X"}),
       message(MARK_WEIGHTED, {"NAME", "W", "X"}),
+      message(MARK_WAITING, {"NAME", "T", "X"}),
+      message(MARK_RESPONSE, {"NAME", "T", "X"}),
       message(MARK_MEAN_TURNAROUND, {"T", "X"}),
       message(MARK_MEAN_WEIGHTED, {"W", "X"}),
+      message(MARK_MEAN_WAITING, {"T", "X"}),
+      message(MARK_MEAN_RESPONSE, {"T", "X"}),
       message(MARK_MISSING, {"NAME"}),
       message(MARK_FROM_HERE, {"LINE"}),
       message(MARK_TOTAL, {"R", "T"}),
@@ -116,7 +121,10 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(ANSWER_AMBIGUOUS, {"L", "TITLE"}),
       message(ANSWER_NO_PROCESS, {"L", "NAME"}),
       message(ANSWER_DUPLICATE, {"L", "NAME"}),
+      message(ANSWER_LINE_TOO_LONG, {"L"}),
+      message(ANSWER_NO_CYCLE, {"L", "N", "K"}),
       message(ANSWER_FILE_UNREADABLE, {"FILE", "REASON"}),
+      message(ANSWER_FILE_DEVICE, {"FILE"}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = sourceFileText(guide);
