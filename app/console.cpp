@@ -87,6 +87,7 @@ class InputBuffer : public TokenSource {
         lineOpen_ = terminal_ && start[n - 1] != '\n';
         return traits_type::to_int_type(*start);
       }
+      if (terminal_) endTypedLine();
       if (fd_ != platform::STANDARD_INPUT) platform::closeFile(fd_);
       fd_ = -1;
     }
@@ -103,6 +104,17 @@ class InputBuffer : public TokenSource {
     terminal_ = platform::isTerminal(fd_);
     edited_ = fd_ == platform::STANDARD_INPUT && terminal_ && lineEditorReady();
     return true;
+  }
+
+  // The end typed at a terminal (Ctrl-D) leaves the cursor after its echo,
+  // where the shell's prompt would follow: when the report is shown on that
+  // terminal, its line is ended there, and nothing is then glued to it.
+  void endTypedLine() {
+    if (!platform::outputIsTerminalOf(fd_)) return;
+    std::streambuf& out = standardOutput();
+    out.sputc('\n');
+    out.pubsync();
+    lineOpen_ = false;
   }
 
   [[noreturn]] void fail() {

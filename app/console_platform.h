@@ -50,4 +50,8 @@ void closeFile(int fd);
 
 bool errorIsTerminal();
 
+// Whether standard output is the terminal that `fd` reads, where the end of
+// the input typed there (Ctrl-D) leaves the cursor after its echo.
+bool outputIsTerminalOf(int fd);
+
 }  // namespace platform

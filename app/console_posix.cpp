@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,6 +97,14 @@ int openForReading(const char* path) {
 void closeFile(int fd) { close(fd); }
 
 bool errorIsTerminal() { return isatty(STANDARD_ERROR) == 1; }
+
+bool outputIsTerminalOf(int fd) {
+  struct stat in {};
+  struct stat out {};
+  return isatty(fd) == 1 && isatty(STANDARD_OUTPUT) == 1 &&
+         fstat(fd, &in) == 0 && fstat(STANDARD_OUTPUT, &out) == 0 &&
+         in.st_rdev == out.st_rdev;
+}
 
 }  // namespace platform
 

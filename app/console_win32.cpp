@@ -61,6 +61,9 @@ void closeFile(int fd) { _close(fd); }
 
 bool errorIsTerminal() { return isConsole(STD_ERROR_HANDLE); }
 
+// A console's input ends with Ctrl-Z and Enter, and Enter has ended the line.
+bool outputIsTerminalOf(int) { return false; }
+
 }  // namespace platform
 
 namespace {

@@ -275,19 +275,22 @@ bool takeLevels(std::string_view list, Options& options) {
 }
 
 // One option: a flag, or an option that takes a value, which it reads into
-// the options or refuses (returning false).
+// the options or refuses (returning false). An early one is settled in a
+// pass of its own before any other is judged: it says how the program
+// speaks, refusals included.
 struct OptionRow {
   std::string_view longName;
   char shortName;
   bool Options::*flag;
   bool (*takeValue)(std::string_view value, Options& options);
+  bool early = false;
 };
 
 // A new option is a row here (and its field in Options).
 constexpr OptionRow OPTION_ROWS[] = {
     {"stats", 's', &Options::statistics, nullptr},
     {"timeline", 't', &Options::timeline, nullptr},
-    {"encoding", 'e', nullptr, takeEncoding},
+    {"encoding", 'e', nullptr, takeEncoding, true},
     {"help", 'h', &Options::help, nullptr},
     {"version", 'V', &Options::version, nullptr},
     {"disciplines", 'd', nullptr, takeSections},
@@ -330,12 +333,36 @@ const OptionRow* shortOption(char c) {
   return nullptr;
 }
 
-// The arguments and the one being read.
+// The arguments, the one being read, and the pass: the early options' or
+// the others'. Each pass walks the whole command line by the same rules, so
+// that both agree on which argument is an option's value; what is not of
+// its pass it steps over, for the other pass to judge.
 struct Arguments {
   int argc;
   const char* const* argv;
   int at;
+  bool early;
 };
+
+bool ofThisPass(const Arguments& args, const OptionRow& row) {
+  return row.early == args.early;
+}
+
+// A refusal of the command line's form (an unknown argument, a value after
+// a flag, a missing value) is the second pass's, in the order it comes.
+bool refuseForm(const Arguments& args, Options& options, Refusal why,
+                std::string_view given) {
+  return args.early || refuse(options, why, given);
+}
+
+bool takeValueOf(const Arguments& args, const OptionRow& row,
+                 std::string_view value, Options& options) {
+  return !ofThisPass(args, row) || row.takeValue(value, options);
+}
+
+void setFlag(const Arguments& args, const OptionRow& row, Options& options) {
+  if (ofThisPass(args, row)) options.*(row.flag) = true;
+}
 
 // The value of an option that takes one, from the next argument, whatever
 // it is; `written` is the option as given, for the error line when there is
@@ -343,9 +370,10 @@ struct Arguments {
 bool takeNextValue(Arguments& args, const OptionRow& row,
                    std::string_view written, Options& options) {
   if (args.at + 1 >= args.argc) {
+    if (!ofThisPass(args, row)) return true;
     return refuse(options, Refusal::needsValue, written);
   }
-  return row.takeValue(args.argv[++args.at], options);
+  return takeValueOf(args, row, args.argv[++args.at], options);
 }
 
 bool longArgument(Arguments& args, Options& options) {
@@ -354,13 +382,19 @@ bool longArgument(Arguments& args, Options& options) {
   const size_t equals = body.find('=');
   const bool hasValue = equals != std::string_view::npos;
   const OptionRow* row = longOption(body.substr(0, equals));
-  if (row == nullptr) return refuse(options, Refusal::unknownArgument, arg);
+  if (row == nullptr) {
+    return refuseForm(args, options, Refusal::unknownArgument, arg);
+  }
   if (row->takeValue == nullptr) {
-    if (hasValue) return refuse(options, Refusal::unknownArgument, arg);
-    options.*(row->flag) = true;
+    if (hasValue) {
+      return refuseForm(args, options, Refusal::unknownArgument, arg);
+    }
+    setFlag(args, *row, options);
     return true;
   }
-  if (hasValue) return row->takeValue(body.substr(equals + 1), options);
+  if (hasValue) {
+    return takeValueOf(args, *row, body.substr(equals + 1), options);
+  }
   return takeNextValue(args, *row, arg, options);
 }
 
@@ -370,11 +404,13 @@ bool shortArguments(Arguments& args, Options& options) {
   const std::string_view arg = args.argv[args.at];
   for (size_t i = 1; i < arg.size(); ++i) {
     const OptionRow* row = shortOption(arg[i]);
-    if (row == nullptr) return refuse(options, Refusal::unknownArgument, arg);
+    if (row == nullptr) {
+      return refuseForm(args, options, Refusal::unknownArgument, arg);
+    }
     if (row->takeValue == nullptr) {
-      options.*(row->flag) = true;
+      setFlag(args, *row, options);
     } else if (i + 1 < arg.size()) {
-      return row->takeValue(arg.substr(i + 1), options);
+      return takeValueOf(args, *row, arg.substr(i + 1), options);
     } else {
       const char written[] = {'-', arg[i]};
       return takeNextValue(args, *row, {written, 2}, options);
@@ -383,20 +419,20 @@ bool shortArguments(Arguments& args, Options& options) {
   return true;
 }
 
-}  // namespace
 
-Options parseOptions(int argc, const char* const* argv) {
-  Options options;
-  Arguments args{argc, argv, 1};
+// One pass over the command line; false at its first refusal.
+bool parsePass(int argc, const char* const* argv, bool early,
+               Options& options) {
+  Arguments args{argc, argv, 1, early};
   bool optionsEnded = false;
   for (; args.at < argc; ++args.at) {
     const std::string_view arg = argv[args.at];
     bool understood = false;
     if (arg.empty()) {
       // An empty argument is refused like any other unknown one.
-      understood = refuse(options, Refusal::unknownArgument, arg);
+      understood = refuseForm(args, options, Refusal::unknownArgument, arg);
     } else if (optionsEnded || arg == "-" || arg[0] != '-') {
-      options.files.emplace_back(arg);
+      if (!early) options.files.emplace_back(arg);
       understood = true;
     } else if (arg == "--") {
       optionsEnded = understood = true;
@@ -405,7 +441,24 @@ Options parseOptions(int argc, const char* const* argv) {
     } else {
       understood = shortArguments(args, options);
     }
-    if (!understood) return options;
+    if (!understood) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> namedFiles(const Options& options) {
+  std::vector<std::string_view> files = options.files;
+  if (options.check) files.emplace_back(options.checkFile);
+  return files;
+}
+
+Options parseOptions(int argc, const char* const* argv) {
+  Options options;
+  if (!parsePass(argc, argv, true, options) ||
+      !parsePass(argc, argv, false, options)) {
+    return options;
   }
   // What only the whole command line tells.
   options.exercise.problemOnly = options.problem;

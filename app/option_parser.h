@@ -71,6 +71,13 @@ struct Options {
   std::vector<std::string_view> files;
 };
 
-// argv[1 .. argc - 1], up to and including the first argument refused.
-// Without a refusal, the sections come out as Options says.
+// Every file the command line names: the operands, then the values of the
+// options that name one (the answer file of --check). Whatever a run may
+// open is here; an option whose value is a file adds it.
+std::vector<std::string_view> namedFiles(const Options& options);
+
+// argv[1 .. argc - 1], up to and including the first argument refused. The
+// encoding is read first, in a pass of its own over the whole line, so that
+// a refusal of any other option is written in it. Without a refusal, the
+// sections come out as Options says.
 Options parseOptions(int argc, const char* const* argv);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -297,6 +298,13 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
        {"--encoding=latin1"},
        "refused=unknownEncoding:latin1"},
       {"an empty encoding", {"--encoding="}, "refused=unknownEncoding:"},
+      {"the encoding settled before a refusal before it",
+       {"--cycles=0", "-se", "utf8"},
+       "e=utf8 refused=badCycles:0"},
+      {"an encoding refused before a refusal before it",
+       {"-y", "-e", "latin1"},
+       "refused=unknownEncoding:latin1"},
+      {"-e as the value of -d", {"-d", "-e"}, "refused=unknownDiscipline:-e"},
       {"-e without a value", {"-e"}, "refused=needsValue:-e"},
       {"--encoding without a value",
        {"--encoding"},
@@ -424,5 +432,26 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(described(parsed(c.args)), c.options);
+  }
+}
+
+// What a run may open, which the fuzzing of the command line must not ask it
+// to: every operand and every option's file, "-" among them.
+TEST(OptionParser, NamedFilesAreTheOperandsAndTheOptionsFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string_view> files;
+  } cases[] = {
+      {"none", {"-s", "-r1"}, {}},
+      {"operands", {"a", "-", "b"}, {"a", "-", "b"}},
+      {"the answer file", {"-r1", "--check=ans.txt"}, {"ans.txt"}},
+      {"the answer file as the next argument, a prefix", {"--ch", "x"}, {"x"}},
+      {"the answer file after the operands", {"--check", "-", "in"}, {"in", "-"}},
+      {"an empty answer file's name", {"--check="}, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(namedFiles(parsed(c.args)), c.files);
   }
 }

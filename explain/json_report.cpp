@@ -408,8 +408,7 @@ SectionFigures figuresOf(const std::vector<ProcessStatistics>& stats,
                          const SectionMeans& means) {
   SectionFigures f;
   for (const ProcessStatistics& s : stats) {
-    f.weighted.push_back(s.weighted ? twoDecimals(s.weightedTurnaround)
-                                    : std::string("-"));
+    f.weighted.push_back(weightedFigure(s));
   }
   meanFigures(means, f.means);
   return f;

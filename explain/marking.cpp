@@ -476,8 +476,7 @@ SectionMark markSection(const SectionList& sections, int32_t s,
       }
     };
     whole(a.turnaround, Field::turnaround, p.turnaround);
-    const std::string ratio =
-        p.weighted ? twoDecimals(p.weightedTurnaround) : std::string("-");
+    const std::string ratio = weightedFigure(p);
     if (a.weighted.given && a.weighted.rounded != ratio) {
       mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
     }

@@ -9,14 +9,21 @@
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
+#include "core/hundredths.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
-#include "explain/statistics.h"
 #include "sched/disciplines.h"
 
 namespace {
+
+// A response ratio, (waited + service) / service, as the trace prints it;
+// service above 0.
+std::string ratioText(int64_t waited, int64_t service) {
+  return hundredthsText(hundredthsOf(static_cast<uint64_t>(waited + service),
+                                     static_cast<uint64_t>(service)));
+}
 
 // The rules a discipline's ready set and outcomes follow, by its -d name.
 enum class Rules { mlfq, sjf, fcfs, rr, frr, rrq, srtf, hrrn, prio, pprio };
@@ -104,6 +111,13 @@ struct TraceWalk {
   int64_t units[MAX_PROCESSES] = {};
   bool started[MAX_PROCESSES] = {};
   bool done[MAX_PROCESSES] = {};
+  // The unfinished processes in table order, linked, so that the sweep's
+  // ready set costs what it holds and not a walk over the finished.
+  int32_t liveHead = 0;
+  int32_t liveNext[MAX_PROCESSES] = {};
+  int32_t livePrev[MAX_PROCESSES] = {};
+  int32_t arrived = 0;   // the processes arrived by the clock
+  int32_t finished = 0;  // and those of them finished
   bool joined[MAX_PROCESSES] = {};
   int32_t nextJoin = 0;
   // The queue of rrq and frr (level 0), or the levels of mlfq, front first.
@@ -264,11 +278,12 @@ void readySet(TraceWalk& w, int64_t time, int32_t x,
       return;
     case Rules::rr: {
       // From x on, then from the table's start up to it.
-      for (int32_t s = x; s < processCount && arrivalOf(s) <= time; ++s) {
-        if (!w.done[s]) ready.push_back({s, 0, 0});
+      for (int32_t s = x; s < processCount && arrivalOf(s) <= time;
+           s = w.liveNext[s]) {
+        ready.push_back({s, 0, 0});
       }
-      for (int32_t s = 0; s < x; ++s) {
-        if (!w.done[s]) ready.push_back({s, 0, 0});
+      for (int32_t s = w.liveHead; s < x; s = w.liveNext[s]) {
+        ready.push_back({s, 0, 0});
       }
       return;
     }
@@ -301,9 +316,41 @@ void readySet(TraceWalk& w, int64_t time, int32_t x,
   }
 }
 
+void finish(TraceWalk& w, int32_t x) {
+  w.done[x] = true;
+  ++w.finished;
+  const int32_t next = w.liveNext[x];
+  const int32_t prev = w.livePrev[x];
+  if (prev < 0) {
+    w.liveHead = next;
+  } else {
+    w.liveNext[prev] = next;
+  }
+  if (next < processCount) w.livePrev[next] = prev;
+}
+
 bool plainOutcome(TraceOutcome o) {
   return o == TraceOutcome::requeue || o == TraceOutcome::sweep ||
          o == TraceOutcome::bottom;
+}
+
+// Whether a slice of the sweep at `time` only carries the stretch of
+// plain dispatches on: x is the one the stretch turns to next, it does not
+// finish, and no process came or went, which (a finish having closed the
+// stretch) is when as many are ready as the stretch holds. The stretch
+// would then take it without looking at its ready set, so it is not made.
+bool sweepGoesOn(TraceWalk& w, int64_t time, int32_t x, int64_t length) {
+  const PlainStretch& p = w.stretch;
+  if (!p.open || time != w.clock || p.quantum != length ||
+      p.start + p.steps * p.quantum != time ||
+      serviceOf(x) - w.units[x] <= length) {
+    return false;
+  }
+  while (w.arrived < processCount && arrivalOf(w.arrived) <= time) ++w.arrived;
+  const size_t m = p.ready.size();
+  return static_cast<size_t>(w.arrived - w.finished) == m &&
+         p.ready[static_cast<size_t>(p.steps % static_cast<int64_t>(m))]
+                 .process == x;
 }
 
 // One dispatch of `x` for `length` units from `time`.
@@ -311,6 +358,13 @@ void dispatch(TraceWalk& w, int64_t time, int32_t x, int64_t length) {
   if (!w.begun) {
     w.begun = true;
     w.clock = time;
+  }
+  if (w.rules == Rules::rr && sweepGoesOn(w, time, x, length)) {
+    w.started[x] = true;
+    w.units[x] += length;
+    w.clock = time + length;
+    ++w.stretch.steps;
+    return;
   }
   if (time > w.clock) idle(w, w.clock, time);
   int32_t level = 0;
@@ -323,7 +377,7 @@ void dispatch(TraceWalk& w, int64_t time, int32_t x, int64_t length) {
   TraceOutcome outcome = TraceOutcome::finish;
   int32_t toLevel = 0;
   if (left == 0) {
-    w.done[x] = true;
+    finish(w, x);
     if (queued(w.rules)) w.levels[level].pop_front();
   } else {
     switch (w.rules) {
@@ -451,6 +505,10 @@ const LoggedRun* rotation(TraceWalk& w, const LoggedRun* at,
 void walkTrace(int32_t row,
                const std::function<void(const TraceLine&)>& visit) {
   TraceWalk w;
+  for (int32_t s = 0; s < processCount; ++s) {
+    w.liveNext[s] = s + 1;
+    w.livePrev[s] = s - 1;
+  }
   for (const RulesEntry& r : RULES) {
     if (r.name == DISCIPLINES[row].name) {
       w.rules = r.rules;
@@ -587,9 +645,7 @@ void readyParts(const TraceLine& line, TraceText& t) {
     t.entries.push_back(LinePart(")/"));
     t.entries.push_back(LinePart(service));
     if (service != 0) {
-      t.figures.push_back("=" +
-                          twoDecimals(static_cast<double>(e.value + service) /
-                                      static_cast<double>(service)));
+      t.figures.push_back("=" + ratioText(e.value, service));
       t.entries.push_back(LinePart(t.figures.back()));
     }
   }
@@ -931,8 +987,7 @@ template <bool LABELED>
       out.put(")/");
       out.number(service);
       if (service != 0) {
-        out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
-                                  static_cast<double>(service)));
+        out.put("=" + ratioText(e.value, service));
       }
       if constexpr (LABELED) out.labels->back().second = out.size;
     }

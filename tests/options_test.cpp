@@ -294,6 +294,49 @@ const std::string CUT = gbk(ELLIPSIS);
 
 }  // namespace
 
+// The encoding is settled before any other option is judged: a refusal of
+// an option before -e, or of an argument that is none, is in the encoding
+// -e chose; -e's own refusal comes first wherever it stands; and a -e that is
+// another option's value chooses nothing.
+TEST(Options, RefusalsAreInTheEncodingChosen) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } const cases[] = {
+      {"a value refused before -e",
+       {"--cycles=0", "-e", "utf-8"},
+       utf8Message(BAD_CYCLES, {"0"}) + "\n"},
+      {"an unknown argument before --encoding=",
+       {"-y", "--encoding=UTF8"},
+       utf8Message(UNKNOWN_ARGUMENT, {"-y"}) + "\n"},
+      {"-e at the end of a group",
+       {"-q", "0", "-se", "utf8"},
+       utf8Message(BAD_QUANTUM, {"0"}) + "\n"},
+      {"a prefix of --encoding",
+       {"--cycles=0", "--enc", "utf-8"},
+       utf8Message(BAD_CYCLES, {"0"}) + "\n"},
+      {"the last -e wins",
+       {"-e", "gbk", "--cycles=0", "-e", "utf-8"},
+       utf8Message(BAD_CYCLES, {"0"}) + "\n"},
+      {"-e refused after another refusal",
+       {"--cycles=0", "-e", "latin1"},
+       unknownEncoding("latin1")},
+      {"-e as the value of -d",
+       {"-d", "-e", "utf-8"},
+       unknownDiscipline("-e")},
+      {"-e after --",
+       {"--cycles=0", "--", "-e", "utf-8"},
+       gbkMessage(BAD_CYCLES, {"0"}) + "\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, "");
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+  }
+}
+
 TEST(Options, RefusedValuesAndArguments) {
   const std::string long40 = std::string(30, 'a') + "bcdefghijk";
   const std::string shown40 = long40.substr(0, 32) + CUT;

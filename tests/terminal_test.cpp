@@ -159,6 +159,13 @@ void settle(Terminal& t, int ms) {
   }
 }
 
+// Reads what the terminal shows until the program has closed it.
+void readToTheEnd(Terminal& t) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (std::chrono::steady_clock::now() < deadline && readScreen(t, 100)) {
+  }
+}
+
 // Waits until the file at `path` holds `text`; false if it never does.
 bool fileBecomes(const std::string& path, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
@@ -270,18 +277,6 @@ TEST_F(Utf8Terminal, TypicalCycleReadsAsChineseInAUtf8Locale) {
       << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 0);
-}
-
-TEST_F(Utf8Terminal, CtrlDAtTheCountPromptEndsTheProgramQuietly) {
-  Terminal t = startAtTerminal(UTF8);
-  ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
-  type(t, std::string(1, CTRL_D));
-  EXPECT_EQ(finish(t), 0);
-  // Nothing after the prompt but, at most, the terminal's own echo of ^D.
-  std::string after = t.screen.substr(t.screen.find(utf8(COUNT_PROMPT)) +
-                                      utf8(COUNT_PROMPT).size());
-  if (after.rfind("^D", 0) == 0) after.erase(0, 2);
-  EXPECT_EQ(after.find_first_not_of("\b \n"), std::string::npos) << after;
 }
 
 // The locale's codeset decides: UTF-8 for UTF-8 and for none chosen (the C
@@ -407,6 +402,65 @@ std::string badServiceLine(int k, const std::string& shown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen without the echo of Ctrl-D: "^D" and, from the terminal's own
+// line editing, the two backspaces back over it.
+std::string withoutEchoedCtrlD(std::string screen) {
+  for (const std::string echo : {"^D\b\b", "^D"}) {
+    for (size_t at; (at = screen.find(echo)) != std::string::npos;) {
+      screen.erase(at, echo.size());
+    }
+  }
+  return screen;
+}
+
+}  // namespace
+
+// Ctrl-D at any prompt ends the program on a line of its own: after the
+// echo of ^D a line feed, so that the shell's prompt is not glued to it, and
+// what the program says about the end comes on the next line.
+TEST_F(Utf8Terminal, CtrlDEndsTheLineAtEveryPrompt) {
+  const std::string cutShort = utf8Message(LIST_CUT_SHORT, {"1"}) + "\n";
+  struct Case {
+    const char* name;
+    std::string keys;    // typed before the prompt
+    std::string prompt;  // then awaited, the last
+    std::string after;   // what the screen shows after it and Ctrl-D
+    int status;
+  } const cases[] = {
+      {"the count", "", utf8(COUNT_PROMPT), "\n", 0},
+      {"the list", "1\n", utf8(LIST_PROMPT), "\n" + cutShort, 1},
+      {"the rest of a list after a typo", "2\nA 0 3 B x\n", continueFrom(2),
+       "\n" + cutShort, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t = startAtTerminal(UTF8);
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    if (!c.keys.empty()) type(t, c.keys);
+    ASSERT_TRUE(waitFor(t, c.prompt)) << t.screen;
+    type(t, std::string(1, CTRL_D));
+    readToTheEnd(t);
+    EXPECT_EQ(finish(t), c.status);
+    const std::string screen = withoutEchoedCtrlD(t.screen);
+    const size_t prompt = screen.rfind(c.prompt);
+    ASSERT_NE(prompt, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(prompt + c.prompt.size()), c.after) << screen;
+  }
+}
+
+// Into a file the report gets no line feed for the Ctrl-D typed at the
+// terminal: the report's bytes are its own.
+TEST_F(Utf8Terminal, CtrlDPutsNoLineFeedIntoAFile) {
+  const std::string path = tempPath("ctrl-d");
+  Terminal t = startAtTerminal(UTF8, STDOUT_FILENO, path.c_str());
+  ASSERT_TRUE(fileBecomes(path, gbk(COUNT_PROMPT))) << "output to file";
+  type(t, std::string(1, CTRL_D));
+  EXPECT_EQ(finish(t), 0);
+  EXPECT_EQ(slurpAndRemove(path), gbk(COUNT_PROMPT));
+}
 
 // Pasted lines reach the program one line per read; after a mistake the rest
 // of the paste is dropped, not read as processes.
@@ -620,7 +674,7 @@ TEST_F(Utf8Terminal, AnExplicitEncodingWins) {
 
 // Ctrl-D after text typed in mid-line sends that text without a line feed,
 // and a second Ctrl-D ends the input: the message starts on a line of its
-// own, not after what was typed. A line ended as usual gets no blank line.
+// own, not after what was typed, one line feed after it either way.
 // So the terminal's own line editing has it; the line editor's Ctrl-D
 // deletes in mid-line instead (EditedLinesAreReadAsEdited).
 TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
@@ -648,12 +702,10 @@ TEST_F(Utf8Terminal, TheEndInMidLineIsSaidOnALineOfItsOwn) {
     // of ^D, then exactly one line feed where the line was open.
     const size_t typed = t.screen.rfind(c.typed);
     ASSERT_NE(typed, std::string::npos) << c.name << ": " << t.screen;
-    std::string between =
+    const std::string between = withoutEchoedCtrlD(
         t.screen.substr(typed + c.typed.size(),
-                        t.screen.find(cutShort) - typed - c.typed.size());
-    for (size_t at; (at = between.find("^D\b\b")) != std::string::npos;)
-      between.erase(at, 4);
-    EXPECT_EQ(between, c.typed.back() == '\n' ? "" : "\n") << c.name;
+                        t.screen.find(cutShort) - typed - c.typed.size()));
+    EXPECT_EQ(between, "\n") << c.name;
   }
 }
 

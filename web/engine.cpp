@@ -27,12 +27,15 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},
     {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},
+    {"priorityFirst", PAGE_PRIORITY_FIRST},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
+    {"linkCut", PAGE_LINK_CUT},
     {"trace", PAGE_TRACE},
     {"traceSteps", PAGE_TRACE_STEPS},
     {"stepBack", PAGE_STEP_BACK},
     {"stepOn", PAGE_STEP_ON},
+    {"traceRest", PAGE_TRACE_REST},
     {"comparison", COMPARISON_TITLE},
     {"cell", PAGE_CELL},
     {"remove", PAGE_REMOVE},
@@ -310,6 +313,7 @@ bool parseRequest(std::string_view request, size_t numbers, Request& r) {
 
 std::string textsAsJson() {
   std::string out = "{\"disciplines\":" + disciplinesAsJson();
+  out += ",\"mostProcesses\":" + std::to_string(MAX_PROCESSES);
   out += ",\"fields\":{";
   for (const FieldName& f : FIELD_NAMES) {
     if (f.field != InputField::name) out += ',';
@@ -460,13 +464,34 @@ void appendDocuments(std::string& out, const std::vector<std::string>& docs) {
   out += ']';
 }
 
+// The line of the answer file a marking's message is about, from 1; 0 for a
+// message about no line. Every message about a line opens as the unreadable
+// line's does, with the line's number where its slot is.
+int64_t answerLineOf(std::string_view message) {
+  const std::string_view text = FIXED_TEXTS[ANSWER_UNREADABLE].utf8;
+  const std::string_view head = text.substr(0, text.find("%0"));
+  if (message.substr(0, head.size()) != head) return 0;
+  int64_t line = 0;
+  for (size_t at = head.size(); at < message.size() && at < head.size() + 18 &&
+                                message[at] >= '0' && message[at] <= '9';
+       ++at) {
+    line = line * 10 + (message[at] - '0');
+  }
+  return line;
+}
+
 std::string markingAsJson(const EngineMarking& marking) {
   std::string out =
       "{\"status\":" + std::to_string(marking.status) + ",\"documents\":";
   appendDocuments(out, marking.documents);
   out += ",\"messages\":";
   appendJsonValue(out, marking.messages);
-  return out + "}";
+  out += ",\"lines\":[";
+  for (size_t i = 0; i < marking.messages.size(); ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(answerLineOf(marking.messages[i]));
+  }
+  return out + "]}";
 }
 
 std::string answerAsJson(const EngineAnswer& answer) {

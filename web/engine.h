@@ -59,7 +59,9 @@ struct EngineMarking {
 EngineMarking checkAnswers(const std::string& input, const std::string& answers,
                            const std::vector<std::string>& arguments);
 
-// The marking as one JSON object: {"status", "documents", "messages"}.
+// The marking as one JSON object: {"status", "documents", "messages",
+// "lines"}, where "lines" gives beside each message the line of the answers
+// it is about (from 1), or 0.
 std::string markingAsJson(const EngineMarking& marking);
 
 // The answer as one JSON object: {"status", "documents", "figures",
@@ -98,8 +100,9 @@ std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
 //   check L L...    input, answers, then the arguments: markingAsJson
 //   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
 //   table L...      the cells, four a process: {"refusals"} from judgeTable
-//   texts           the disciplines, the headings, names and the page's
-//                   own messages: {"disciplines", "fields", "headings":
+//   texts           the disciplines, the most processes a cycle takes, the
+//                   headings, names and the page's own messages:
+//                   {"disciplines", "mostProcesses", "fields", "headings":
 //                   {"results", "comparison"}, "messages"}
 // A request of any other form is answered {"error": "request"}.
 std::string answerRequest(std::string_view request);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/line_writers.h"
+#include "core/process_record.h"
 #include "tests/json_parser.h"
 
 namespace {
@@ -307,6 +308,7 @@ TEST(Engine, ARequestOfAnyOtherFormIsAnsweredAsSuch) {
   JsonValue v;
   std::string error;
   ASSERT_TRUE(parseJson(answerRequest("texts\n"), v, error)) << error;
+  EXPECT_EQ(v["mostProcesses"].number, MAX_PROCESSES);
   EXPECT_EQ(v["fields"]["service"].text, "服务时间");
   EXPECT_EQ(v["headings"]["results"][0].text, "进程");
   EXPECT_EQ(v["headings"]["results"][3].text, "开始");
@@ -396,7 +398,7 @@ TEST(Engine, MarksAnswersAsTheConsoleDoes) {
        "\"finish\",\"expected\":20,\"answered\":19}],\"missing\":[],"
        "\"from\":{\"kind\":\"run\",\"time\":17,\"ready\":{\"queue\":[1,3]},"
        "\"process\":1,\"length\":1,\"outcome\":\"finish\",\"remaining\":0}}]}],"
-       "\"messages\":[]}"},
+       "\"messages\":[],\"lines\":[]}"},
       {"a drawn cycle, all right",
        "",
        "fcfs\nA 2\nB 9\nC 11\nD 12\nE 17\n",
@@ -404,7 +406,7 @@ TEST(Engine, MarksAnswersAsTheConsoleDoes) {
        "{\"status\":0,\"documents\":[{\"cycle\":1,\"right\":5,\"total\":5,"
        "\"sections\":[{\"discipline\":\"fcfs\",\"title\":\"先来先服务\","
        "\"right\":5,\"total\":5,\"wrong\":[],\"missing\":[],\"from\":null}]}],"
-       "\"messages\":[]}"},
+       "\"messages\":[],\"lines\":[]}"},
       {"a problem of the sheet",
        "1\nA 0 1\n",
        "fcfs\nQ 1\n",
@@ -412,12 +414,23 @@ TEST(Engine, MarksAnswersAsTheConsoleDoes) {
        "{\"status\":1,\"documents\":[{\"cycle\":1,\"right\":0,\"total\":1,"
        "\"sections\":[{\"discipline\":\"fcfs\",\"title\":\"先来先服务\","
        "\"right\":0,\"total\":1,\"wrong\":[],\"missing\":[0],\"from\":null}]}],"
-       "\"messages\":[\"答案文件第2行：题目中没有进程“Q”。\"]}"},
+       "\"messages\":[\"答案文件第2行：题目中没有进程“Q”。\"],\"lines\":[2]}"},
+      {"lines the marking cannot read, and a message about no line",
+       "1\nA 0 1\n",
+       "fcfs\nA abc\n\n# a remark\nA 1 2\n平均 x 1\n",
+       {"-d", "fcfs"},
+       "{\"status\":1,\"documents\":[{\"cycle\":1,\"right\":0,\"total\":1,"
+       "\"sections\":[{\"discipline\":\"fcfs\",\"title\":\"先来先服务\","
+       "\"right\":0,\"total\":1,\"wrong\":[],\"missing\":[0],\"from\":null}]}],"
+       "\"messages\":[\"答案文件第2行无法识别：“A abc”\","
+       "\"答案文件第5行无法识别：“A 1 2”\",\"答案文件第6行无法识别：“平均 x 1”\"],"
+       "\"lines\":[2,5,6]}"},
       {"a file is not read",
        "1\nA 0 1\n",
        "",
        {"--check=/etc/passwd"},
-       "{\"status\":2,\"documents\":[],\"messages\":[\"--check\"]}"},
+       "{\"status\":2,\"documents\":[],\"messages\":[\"--check\"],"
+       "\"lines\":[0]}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,6 +28,9 @@ const state = {
   answers: {},
   marks: {},
   revealed: new Set(),
+  // The last paste and whether priorities were read then, while the table
+  // is still as it made it.
+  pasted: null,
 };
 
 const $ = (id) => document.getElementById(id);
@@ -116,20 +119,27 @@ function typedInput(rows, width) {
 // the first line holds a number alone. A line with no blank or tab is split
 // at commas and semicolons, half- or full-width (U+FF0C, U+FF1B), so that
 // "A,0,3" is a process. Linear in the text; {count} alone, before any row is
-// made, when it holds more processes than a table may.
+// made, when it holds more processes than a table may. Read three to a
+// process, a line of a name and three integers is a process with its
+// priority, which only a priority discipline reads: {priorityOn} names the
+// first such line, 1 for the text's first, before anything is read amiss.
 const BLANKS = /[ \t\n\v\f\r]+/;
+const INTEGER = /^[+-]?\d+$/;
 function rowsFromPaste(text, width) {
   const tokens = [];
   let lead = null;  // the words of the first line that has any
-  for (const line of text.split('\n')) {
+  const lines = text.split('\n');
+  for (let l = 0; l < lines.length; ++l) {
+    const line = lines[l];
     const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;\uFF0C\uFF1B]/)).filter((w) => w !== '');
     if (words.length === 0) continue;
+    if (width === 3 && words.length === 4 && words.slice(1).every((w) => INTEGER.test(w))) return { priorityOn: l + 1 };
     lead ??= words;
     for (const w of words) tokens.push(w);
   }
   const counted = lead !== null && lead.length === 1 && /^\+?\d+$/.test(lead[0]) && tokens.length > 1;
   const count = counted ? Number(tokens.shift()) : Math.ceil(tokens.length / width);
-  if (count > 100 || (counted && count < 1)) return { count };
+  if (count > mostRows() || (counted && count < 1)) return { count };
   const rows = [];
   for (let i = 0; i < Math.min(tokens.length, count * width); i += width) {
     const r = tokens.slice(i, i + width);
@@ -137,6 +147,23 @@ function rowsFromPaste(text, width) {
     rows.push(r);
   }
   return { rows };
+}
+
+// The most processes a cycle takes, the console's.
+function mostRows() { return state.texts.mostProcesses; }
+
+// The console's message for a count of processes it does not take.
+function countRefusal(count) {
+  try {
+    return ask('run', [], [`${count}\n`]).messages[0] ?? '';
+  } catch {
+    return message('failed');
+  }
+}
+
+// The add button takes no row past the console's most, nor in practice.
+function allowAdding() {
+  $('add-row').disabled = state.practice || $('process-table').tBodies[0].rows.length >= mostRows();
 }
 
 // The options ---------------------------------------------------------------
@@ -270,16 +297,18 @@ function answerTable(doc, section, index) {
   const means = state.texts.headings.comparison;
   const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
   const marks = state.marks[index];
-  const verdictCell = (verdict, input) => {
+  // The engine's problems with a line go under its first cell.
+  const verdictCell = (verdict, input, said = []) => {
     const v = verdict === undefined ? '' : verdict === 'right' ? 'right' : 'wrong';
-    return html`<td class="${v}">${input}<span class="verdict" aria-hidden="${v === '' ? 'true' : 'false'}">${v === '' ? '' : v === 'right' ? '✓' : '✗'}</span></td>`;
+    return html`<td class="${v}">${input}<span class="verdict" aria-hidden="${v === '' ? 'true' : 'false'}">${v === '' ? '' : v === 'right' ? '✓' : '✗'}</span>${said.length > 0 ? html`<div class="message" role="alert">${said.join('\n')}</div>` : ''}</td>`;
   };
   const box = (i, k, label) => html`<input data-process="${i}" data-field="${k}" type="text" inputmode="decimal"
  autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
-    verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k]))))}</tr>`);
-  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
-    verdictCell(marks?.means[k], box(null, k, means[1 + k])))}<td></td></tr>`;
+    verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k])), k === 0 ? marks?.messages.cells[i] : []))}</tr>`);
+  // A mean stands under its column: none under the finish.
+  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td>${[0, 1].map((k) =>
+    verdictCell(marks?.means[k], box(null, k, means[1 + k]), k === 0 ? marks?.messages.means : []))}</tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
 <caption class="visually-hidden">${message('answers', section.title)}</caption>
@@ -326,11 +355,14 @@ function checkSection(index) {
   const twice = doc.sections.filter((s) => s.discipline === section.discipline).length > 1;
   const lines = answerLines(twice ? section.title : section.discipline, doc.processes.map((p) => p.name),
     answers, typed.means, state.texts.messages.mean);
+  // A marking stands for the answers it judged, and only until a failure.
+  dropMarks();
   let marking;
   try {
     marking = ask('check', [], [state.input.text, `${lines.join('\n')}\n`, ...state.input.args]);
-  } catch {
-    showUnder(null, $('other-message'), message('failed'));
+  } catch (e) {
+    if (!(e instanceof InputTooLong || e instanceof EngineFailure)) throw e;
+    sayOnce($('other-message'), message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
     return;
   }
   const marked = marking.documents[0]?.sections[index];
@@ -338,7 +370,7 @@ function checkSection(index) {
     for (const m of marking.messages) showUnder(null, $('other-message'), m);
     return;
   }
-  const verdicts = cellVerdicts(marked, sentFields(answers, typed.means), doc.processes.length);
+  const verdicts = cellVerdicts(marked, sentFields(answers, typed.means), doc.processes.length, marking);
   const all = [...verdicts.cells.flat(), ...verdicts.means];
   verdicts.right = all.filter((v) => v === 'right').length;
   verdicts.wrong = all.length - verdicts.right;
@@ -355,8 +387,35 @@ function checkSection(index) {
     const details = element.querySelector('details.trace');
     details.open = true;
     openTrace(details);
-    selectStep(details, traceStepOf(index, marked.from), false);
+    const step = traceStepOf(index, marked.from);
+    foldAfter(details, step);
+    selectStep(details, step, false);
   }
+}
+
+// The verdicts and the count of a section (of every section without an
+// index) taken off, where they are on show too; what is typed stays.
+function dropMarks(index) {
+  const all = index === undefined;
+  for (const k of Object.keys(state.marks)) if (all || Number(k) === index) delete state.marks[k];
+  for (const box of $('sections').querySelectorAll(all ? '.answers' : `.answers[data-section="${index}"]`)) {
+    for (const td of box.querySelectorAll('td.right, td.wrong')) {
+      td.className = '';
+      const verdict = td.querySelector('.verdict');
+      verdict.textContent = '';
+      verdict.setAttribute('aria-hidden', 'true');
+    }
+    for (const m of box.querySelectorAll('.message')) m.remove();
+    box.querySelector('.check-count').textContent = '';
+  }
+}
+
+// `text` alone in `box`, however often it is said.
+function sayOnce(box, text) {
+  shown = shown.filter((s) => s.box !== box);
+  box.textContent = '';
+  box.hidden = true;
+  showUnder(null, box, text);
 }
 
 function revealSection(index) {
@@ -396,20 +455,41 @@ function openTrace(details) {
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
 <ol class="trace-lines" role="listbox" tabindex="0" aria-label="${message('trace')}">${lines.map((t, k) =>
-    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
+    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>
+<button type="button" class="trace-rest" hidden></button>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
 }
 
+// The trace shown up to line k, where a marking says to compare from; the
+// lines after it wait behind a button.
+function foldAfter(details, k) {
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = 0; j < items.length; ++j) items[j].hidden = j > k;
+  details.dataset.upTo = String(k);
+  const rest = details.querySelector('.trace-rest');
+  rest.hidden = k + 1 >= items.length;
+  rest.textContent = message('traceRest', items.length - k - 1);
+}
+
+function unfold(details) {
+  if (details.dataset.upTo === undefined) return;
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = Number(details.dataset.upTo) + 1; j < items.length; ++j) items[j].hidden = false;
+  delete details.dataset.upTo;
+  details.querySelector('.trace-rest').hidden = true;
+}
+
 // The ready set of a line as boxes, labelled with the line's own pieces:
 // `labels` holds, in order, the name of each level that has a queue, or the
-// key of each candidate.
+// key of each candidate. The box of the process the line dispatches is
+// marked; a line of rounds, which runs them all in turn, marks none.
 function readyBoxes(doc, entry, labels) {
   const name = (i) => doc.processes[i].shown;
   const r = entry.ready;
   // An idle stretch has no ready set: no boxes, and the last line's go.
   if (!r) return html``;
-  const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
+  const box = (i, key) => html`<span class="${i === entry.process ? 'box dispatched' : 'box'}" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
   if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
   if (r.levels) {
     const queues = r.levels.filter((level) => level.length > 0);
@@ -425,6 +505,8 @@ function selectStep(details, k, focus = true) {
   const lines = traceLines(index);
   if (lines.length === 0) return;
   k = Math.max(0, Math.min(lines.length - 1, k));
+  // A step past the lines shown shows the rest.
+  if (details.dataset.upTo !== undefined && k > Number(details.dataset.upTo)) unfold(details);
   details.dataset.step = String(k);
   const list = details.querySelector('.trace-lines');
   list.querySelector('[aria-selected="true"]')?.setAttribute('aria-selected', 'false');
@@ -511,6 +593,11 @@ function traceKey(e) {
 function traceClicked(e) {
   const details = e.target.closest('details.trace');
   if (!details) return;
+  if (e.target.closest('button.trace-rest')) {
+    unfold(details);
+    details.querySelector('.trace-lines').focus({ preventScroll: true });
+    return;
+  }
   const step = e.target.closest('button.step');
   if (step) {
     selectStep(details, Number(details.dataset.step ?? 0) + Number(step.dataset.step), false);
@@ -591,6 +678,28 @@ function draw(answer) {
   setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
 }
 
+// A new width changes the charts alone: each is drawn again in its place,
+// its trace's cursor stood again, and every trace, table and answer is left
+// as it was. A section not yet in the page gets its markup again.
+function redrawCharts() {
+  if (!state.answer) return;
+  const doc = state.answer.documents[0];
+  const figures = state.answer.figures[0];
+  const width = chartWidth();
+  doc.sections.forEach((s, i) => {
+    const chart = ganttSvg(doc, s, width, message).svg;
+    const box = $(`gantt-${i}`);
+    if (!box) {
+      pendingSections[i] = sectionHtml(doc, s, figures[i], i, trusted(chart));
+      return;
+    }
+    setHtml(box, trusted(chart));
+    const step = box.closest('section.discipline').querySelector('details.trace').dataset.step;
+    if (step !== undefined) standCursor(i, traceEntries(i)[Number(step)].time);
+  });
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
+}
+
 // Every cell judged by the engine, then the table as a whole, then, when
 // nothing was refused, the run: true when it drew.
 function judgeAndRun() {
@@ -601,6 +710,12 @@ function judgeAndRun() {
   let refused = false;
   const refuse = (r) => { placeRefusal(r); refused = true; };
   if (rows.length === 0) refuse({ process: 0, field: 'table', message: message('noProcess') });
+  // More rows than the console takes are refused as it refuses the count.
+  if (rows.length > mostRows()) {
+    refuse({ process: 0, field: 'table', message: countRefusal(rows.length) });
+    state.input = null;
+    return false;
+  }
   rows.forEach((r, i) => fields.forEach((f, k) => {
     for (const x of ask('cell', [i + 1, f], [r[0], r[k]]).refusals) refuse(x);
   }));
@@ -636,11 +751,13 @@ function update() {
   }
   const started = performance.now();
   clearMessages();
+  allowAdding();
   try {
     if (!judgeAndRun()) clearResults();
   } catch (e) {
     clearResults();
     clearMessages();
+    dropMarks();
     state.input = null;
     if (e instanceof InputTooLong) {
       showUnder(null, $('other-message'), message('tooLong'));
@@ -666,16 +783,17 @@ function soon() {
 // A paste fills the table, or is refused as a whole with the program's
 // count message; either way the table is judged again.
 function paste(text) {
-  const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
+  const withPriority = priorityAsked();
+  const read = rowsFromPaste(text, withPriority ? 4 : 3);
   const status = $('paste-status');
+  state.pasted = { text, withPriority };
+  if (read.priorityOn !== undefined) {
+    status.textContent = message('priorityFirst', read.priorityOn);
+    status.classList.add('refused');
+    return false;
+  }
   if (read.rows === undefined) {
-    let said = '';
-    try {
-      said = ask('run', [], [`${read.count}\n`]).messages[0] ?? '';
-    } catch {
-      said = message('failed');
-    }
-    status.textContent = said;
+    status.textContent = countRefusal(read.count);
     status.classList.add('refused');
     return false;
   }
@@ -705,7 +823,8 @@ function setPractice(on) {
   $('practice-mode').checked = on;
   document.body.classList.toggle('practice', on);
   for (const input of $('process-table').querySelectorAll('input')) input.readOnly = on;
-  for (const id of ['add-row', 'typical']) $(id).disabled = on;
+  $('typical').disabled = on;
+  allowAdding();
   $('paste-box').hidden = on;
   for (const b of $('process-table').querySelectorAll('.remove')) b.disabled = on;
 }
@@ -716,25 +835,31 @@ function drawExercise() {
   const box = $('practice-message');
   box.hidden = true;
   box.textContent = '';
+  // Refused or failed, the exercise on show stays, and so does its link;
+  // its marking, made before, is dropped.
+  const refused = (text) => {
+    dropMarks();
+    box.textContent = text;
+    box.hidden = false;
+    $('practice-mode').checked = state.practice;
+    return false;
+  };
+  const settings = practiceSettings();
   let answer;
   try {
-    answer = ask('run', [], ['', ...exerciseArguments(practiceSettings()), ...chosenArguments()]);
-  } catch {
-    box.textContent = message('failed');
-    box.hidden = false;
-    return false;
+    answer = ask('run', [], ['', ...exerciseArguments(settings), ...chosenArguments()]);
+  } catch (e) {
+    return refused(message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
   }
-  if (answer.documents.length === 0) {
-    box.textContent = answer.messages.join('\n');
-    box.hidden = false;
-    return false;
-  }
+  if (answer.documents.length === 0) return refused(answer.messages.join('\n'));
+  state.drawn = settings;
   const doc = answer.documents[0];
   setRows(doc.processes.map((p) => [p.name, String(p.arrival), String(p.service), String(p.priority ?? 0)]));
   state.answers = {};
   state.marks = {};
   state.revealed = new Set();
   state.drawnWithPriority = priorityAsked();
+  state.pasted = null;
   setPractice(true);
   return true;
 }
@@ -756,7 +881,7 @@ function linkOptions() {
 // and then the address holds none.
 function linkOfPage() {
   const s = linkOptions();
-  if (state.practice) s.practice = practiceSettings();
+  if (state.practice) s.practice = state.drawn;
   else {
     s.rows = tableRows();
     s.withPriority = priorityAsked();
@@ -772,6 +897,8 @@ function keepLink() {
   status.textContent = fragment === null ? message('linkTooLong') : '';
   status.classList.toggle('refused', fragment === null);
   const address = `${location.href.replace(/#.*$/, '')}${fragment === null ? '' : `#${fragment}`}`;
+  // A printed practice round carries the link that opens it again.
+  $('print-link').textContent = state.practice && fragment !== null ? address : '';
   if (address === location.href) return;
   try {
     history.replaceState(null, '', address);
@@ -805,10 +932,12 @@ async function copyLink() {
   await copyText(`${location.href.replace(/#.*$/, '')}#${state.link}`, status, message('link'));
 }
 
-// The state of the address's fragment, if it holds one: true when it did.
+// The state of the address's fragment, if it holds one: null when it holds
+// none, else how many rows it held past the console's most (0 for none),
+// which are left out.
 function openLink() {
   const s = stateOfFragment(location.hash);
-  if (s === null) return false;
+  if (s === null) return null;
   if (s.d !== null) {
     const chosen = new Set(s.d.split(','));
     for (const d of state.disciplines) $(`d-${d.name}`).checked = chosen.has(d.name);
@@ -819,9 +948,9 @@ function openLink() {
     setPracticeSettings(s.practice);
     drawExercise();
   } else {
-    setRows(s.rows);
+    setRows(s.rows.slice(0, mostRows()));
   }
-  return true;
+  return s.rows?.length > mostRows() ? s.rows.length : 0;
 }
 
 // Sorting ---------------------------------------------------------------------
@@ -905,6 +1034,7 @@ async function copyReport() {
     text = state.input ? ask('report', [], [state.input.text, ...state.input.args]).report : '';
   } catch {
     clearResults();
+    dropMarks();
     showUnder(null, $('other-message'), message('failed'));
     return;
   }
@@ -939,7 +1069,7 @@ function start() {
   setHtml($('comparison-table').tHead, html`<tr>${texts.headings.comparison.map(sortableHeading)}</tr>`);
   setRows(TYPICAL_ROWS);
   $('seed').value = randomSeed();
-  openLink();
+  const linked = openLink();
   $('practice-mode').addEventListener('change', () => {
     if ($('practice-mode').checked) drawExercise();
     else setPractice(false);
@@ -953,20 +1083,27 @@ function start() {
     }
   });
   $('copy-link').addEventListener('click', copyLink);
-  $('sections').addEventListener('input', (e) => { if (e.target.closest('.answers')) keepAnswer(e.target); });
+  $('sections').addEventListener('input', (e) => {
+    const box = e.target.closest('.answers');
+    if (!box) return;
+    keepAnswer(e.target);
+    dropMarks(Number(box.dataset.section));
+  });
   $('sections').addEventListener('click', (e) => {
     const box = e.target.closest('.answers');
     if (!box) return;
     if (e.target.closest('button.check')) checkSection(Number(box.dataset.section));
     if (e.target.closest('button.reveal')) revealSection(Number(box.dataset.section));
   });
-  $('process-table').addEventListener('input', soon);
+  // An edit of the table stands: no paste is read again over it.
+  $('process-table').addEventListener('input', () => { state.pasted = null; soon(); });
   $('process-table').addEventListener('click', (e) => {
     const button = e.target.closest('.remove');
     if (!button) return;
     const tr = button.closest('tr');
     const next = tr.nextElementSibling ?? tr.previousElementSibling;
     tr.remove();
+    state.pasted = null;
     numberRows();
     (next ? next.querySelector('.remove') : $('add-row')).focus();
     update();
@@ -975,17 +1112,21 @@ function start() {
     const rows = tableRows();
     const last = rows[rows.length - 1];
     const arrival = last && /^-?\d+$/.test(last[1].trim()) ? last[1].trim() : '0';
+    state.pasted = null;
     addRow([`P${rows.length + 1}`, arrival, '1', '0'], true);
     update();
   });
-  $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
+  $('typical').addEventListener('click', () => { state.pasted = null; setRows(TYPICAL_ROWS); update(); });
   $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
   // Other options make other sections: a marking no longer stands.
   // A priority discipline ticked or unticked draws the exercise again, with
   // or without priorities, as the console would.
+  // So does the last paste, read again with or without priorities, unless
+  // the table has been changed since.
   const optionsChanged = () => {
-    state.marks = {};
+    dropMarks();
     if (state.practice && priorityAsked() !== state.drawnWithPriority) drawExercise();
+    if (!state.practice && state.pasted && priorityAsked() !== state.pasted.withPriority) paste(state.pasted.text);
     soon();
   };
   $('options').addEventListener('input', optionsChanged);
@@ -1022,10 +1163,16 @@ function start() {
   $('sections').addEventListener('keydown', traceKey);
   window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
+  let resized = 0;
   window.addEventListener('resize', () => {
-    if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
+    if (window.innerWidth === width) return;
+    width = window.innerWidth;
+    cancelAnimationFrame(resized);
+    resized = requestAnimationFrame(redrawCharts);
   });
   update();
+  // Said until the next change: the table is the link's first rows.
+  if (linked > 0) showUnder(null, $('count-message'), message('linkCut', linked, mostRows()));
   $('main').setAttribute('aria-busy', 'false');
   window.schedPage = {
     state,

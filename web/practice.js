@@ -92,33 +92,58 @@ export function answerLines(label, names, answers, means, meanWord) {
     const given = [];
     for (const v of answers[i] ?? []) {
       if (v.trim() === '') break;
-      given.push(v.trim());
+      given.push(oneToken(v));
     }
     // An answer file takes a finish alone or all three.
     if (given.length === 3 || given.length === 1) lines.push(`${name} ${given.join(' ')}`);
     else if (given.length === 2) lines.push(`${name} ${given[0]}`);
   });
-  if (means[0].trim() !== '' && means[1].trim() !== '') lines.push(`${meanWord} ${means[0].trim()} ${means[1].trim()}`);
+  if (means[0].trim() !== '' && means[1].trim() !== '') lines.push(`${meanWord} ${oneToken(means[0])} ${oneToken(means[1])}`);
   return lines;
 }
 
+// A cell as one token of its line, so that nothing typed in one cell is
+// read as another's: a blank inside it becomes U+00A0, which the marking
+// does not split at, shows as a blank in its message and reads as no number.
+function oneToken(text) {
+  return text.trim().replace(/[ \t\n\v\f\r]/g, '\u00a0');
+}
+
 // Each cell's verdict from the engine's marking of a section: 'right',
-// 'wrong' or 'blank' (not answered, or not sent), for process i's fields
-// by ANSWER_FIELDS and for the two means.
-export function cellVerdicts(marked, sent, count) {
+// 'wrong', 'unread' (sent, but not read: the marking found a problem in its
+// line, or left the process out) or 'blank' (not answered, or not sent),
+// for process i's fields by ANSWER_FIELDS and for the two means; and the
+// problem the engine said of each process's line and of the means' line.
+// `problems` holds the marking's messages and beside each its line of the
+// answer file (from 1), the lines being those of answerLines.
+export function cellVerdicts(marked, sent, count, problems = { messages: [], lines: [] }) {
   const wrong = new Set(marked.wrong.map((w) => `${w.process}:${w.field}`));
+  const missing = new Set(marked.missing);
+  // The lines as answerLines writes them: the section's name, then each
+  // process that sends a field, then the means.
+  const ownerOfLine = [null, null];
+  for (let i = 0; i < count; ++i) if (sent.fields[i]?.[0]) ownerOfLine.push(i);
+  if (sent.means) ownerOfLine.push('means');
+  const said = new Map();
+  problems.messages.forEach((m, k) => {
+    const owner = ownerOfLine[problems.lines[k]];
+    if (owner !== undefined && owner !== null) said.set(owner, [...(said.get(owner) ?? []), m]);
+  });
   const cells = [];
   for (let i = 0; i < count; ++i) {
     cells.push(ANSWER_FIELDS.map((f, k) => {
       if (!sent.fields[i]?.[k]) return 'blank';
+      if (missing.has(i) || said.has(i)) return 'unread';
       return wrong.has(`${i}:${f}`) ? 'wrong' : 'right';
     }));
   }
   const means = ['turnaround', 'weighted'].map((f) => {
     if (!sent.means) return 'blank';
+    if (said.has('means')) return 'unread';
     return wrong.has(`null:${f}`) ? 'wrong' : 'right';
   });
-  return { cells, means };
+  const messages = { cells: cells.map((c, i) => said.get(i) ?? []), means: said.get('means') ?? [] };
+  return { cells, means, messages };
 }
 
 // Which fields of each process answerLines sends: the first, or all three.

@@ -138,7 +138,7 @@ function verdictsOf(p, index) {
     const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
     return {
       cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
-      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      means: [...box.querySelectorAll('tfoot td')].filter((td) => td.querySelector('input')).map(verdict),
       count: box.querySelector('.check-count').textContent,
       selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
     };
@@ -184,11 +184,130 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
   assert.ok(from, marking.out);
   assert.equal(shown.selected, from[1]);
+  // The trace is shown up to that line, the rest behind a button that shows it.
+  const trace = (q) => q.evaluate((i) => {
+    const d = document.querySelectorAll('section.discipline')[i].querySelector('details.trace');
+    const items = [...d.querySelectorAll('.trace-lines li')];
+    const rest = d.querySelector('button.trace-rest');
+    return {
+      shown: items.filter((li) => li.getClientRects().length > 0).map((li) => li.textContent),
+      all: items.map((li) => li.textContent),
+      rest: rest.getClientRects().length > 0 ? rest.textContent : null,
+    };
+  }, index);
+  const folded = await trace(p);
+  const at = folded.all.indexOf(from[1]);
+  assert.ok(at >= 0 && at + 1 < folded.all.length, 'a line to compare from before the last');
+  assert.deepEqual(folded.shown, folded.all.slice(0, at + 1));
+  assert.equal(folded.rest, `显示后面的${folded.all.length - at - 1}行`);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.trace-rest`);
+  const unfolded = await trace(p);
+  assert.deepEqual(unfolded.shown, unfolded.all);
+  assert.equal(unfolded.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
     .querySelector('.results-wrap').getClientRects().length > 0, index);
   assert.ok(revealed);
+  await p.close();
+});
+
+// A figure as the tables print it: t / s rounded half up to two decimals,
+// worked out from the integers.
+function exactFigure(t, s) {
+  const h = (200n * BigInt(t) + BigInt(s)) / (2n * BigInt(s));
+  return `${h / 100n}.${String(h % 100n).padStart(2, '0')}`;
+}
+
+// The mean of the fractions [t, s] as one exact fraction, then its figure.
+function exactMeanFigure(fractions) {
+  let num = 0n;
+  let den = 1n;
+  for (const [t, s] of fractions) {
+    num = num * BigInt(s) + BigInt(t) * den;
+    den *= BigInt(s);
+  }
+  return exactFigure(num, den * BigInt(fractions.length));
+}
+
+test('检查 takes a tie rounded half up: 17/8 answered 2.13 is right, 2.12 wrong', async () => {
+  // Seed 43's D has a turnaround of 17 for a service of 8 under fcfs and sjf.
+  const seed = '43';
+  const p = await openPage();
+  await drawExercise(p, { seed, count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const doc = JSON.parse(native(['-r', seed, '-j']).out.trim());
+  await p.evaluate(() => window.schedPage.fillAll());
+  const R = 'right✓';
+  const W = 'wrong✗';
+  for (const [discipline, tie, verdict] of [['fcfs', '2.13', R], ['sjf', '2.12', W]]) {
+    const index = doc.sections.findIndex((s) => s.discipline === discipline);
+    const section = doc.sections[index];
+    const result = (name) => section.results.find((r) => r.name === name);
+    const d = result('D');
+    assert.deepEqual([discipline, d.turnaround, d.service], [discipline, 17, 8]);
+    const answers = doc.processes.map((pr) => {
+      const r = result(pr.name);
+      return [String(r.finish), String(r.turnaround), pr.name === 'D' ? tie : exactFigure(r.turnaround, r.service)];
+    });
+    const total = section.results.reduce((sum, r) => sum + r.turnaround, 0);
+    const means = [exactFigure(total, section.results.length),
+      exactMeanFigure(section.results.map((r) => [r.turnaround, r.service]))];
+    await typeAnswers(p, index, answers, means);
+    await p.click(`.answers[data-section="${index}"] button.check`);
+    const shown = await verdictsOf(p, index);
+    const cells = doc.processes.map((pr) => [R, R, pr.name === 'D' ? verdict : R]);
+    assert.deepEqual(shown.cells, cells, discipline);
+    assert.deepEqual(shown.means, [R, R], discipline);
+  }
+  await p.close();
+});
+
+// The text of a PDF, a line each, blanks squeezed; null without pdftotext.
+function pdfText(pdf) {
+  const dir = mkdtempSync(join(tmpdir(), 'printed-'));
+  const file = join(dir, 'printed.pdf');
+  writeFileSync(file, pdf);
+  const run = spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  if (run.error) return null;
+  return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
+}
+
+test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
+  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+  const chosen = await p.evaluate(() => window.schedPage.state.input.args);
+  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
+  assert.equal(problem.length, 5);
+  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
+  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  await p.emulateMediaType('print');
+  await p.evaluate(() => window.schedPage.fillAll());
+  const pdf = await p.pdf({ format: 'A4' });
+  await p.setViewport({ width: 700, height: 1000 });
+  await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
+  // What paper shows of the process table and the answer tables, from the DOM.
+  const dom = await p.evaluate(() => {
+    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
+    return {
+      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
+      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
+      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
+      link: document.getElementById('print-link').textContent,
+    };
+  });
+  await p.emulateMediaType('screen');
+  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
+  assert.equal(dom.answers, '', 'the answer tables are empty');
+  assert.equal(dom.results, 0, 'no result is printed');
+  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  const lines = pdfText(pdf);
+  if (lines === null) {
+    console.log('pdftotext is not installed: the PDF\'s text is not read');
+  } else {
+    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
+    for (const t of titles) assert.ok(lines.includes(t), t);
+    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+  }
   await p.close();
 });
 
@@ -274,4 +393,150 @@ test('a practice round by the keyboard alone, and at 360 pixels', async () => {
     await p.screenshot({ path: resolve(dirname(pagePath), `sched-compare-practice-${width}.png`), fullPage: true });
     await p.close();
   }
+});
+
+// What the answer table shows of section `index`: per row its cells'
+// verdicts and the messages under them, and the count.
+function markingOf(p, index) {
+  return p.evaluate((i) => {
+    const box = document.querySelector(`.answers[data-section="${i}"]`);
+    const said = (tr) => [...tr.querySelectorAll('.message')].map((m) => m.textContent);
+    const rows = [...box.querySelectorAll('tbody tr, tfoot tr')];
+    return {
+      verdicts: rows.map((tr) => [...tr.querySelectorAll('.verdict')].map((v) => v.textContent).join('')),
+      messages: rows.map(said),
+      count: box.querySelector('.check-count').textContent,
+      other: document.getElementById('other-message').textContent,
+    };
+  }, index);
+}
+
+test('a cell the marking cannot read is ✗ with the console\'s message, and every verdict goes when it no longer stands', async () => {
+  const seed = '314';
+  const p = await openPage();
+  await drawExercise(p, { seed, count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const doc = JSON.parse(native(['-r', seed, '-j']).out.trim());
+  const index = doc.sections.findIndex((s) => s.discipline === 'rr');
+  const section = doc.sections[index];
+  const right = (pr) => String(section.results.find((r) => r.name === pr.name).finish);
+  const names = doc.processes.map((pr) => pr.name);
+  // Junk in the first three processes' cells, the fourth's finish right,
+  // the fifth left blank; means that are no numbers.
+  const answers = [['abc'], ['999', 'x', 'y'], ['1 2'], [right(doc.processes[3])], []];
+  const means = ['x', '1'];
+  await p.evaluate(() => window.schedPage.fillAll());
+  await typeAnswers(p, index, answers, means);
+  const check = () => p.click(`.answers[data-section="${index}"] button.check`);
+  await check();
+  // The console's marking of the same lines.
+  const dir = mkdtempSync(join(tmpdir(), 'practice-'));
+  const file = join(dir, 'answers.txt');
+  writeFileSync(file, `rr\n${answers.slice(0, 4).map((a, i) => `${names[i]} ${a.join(' ')}`).join('\n')}\n平均 x 1\n`);
+  const console = native(['-r', seed, '-d', doc.sections.map((s) => s.discipline).join(','), `--check=${file}`, '-e', 'utf-8']);
+  assert.equal(console.status, 1, console.err);
+  const said = console.err.trim().split('\n');
+  assert.equal(said.length, 4, console.err);
+  const shown = await markingOf(p, index);
+  assert.deepEqual(shown.verdicts, ['✗✗✗', '✗✗✗', '✗✗✗', '✓✗✗', '✗✗✗', '✗✗']);
+  // A blank inside a cell reaches the marking as U+00A0, so that it stays
+  // in its cell; the message shows it as the blank it was.
+  assert.deepEqual(shown.messages.map((m) => m.map((t) => t.replace(/\u00a0/g, ' '))),
+    [[said[0]], [said[1]], [said[2]], [], [], [said[3]]]);
+  assert.equal(shown.count, '✓ 1 ✗ 16');
+
+  // A checked cell typed into: that section's verdicts, messages and count go.
+  const cleared = { verdicts: ['', '', '', '', '', ''], messages: [[], [], [], [], [], []], count: '', other: '' };
+  await p.type(`.answers[data-section="${index}"] input[data-process="3"][data-field="1"]`, '1');
+  assert.deepEqual(await markingOf(p, index), cleared, 'a cell changed');
+  // Another option: the marking was of other sections.
+  await check();
+  assert.notDeepEqual((await markingOf(p, index)).verdicts, cleared.verdicts);
+  await p.evaluate(() => {
+    const q = document.getElementById('quantum');
+    q.value = '1 ';
+    q.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await p.evaluate(() => new Promise(requestAnimationFrame));
+  assert.deepEqual(await markingOf(p, index), cleared, 'the options changed');
+  // A failed 检查: its message once, no verdict left.
+  await check();
+  await p.evaluate(() => window.schedPage.trapNextCall());
+  await check();
+  assert.deepEqual(await markingOf(p, index), { ...cleared, other: '计算失败，结果已清除；请修改输入后重试。' }, 'a failure');
+  await p.evaluate(() => window.schedPage.whenReady());
+  // Answers over 16 MiB: the too-long message, once, even when asked twice.
+  await check();
+  await p.evaluate((i) => {
+    const box = document.querySelector(`.answers[data-section="${i}"] input[data-process="4"][data-field="0"]`);
+    box.value = '1'.repeat(17 << 20);
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+    box.closest('.answers').querySelector('button.check').click();
+    document.querySelector(`.answers[data-section="${i}"] button.check`).click();
+  }, index);
+  assert.deepEqual(await markingOf(p, index), { ...cleared, other: '输入太长（超过16 MiB），没有计算。' }, 'too long');
+  await p.close();
+});
+
+test('a refused 出题 changes neither the exercise nor the link, and says why as the console does', async () => {
+  const p = await openPage();
+  await drawExercise(p, { seed: '7', count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const before = { table: await tableOf(p), link: await p.evaluate(() => location.hash) };
+  assert.match(before.link, /seed=7&/);
+  for (const how of ['click', 'Enter']) {
+    await p.evaluate(() => { document.getElementById('seed').value = 'abc'; });
+    if (how === 'click') {
+      await p.click('#draw');
+    } else {
+      await p.focus('#seed');
+      await p.keyboard.press('Enter');
+    }
+    // A redraw after it, for another option, keeps the link of the exercise.
+    await p.click('#input-order');
+    await p.evaluate(() => new Promise(requestAnimationFrame));
+    const after = { table: await tableOf(p), link: await p.evaluate(() => location.hash) };
+    assert.deepEqual(after, before, how);
+    assert.equal(await p.evaluate(() => document.getElementById('practice-message').textContent),
+      native(['-e', 'utf-8', '-r', 'abc', '--problem']).err.trim(), how);
+  }
+  // From the page without practice: the table stays as it was, practice off.
+  const q = await openPage();
+  const typed = await tableOf(q);
+  await q.evaluate(() => {
+    document.getElementById('seed').value = 'abc';
+    document.getElementById('practice-mode').click();
+  });
+  assert.deepEqual(await tableOf(q), typed);
+  assert.equal(await q.evaluate(() => document.getElementById('practice-mode').checked), false);
+  assert.equal(await q.evaluate(() => location.hash), '#v=1&p=A:0:3;B:2:6;C:4:4;D:6:5;E:8:2');
+  await q.close();
+  await p.close();
+});
+
+test('the table takes as many rows as the console: a link with more opens its first 100 and says so', async () => {
+  const rows = Array.from({ length: 101 }, (_, i) => `P${i + 1}:${i % 7}:${(i % 5) + 1}`).join(';');
+  const p = await openPage(1280, `#v=1&p=${rows}`);
+  const shown = () => p.evaluate(() => ({
+    rows: document.querySelectorAll('#process-table tbody tr').length,
+    said: document.getElementById('count-message').hidden ? '' : document.getElementById('count-message').textContent,
+    adding: !document.getElementById('add-row').disabled,
+    sections: document.querySelectorAll('#sections > *').length,
+  }));
+  assert.deepEqual(await shown(), { rows: 100, said: '链接中有101个进程，只打开了前100个。', adding: false, sections: 5 });
+  assert.equal((await tableOf(p))[99][0], 'P100');
+  // One row fewer: 添加进程 again, and once more not.
+  await p.click('#process-table tbody tr:last-child .remove');
+  assert.deepEqual(await shown(), { rows: 99, said: '', adding: true, sections: 5 });
+  await p.click('#add-row');
+  assert.deepEqual(await shown(), { rows: 100, said: '', adding: false, sections: 5 });
+  // A row past them, however it came, is refused as the console refuses
+  // the count.
+  const said = await p.evaluate(() => {
+    const body = document.querySelector('#process-table tbody');
+    body.append(body.rows[0].cloneNode(true));
+    window.schedPage.redraw();
+    return document.getElementById('count-message').textContent;
+  });
+  assert.equal(said, native(['-e', 'utf-8'], '101\n').err.trim());
+  assert.equal((await shown()).sections, 0);
+  await p.close();
 });
