@@ -350,8 +350,19 @@ std::string answerOf(std::string_view request) {
     if (!parseRequest(request, 0, r) || r.parts.empty()) return "";
     const std::vector<std::string> arguments(r.parts.begin() + 1,
                                              r.parts.end());
-    return answerAsJson(
-        runEngine(std::string(r.parts[0]), arguments, question == "report"));
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments,
+                                  question == "report", NO_TRACE));
+  }
+  if (question == "trace") {
+    size_t k = 0;
+    if (!parseRequest(request, 1, r) || r.parts.empty() ||
+        !parseLength(r.words[1], k) || k > INT32_MAX) {
+      return "";
+    }
+    const std::vector<std::string> arguments(r.parts.begin() + 1,
+                                             r.parts.end());
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments, false,
+                                  static_cast<int32_t>(k)));
   }
   if (question == "check") {
     if (!parseRequest(request, 0, r) || r.parts.size() < 2) return "";
@@ -388,7 +399,7 @@ std::string answerOf(std::string_view request) {
 
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
-                       bool withReport) {
+                       bool withReport, int32_t traced) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) {
     return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, {}, ""};
@@ -400,7 +411,12 @@ EngineAnswer runEngine(const std::string& input,
   cycleTraceLines = &traces;
   cycleTraceLabels = &labels;
   pageDocuments = true;
-  const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = traced;
+  const Run json =
+      traced == NO_TRACE
+          ? runProgram(input, arguments, {"-j", "-e", "utf-8"})
+          : runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = EVERY_TRACE;
   pageDocuments = false;
   cycleTraceLabels = nullptr;
   cycleTraceLines = nullptr;

@@ -207,6 +207,64 @@ std::string request(const std::string& question,
   return header + "\n" + body;
 }
 
+bool hasMember(const JsonValue& v, const char* name) {
+  for (const auto& m : v.members) {
+    if (m.first == name) return true;
+  }
+  return false;
+}
+
+// A value written out again, to compare two whole.
+std::string written(const JsonValue& v) {
+  std::string out = std::to_string(static_cast<int>(v.kind)) + v.text +
+                    (v.boolean ? "t" : "f") + "[";
+  for (const JsonValue& item : v.items) out += written(item) + ",";
+  for (const auto& m : v.members) {
+    out += m.first + ":" + written(m.second) + ",";
+  }
+  return out + "]";
+}
+
+// The page asks a run for what it draws, and a section's trace when it is
+// opened: that trace alone, as the run of every trace gives it.
+TEST(Engine, ARunIsAnsweredWithoutTracesAndATraceAlone) {
+  const std::string input = "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n";
+  const std::vector<std::string> args = {"-d", "srtf,rrq,fcfs", "-q", "1,2"};
+  std::vector<std::string> parts = {input};
+  parts.insert(parts.end(), args.begin(), args.end());
+  JsonValue every;
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerAsJson(runEngine(input, args)), every, error))
+      << error;
+  ASSERT_EQ(every["documents"][0]["sections"].items.size(), 4u);
+  ASSERT_TRUE(parseJson(answerRequest(request("run", parts)), v, error))
+      << error;
+  EXPECT_TRUE(v["traces"].items.empty());
+  EXPECT_TRUE(v["traceLabels"].items.empty());
+  for (const JsonValue& s : v["documents"][0]["sections"].items) {
+    EXPECT_FALSE(hasMember(s, "trace"));
+  }
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(parseJson(
+        answerRequest(request("trace " + std::to_string(k), parts)), v, error))
+        << error;
+    const JsonValue& sections = v["documents"][0]["sections"];
+    for (size_t s = 0; s < 4; ++s) {
+      EXPECT_EQ(hasMember(sections[s], "trace"), s == k) << s;
+    }
+    EXPECT_EQ(written(sections[k]["trace"]),
+              written(every["documents"][0]["sections"][k]["trace"]));
+    ASSERT_EQ(v["traces"][0].items.size(), 1u);
+    EXPECT_EQ(written(v["traces"][0][0]), written(every["traces"][0][k]));
+    EXPECT_EQ(written(v["traceLabels"][0][0]),
+              written(every["traceLabels"][0][k]));
+  }
+  EXPECT_EQ(answerRequest(request("trace x", parts)),
+            "{\"error\":\"request\"}");
+}
+
 TEST(Engine, JudgesEachCellAsTheFieldItIs) {
   const std::string longName(65537, 'n');
   struct Case {
