@@ -61,6 +61,29 @@ bool roundedAnswer(std::string_view answer, std::string& rounded) {
   return true;
 }
 
+bool exerciseStatement(std::string_view line, std::string_view& statement) {
+  const auto blanks = [&line] {
+    while (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      line.remove_prefix(1);
+    }
+  };
+  blanks();
+  if (!line.empty() && line[0] == '#') {
+    line.remove_prefix(1);
+    blanks();
+  }
+  for (bool utf8 : {false, true}) {
+    const std::string_view text =
+        utf8 ? FIXED_TEXTS[EXERCISE_LINE].utf8 : FIXED_TEXTS[EXERCISE_LINE].gbk;
+    const std::string_view head = text.substr(0, text.find("%0"));
+    if (line.substr(0, head.size()) == head) {
+      statement = line.substr(head.size());
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // Where a section's result lines go while it is run for its marking.
@@ -224,21 +247,16 @@ bool wholeAnswer(std::string_view text, Answered& answer) {
   return wholeNumber(text, answer.whole);
 }
 
-// The line that states the exercise an answer file is for, "练习：ARGS",
-// which the marking itself passes over.
-bool exerciseLine(std::string_view firstToken) {
-  for (std::string_view head :
-       {gbkText(EXERCISE_LINE_HEAD), utf8Text(EXERCISE_LINE_HEAD)}) {
-    if (firstToken.substr(0, head.size()) == head) return true;
-  }
-  return false;
-}
-
-// What a line of answers is by its form alone, whatever cycle it falls in.
+// What a line of answers is by its form alone, whatever cycle it falls in,
+// from the line and its tokens. The exercise it states is the command
+// line's business, read before the marking.
 enum class Form { skipped, title, means, process, unreadable };
 
-Form formOf(const std::vector<std::string_view>& tokens) {
-  if (tokens.empty() || tokens[0][0] == '#' || exerciseLine(tokens[0])) {
+Form formOf(std::string_view line,
+            const std::vector<std::string_view>& tokens) {
+  std::string_view statement;
+  if (tokens.empty() || tokens[0][0] == '#' ||
+      exerciseStatement(line, statement)) {
     return Form::skipped;
   }
   if (tokens.size() == 1 ||
@@ -304,8 +322,13 @@ class SheetReader {
       return;
     }
     const std::vector<std::string_view> tokens = tokensOf(line.text);
-    const Form form = formOf(tokens);
+    const Form form = formOf(line.text, tokens);
     if (form == Form::skipped) return;
+    // A process's name alone, as a handout leaves it, is not answered.
+    if (tokens.size() == 1 && current_ != NO_SECTION &&
+        !namesASection(withoutColon(tokens[0])) && processNamed(tokens[0])) {
+      return;
+    }
     if (form == Form::title) {
       section(tokens.size() == 1 ? withoutColon(tokens[0]) : tokens[0]);
       return;
@@ -354,6 +377,20 @@ class SheetReader {
     const LinePart name = d.title;
     return title == filledText(TITLED, false, {name, parameters}) ||
            title == filledText(TITLED, true, {name, parameters});
+  }
+
+  bool namesASection(std::string_view title) const {
+    for (int32_t s = 0; s < sections_.count; ++s) {
+      if (names(title, s)) return true;
+    }
+    return false;
+  }
+
+  static bool processNamed(std::string_view name) {
+    for (int32_t i = 0; i < processCount; ++i) {
+      if (sameName(name, inputTable[i].name.view())) return true;
+    }
+    return false;
   }
 
   void section(std::string_view title) {
@@ -411,6 +448,20 @@ class SheetReader {
   bool problems_ = false;
 };
 
+// Keeps the line that states the exercise, when it comes before any line
+// that is neither blank nor a comment; false in `looking` once one came.
+void noteExercise(AnswerSheet& sheet, const AnswerLine& line, bool& looking) {
+  std::string_view statement;
+  const size_t first = line.text.find_first_not_of(" \t");
+  if (!line.tooLong && exerciseStatement(line.text, statement)) {
+    sheet.exercise = line;
+    looking = false;
+  } else if (line.tooLong ||
+             (first != std::string::npos && line.text[first] != '#')) {
+    looking = false;
+  }
+}
+
 void addLine(AnswerSheet& sheet, int32_t& cycle, AnswerLine& line) {
   const std::vector<std::string_view> tokens = tokensOf(line.text);
   const int32_t marker = cycleMarker(tokens);
@@ -418,7 +469,7 @@ void addLine(AnswerSheet& sheet, int32_t& cycle, AnswerLine& line) {
     cycle = marker;
     SheetCycle& c = sheet.cycles[cycle];
     if (c.marker == 0) c.marker = line.number;
-  } else if (line.tooLong || formOf(tokens) != Form::skipped) {
+  } else if (line.tooLong || formOf(line.text, tokens) != Form::skipped) {
     sheet.cycles[cycle].lines.push_back(std::move(line));
   }
 }
@@ -615,11 +666,15 @@ namespace {
 
 // Every line of `lines` into the sheet; false when a read failed.
 bool readSheet(AnswerLines& lines, AnswerSheet& sheet) {
-  sheet.cycles.clear();
+  sheet = AnswerSheet();
   // Lines before any 第K题 are the first cycle's.
   int32_t cycle = 1;
+  bool beforeAnswers = true;
   AnswerLine line;
-  while (lines.next(line)) addLine(sheet, cycle, line);
+  while (lines.next(line)) {
+    if (beforeAnswers) noteExercise(sheet, line, beforeAnswers);
+    addLine(sheet, cycle, line);
+  }
   return lines.error() == 0;
 }
 
@@ -687,7 +742,14 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
   setConsole(*console.out, *console.err, console.utf8Out, console.utf8Err);
 
   bool wrong = false;
-  for (const SectionMark& m : marks) wrong = wrong || !allRight(m);
+  for (const SectionMark& m : marks) {
+    wrong = wrong || !allRight(m);
+    if (explain.tally != nullptr) {
+      explain.tally->right += m.right;
+      explain.tally->total += m.total;
+      explain.tally->unanswered += static_cast<int64_t>(m.missing.size());
+    }
+  }
   if (explain.json) {
     const std::string doc = markDocument(index, sections, marks);
     out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
@@ -735,7 +797,7 @@ Verdict markCyclesPastTheRun(const AnswerSheet& sheet, int32_t cycles,
     SheetReader reader(sections, nullptr);
     for (const AnswerLine& line : cycle.lines) {
       if (!said && !line.tooLong &&
-          formOf(tokensOf(line.text)) == Form::title) {
+          formOf(line.text, tokensOf(line.text)) == Form::title) {
         sayIt(line.number);
       }
       reader.line(line);

@@ -436,9 +436,9 @@ TEST(Practice, AnswersMarked) {
        "答案文件第1行无法识别：“PK\\x03\\x04 \\x14 \\x00”\n"
        "答案文件第2行：这次运行只有0题，没有第1题。\n",
        1},
-      {"the line that states the exercise, in either encoding",
+      {"lines that state an exercise after the answers, in either encoding",
        {"-d", "fcfs"},
-       "# 作业\n练习：sched-compare -d fcfs\nfcfs\nA 1\n" +
+       "# 作业\nfcfs\n练习：sched-compare -d fcfs\nA 1\n" +
            gbkOf("练习：sched-compare") + "\n  练习： x y\n",
        "1\nA 0 1\n",
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
