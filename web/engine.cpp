@@ -220,6 +220,8 @@ std::string foreignRequest(const std::vector<std::string>& arguments) {
   if (!o.files.empty()) return shownText(o.files[0]);
   if (o.help) return "--help";
   if (o.check) return "--check";
+  if (o.worksheet) return "--worksheet";
+  if (o.grade) return "--grade";
   if (o.version) return "--version";
   return "";
 }
@@ -404,6 +406,11 @@ std::string answerOf(std::string_view request) {
     return markingAsJson(checkAnswers(std::string(r.parts[0]),
                                       std::string(r.parts[1]), arguments));
   }
+  if (question == "worksheet") {
+    if (!parseRequest(request, 0, r)) return "";
+    return worksheetAsJson(
+        worksheetOf(std::vector<std::string>(r.parts.begin(), r.parts.end())));
+  }
   if (question == "cell") {
     size_t k = 0;
     if (!parseRequest(request, 2, r) || r.parts.size() != 2 ||
@@ -485,6 +492,24 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
   return {run.status, linesOf(run.out), linesOf(run.err)};
 }
 
+EngineWorksheet worksheetOf(const std::vector<std::string>& arguments) {
+  std::string foreign = foreignRequest(arguments);
+  if (foreign.empty()) {
+    const std::vector<std::string> line = commandLine(arguments, {});
+    std::vector<const char*> argv;
+    for (const std::string& a : line) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+    if (o.refusal == Refusal::none && !o.exercise.on) foreign = "-r";
+  }
+  if (!foreign.empty()) return {2, "", "", {foreign}};
+  const Run text = runProgram("", arguments, {"--worksheet", "-e", "utf-8"});
+  if (text.status != 0) return {text.status, "", "", linesOf(text.err)};
+  const Run markdown = runProgram(
+      "", arguments, {"--worksheet", "-f", "markdown", "-e", "utf-8"});
+  return {markdown.status, text.out, markdown.out, linesOf(markdown.err)};
+}
+
 // A string, or a list of them nested to any depth, as JSON.
 void appendJsonValue(std::string& out, const std::string& text) {
   appendJsonString(out, text);
@@ -546,6 +571,17 @@ std::string markingAsJson(const EngineMarking& marking) {
     out += std::to_string(answerLineOf(marking.messages[i]));
   }
   return out + "]}";
+}
+
+std::string worksheetAsJson(const EngineWorksheet& worksheet) {
+  std::string out = "{\"status\":" + std::to_string(worksheet.status);
+  out += ",\"text\":";
+  appendJsonString(out, worksheet.text);
+  out += ",\"markdown\":";
+  appendJsonString(out, worksheet.markdown);
+  out += ",\"messages\":";
+  appendJsonValue(out, worksheet.messages);
+  return out + "}";
 }
 
 std::string answerAsJson(const EngineAnswer& answer) {

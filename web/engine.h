@@ -72,6 +72,22 @@ struct EngineMarking {
 EngineMarking checkAnswers(const std::string& input, const std::string& answers,
                            const std::vector<std::string>& arguments);
 
+// The handout of the exercise these arguments draw (-r and the generator's
+// and sections' options), as --worksheet writes it: the answer file in
+// UTF-8 and the document to print. Arguments without -r, or that ask for a
+// file, the usage text or the version, are not run: status 2, their one
+// message what was asked for.
+struct EngineWorksheet {
+  int status;
+  std::string text;
+  std::string markdown;
+  std::vector<std::string> messages;
+};
+EngineWorksheet worksheetOf(const std::vector<std::string>& arguments);
+
+// {"status", "text", "markdown", "messages"}.
+std::string worksheetAsJson(const EngineWorksheet& worksheet);
+
 // The marking as one JSON object: {"status", "documents", "messages",
 // "lines"}, where "lines" gives beside each message the line of the answers
 // it is about (from 1), or 0.
@@ -114,6 +130,7 @@ std::vector<EngineRefusal> judgeTable(const std::vector<std::string>& cells);
 //   trace K L...    input, then the arguments: answerAsJson with the trace
 //                   of the section at place K (from 0) alone
 //   check L L...    input, answers, then the arguments: markingAsJson
+//   worksheet L...  the arguments: worksheetAsJson
 //   cell K F L L    name cell, then the cell: {"refusals"} from judgeCell
 //   table L...      the cells, four a process: {"refusals"} from judgeTable
 //   texts           the disciplines, the most processes a cycle takes, the
