@@ -39,6 +39,20 @@ enum class Refusal {
   randomWithFile
 };
 
+// Which options of the exercise the command line gave, whatever their value,
+// so that an answer file's own exercise can be told apart from a default.
+struct ExerciseGiven {
+  bool seed = false;
+  bool processes = false;
+  bool maxArrival = false;
+  bool maxService = false;
+  bool maxPriority = false;
+  bool cycles = false;
+  bool disciplines = false;
+  bool quanta = false;
+  bool levels = false;
+};
+
 struct Options {
   bool statistics = false;
   bool timeline = false;
@@ -59,6 +73,9 @@ struct Options {
   bool problem = false;      // --problem: only the drawn input
   bool check = false;        // --check: the answers in checkFile are marked
   std::string checkFile;
+  bool worksheet = false;  // --worksheet: with -r, the handout to fill in
+  bool grade = false;      // --grade: the file operands are answer files
+  ExerciseGiven given;
   std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.
@@ -69,6 +86,11 @@ struct Options {
   // operands are held once, in argv.
   std::vector<std::string_view> files;
 };
+
+// Every file the command line names: the operands, then the values of the
+// options that name one (the answer file of --check). Whatever a run may
+// open is here; an option whose value is a file adds it.
+std::vector<std::string_view> namedFiles(const Options& options);
 
 // argv[1 .. argc - 1], up to and including the first argument refused. The
 // encoding is read first, in a pass of its own over the whole line, so that

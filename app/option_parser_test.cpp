@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -100,6 +101,8 @@ std::string described(const Options& o) {
   if (e.cycles != drawn.cycles) add("K=" + std::to_string(e.cycles));
   if (e.problemOnly) add("problem");
   if (o.check) add("check=" + o.checkFile);
+  if (o.worksheet) add("worksheet");
+  if (o.grade) add("grade");
   for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
@@ -255,6 +258,13 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"-r with a file",
        {"-r1", "in.txt"},
        "r=1 file=in.txt refused=randomWithFile:"},
+      {"a handout", {"--worksheet", "-r1"}, "r=1 worksheet"},
+      {"a handout by a prefix", {"--w", "-r1"}, "r=1 worksheet"},
+      {"--h still the help", {"--h"}, "h"},
+      // The operands of --grade are answer files, which -r does not refuse.
+      {"a gradebook", {"--grade", "-r1", "a.txt", "b.txt"},
+       "r=1 grade file=a.txt file=b.txt"},
+      {"a gradebook by a prefix", {"--gr", "-"}, "grade file=-"},
       // Operands.
       {"a file", {"in.txt"}, "file=in.txt"},
       {"a lone dash", {"-"}, "file=-"},
@@ -424,5 +434,26 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(described(parsed(c.args)), c.options);
+  }
+}
+
+// What a run may open, which the fuzzing of the command line must not ask it
+// to: every operand and every option's file, "-" among them.
+TEST(OptionParser, NamedFilesAreTheOperandsAndTheOptionsFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string_view> files;
+  } cases[] = {
+      {"none", {"-s", "-r1"}, {}},
+      {"operands", {"a", "-", "b"}, {"a", "-", "b"}},
+      {"the answer file", {"-r1", "--check=ans.txt"}, {"ans.txt"}},
+      {"the answer file as the next argument, a prefix", {"--ch", "x"}, {"x"}},
+      {"the answer file after the operands", {"--check", "-", "in"}, {"in", "-"}},
+      {"an empty answer file's name", {"--check="}, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(namedFiles(parsed(c.args)), c.files);
   }
 }

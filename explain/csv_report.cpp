@@ -104,7 +104,7 @@ void printCsvCycle(std::ostream& out, const ExplainOptions& options,
                       std::to_string(r.arrival + st.response),
                       std::to_string(r.arrival + st.turnaround),
                       std::to_string(st.turnaround),
-                      st.weighted ? twoDecimals(st.weightedTurnaround) : "",
+                      weightedFigure(st, ""),
                       std::to_string(st.waiting), std::to_string(st.response)});
     }
   }

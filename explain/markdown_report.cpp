@@ -141,7 +141,7 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
          {std::to_string(r.arrival + s.response),
           std::to_string(r.arrival + s.turnaround),
           std::to_string(s.turnaround),
-          s.weighted ? twoDecimals(s.weightedTurnaround) : std::string("-"),
+          weightedFigure(s),
           std::to_string(s.waiting), std::to_string(s.response)}) {
       cells.push_back(figure);
     }

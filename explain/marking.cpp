@@ -103,6 +103,29 @@ bool roundedAnswer(std::string_view answer, std::string& rounded) {
   return true;
 }
 
+bool exerciseStatement(std::string_view line, std::string_view& statement) {
+  const auto blanks = [&line] {
+    while (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      line.remove_prefix(1);
+    }
+  };
+  blanks();
+  if (!line.empty() && line[0] == '#') {
+    line.remove_prefix(1);
+    blanks();
+  }
+  for (bool utf8 : {false, true}) {
+    const std::string_view text =
+        utf8 ? FIXED_TEXTS[EXERCISE_LINE].utf8 : FIXED_TEXTS[EXERCISE_LINE].gbk;
+    const std::string_view head = text.substr(0, text.find("%0"));
+    if (line.substr(0, head.size()) == head) {
+      statement = line.substr(head.size());
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // Where a section's result lines go while it is run for its marking.
@@ -267,8 +290,16 @@ class SheetReader {
   void line(int64_t number, std::string_view text) {
     const std::vector<std::string_view> tokens = tokensOf(text);
     if (tokens.empty() || tokens[0][0] == '#') return;
+    // The exercise is the command line's business, read before the marking.
+    std::string_view statement;
+    if (exerciseStatement(text, statement)) return;
     number_ = number;
     text_ = text;
+    // A process's name alone, as a handout leaves it, is not answered.
+    if (tokens.size() == 1 && current_ != NO_SECTION &&
+        !namesASection(withoutColon(tokens[0])) && processNamed(tokens[0])) {
+      return;
+    }
     if (tokens.size() == 1 ||
         (tokens.size() == 2 &&
          (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
@@ -316,6 +347,20 @@ class SheetReader {
     const LinePart name = d.title;
     return title == filledText(TITLED, false, {name, parameters}) ||
            title == filledText(TITLED, true, {name, parameters});
+  }
+
+  bool namesASection(std::string_view title) const {
+    for (int32_t s = 0; s < sections_.count; ++s) {
+      if (names(title, s)) return true;
+    }
+    return false;
+  }
+
+  static bool processNamed(std::string_view name) {
+    for (int32_t i = 0; i < processCount; ++i) {
+      if (sameName(name, inputTable[i].name.view())) return true;
+    }
+    return false;
   }
 
   void section(std::string_view title) {
@@ -446,8 +491,7 @@ SectionMark markSection(const SectionList& sections, int32_t s,
       mark.wrong.push_back({p.slot, Field::turnaround,
                             std::to_string(p.turnaround), a.turnaround.text});
     }
-    const std::string ratio =
-        p.weighted ? twoDecimals(p.weightedTurnaround) : std::string("-");
+    const std::string ratio = weightedFigure(p);
     if (a.weighted.given && a.weighted.rounded != ratio) {
       mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
     }
@@ -608,7 +652,14 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
   setConsole(*console.out, *console.err, console.utf8Out, console.utf8Err);
 
   bool wrong = false;
-  for (const SectionMark& m : marks) wrong = wrong || !allRight(m);
+  for (const SectionMark& m : marks) {
+    wrong = wrong || !allRight(m);
+    if (explain.tally != nullptr) {
+      explain.tally->right += m.right;
+      explain.tally->total += m.total;
+      explain.tally->unanswered += static_cast<int64_t>(m.missing.size());
+    }
+  }
   if (explain.json) {
     const std::string doc = markDocument(index, sections, marks);
     out.write(doc.data(), static_cast<std::streamsize>(doc.size()));

@@ -29,6 +29,19 @@ AnswerSheet answerSheetOf(std::string bytes);
 bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
                      std::string& reason);
 
+// What the line states after "练习：" (in either encoding, blanks and one
+// "#" allowed before it), the exercise the file answers; false for any
+// other line.
+bool exerciseStatement(std::string_view line, std::string_view& statement);
+
+// The counts of the cycles marked so far: processes right, processes asked
+// for, and those of them not answered.
+struct MarkTally {
+  int64_t right = 0;
+  int64_t total = 0;
+  int64_t unanswered = 0;
+};
+
 // How a cycle's marking came out, worst last: its status is the program's.
 enum class Verdict { right = 0, fileProblem = 1, wrong = 3 };
 
@@ -36,7 +49,8 @@ enum class Verdict { right = 0, fileProblem = 1, wrong = 3 };
 // (from 1), with nothing of theirs on the report stream, and marks the
 // sheet's answers for it: the marking on the report stream, or with `json`
 // its document on `out`; each problem of the sheet's lines for this cycle is
-// an error line. fileProblem wins over wrong, which covers anything missing.
+// an error line; with the options' tally, its counts are added there.
+// fileProblem wins over wrong, which covers anything missing.
 Verdict markCycle(const AnswerSheet& sheet, int32_t index,
                   const ExplainOptions& explain, std::ostream& out);
 

@@ -1,8 +1,6 @@
 #include "explain/statistics.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "core/decimal.h"
+#include "core/hundredths.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -30,10 +29,15 @@ void computeStatistics(std::vector<ProcessStatistics>& out) {
     ProcessStatistics& s = out[i];
     s.slot = slot;
     s.turnaround = finishOf(slot) - r.arrival;
+    s.service = r.remaining;
     s.weighted = r.remaining != 0;
     s.weightedTurnaround = s.weighted ? static_cast<double>(s.turnaround) /
                                             static_cast<double>(r.remaining)
                                       : 0;
+    s.weightedHundredths =
+        s.weighted ? hundredthsOf(static_cast<uint64_t>(s.turnaround),
+                                  static_cast<uint64_t>(r.remaining))
+                   : 0;
     s.waiting = s.turnaround - unitsOf(slot);
     // Every record is dispatched at least once, a zero service too, at the
     // moment it completes.
@@ -41,155 +45,58 @@ void computeStatistics(std::vector<ProcessStatistics>& out) {
   }
 }
 
+// Turnarounds, waits and responses are at least 0, and below 2^40 (times of
+// 32 bits, a hundred services), as are their sums: exact as integers.
 SectionMeans meansOf(const std::vector<ProcessStatistics>& stats) {
   double turnaround = 0;
   double weighted = 0;
   double waiting = 0;
   double response = 0;
-  int64_t withRatio = 0;
+  int64_t turnarounds = 0;
+  int64_t waits = 0;
+  int64_t responses = 0;
+  Fraction ratios[MAX_PROCESSES];
+  size_t withRatio = 0;
   for (const ProcessStatistics& s : stats) {
     turnaround += static_cast<double>(s.turnaround);
     waiting += static_cast<double>(s.waiting);
     response += static_cast<double>(s.response);
+    turnarounds += s.turnaround;
+    waits += s.waiting;
+    responses += s.response;
     if (s.weighted) {
       weighted += s.weightedTurnaround;
-      ++withRatio;
+      ratios[withRatio++] = {static_cast<uint64_t>(s.turnaround),
+                             static_cast<uint32_t>(s.service)};
     }
   }
   const double n = static_cast<double>(stats.size());
-  SectionMeans m{turnaround / n, withRatio > 0, 0, waiting / n, response / n};
-  if (m.weighted)
+  const uint64_t count = stats.size();
+  SectionMeans m{turnaround / n,
+                 withRatio > 0,
+                 0,
+                 waiting / n,
+                 response / n,
+                 {hundredthsOf(static_cast<uint64_t>(turnarounds), count), 0,
+                  hundredthsOf(static_cast<uint64_t>(waits), count),
+                  hundredthsOf(static_cast<uint64_t>(responses), count)}};
+  if (m.weighted) {
     m.weightedTurnaround = weighted / static_cast<double>(withRatio);
+    m.hundredths[1] = meanHundredthsOf(ratios, withRatio);
+  }
   return m;
 }
 
-namespace {
-
-// The figure of a value from 0 up to 2^32 (a ratio, a mean) as a count of
-// hundredths, by integer arithmetic: the value is m / 2^shift exactly, so
-// 100 times it splits exactly into a whole part and a remainder, which
-// rounds half to even as the shortest-form conversion does. False outside
-// that range. Below 2^-10 every value is 0.00, but not -0.0, which the
-// conversion writes with its sign.
-bool hundredthsOf(double value, uint64_t& hundredths) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  if (!(value >= 0x1p-10 && value < 0x1p32)) {
-    const bool tiny = value >= 0 && value < 0x1p-10 && (bits >> 63) == 0;
-    hundredths = 0;
-    return tiny;
-  }
-  // A positive normal double: its exponent, biased by 1023 and counting
-  // from the 52 bits after the point, and its 53 bits with the leading one.
-  const int shift = 1075 - static_cast<int>(bits >> 52);  // from 21 to 62
-  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  const uint64_t scaled = m * 100;  // below 2^60
-  hundredths = scaled >> shift;
-  const uint64_t rest = scaled - (hundredths << shift);
-  const uint64_t half = uint64_t{1} << (shift - 1);
-  if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
-  return true;
-}
-
-// The widest double in fixed notation with two decimals.
-constexpr size_t MOST_FIGURE_BYTES = 400;
-
-// The figure of twoDecimals at `at`, which has room for MOST_FIGURE_BYTES;
-// returns its end.
-char* writeTwoDecimals(double value, char* at) {
-  uint64_t hundredths = 0;
-  if (hundredthsOf(value, hundredths)) {
-    // At most 2^32 * 100 hundredths: ten digits before the point.
-    char* end = writeNumber(at, static_cast<int64_t>(hundredths / 100));
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-    *end++ = static_cast<char>('0' + hundredths % 10);
-    return end;
-  }
-  return std::to_chars(at, at + MOST_FIGURE_BYTES, value,
-                       std::chars_format::fixed, 2)
-      .ptr;
-}
-
-// The same figure ending just before `end`, for a table cell whose end is
-// known; returns where it starts.
-char* writeTwoDecimalsBackward(char* end, double value) {
-  uint64_t hundredths = 0;
-  if (hundredthsOf(value, hundredths)) {
-    end -= 3;
-    end[0] = '.';
-    std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
-    return writeDigitsBackward(end, hundredths / 100);
-  }
-  char digits[MOST_FIGURE_BYTES];
-  const size_t size =
-      static_cast<size_t>(writeTwoDecimals(value, digits) - digits);
-  std::memcpy(end - size, digits, size);
-  return end - size;
-}
-
-// The hundredths of the figure of a weighted turnaround, the double nearest
-// turnaround / service, from the two integers, which cost less than the
-// double's bits. The double is within turnaround / service * 2^-53 of the
-// quotient, so 100 times it is within 200 * turnaround * 2^-53 / (2 service),
-// less than 1 / (2 service) for turnarounds below 2^32 (all), of 100 times the
-// quotient: which is a whole number of service-ths, and so either exactly
-// half-way between two hundredths (left to hundredthsOf) or at least
-// 1 / (2 service) from the half-way point, where both round alike. A
-// truncation of 100 times the double gives the whole hundredths to within one,
-// which the remainder confirms. False where the integers do not settle it.
-bool ratioHundredths(int64_t turnaround, int64_t service, double ratio,
-                     uint64_t& hundredths) {
-  if (turnaround < 0 || turnaround > UINT32_MAX) return false;
-  const auto whole = static_cast<int64_t>(ratio * 100);
-  const int64_t rest = 100 * turnaround - whole * service;
-  if (rest < 0 || rest >= service || 2 * rest == service) return false;
-  hundredths = static_cast<uint64_t>(whole + (2 * rest > service ? 1 : 0));
-  return true;
-}
-
-// The figure of a weighted turnaround ending just before `end`.
-void writeRatioBackward(char* end, int64_t turnaround, int64_t service,
-                        double ratio) {
-  uint64_t hundredths = 0;
-  if (!ratioHundredths(turnaround, service, ratio, hundredths)) {
-    writeTwoDecimalsBackward(end, ratio);
-    return;
-  }
-  end -= 3;
-  end[0] = '.';
-  std::memcpy(end + 1, DECIMAL_PAIRS + 2 * (hundredths % 100), 2);
-  // At most the turnaround.
-  writeDigitsBackward(end, static_cast<uint32_t>(hundredths / 100));
-}
-
-int64_t twoDecimalsWidth(double value) {
-  char digits[MOST_FIGURE_BYTES];
-  char* const end = digits + MOST_FIGURE_BYTES;
-  return end - writeTwoDecimalsBackward(end, value);
-}
-
-}  // namespace
-
-// Backward, as the tables' cells: the pairs cost less than the forward
-// writer's digits.
-std::string twoDecimals(double value) {
-  char digits[MOST_FIGURE_BYTES];
-  char* const end = digits + MOST_FIGURE_BYTES;
-  return std::string(writeTwoDecimalsBackward(end, value), end);
-}
-
-// A weighted turnaround, or "-" where there is none.
-std::string ratioFigure(bool weighted, double ratio) {
-  return weighted ? twoDecimals(ratio) : "-";
+std::string weightedFigure(const ProcessStatistics& s, const char* none) {
+  return s.weighted ? hundredthsText(s.weightedHundredths) : none;
 }
 
 void meanFigures(const SectionMeans& means,
                  std::string (&figures)[MEAN_COUNT]) {
-  figures[0] = twoDecimals(means.turnaround);
-  figures[1] = ratioFigure(means.weighted, means.weightedTurnaround);
-  figures[2] = twoDecimals(means.waiting);
-  figures[3] = twoDecimals(means.response);
+  for (int k = 0; k < MEAN_COUNT; ++k) {
+    figures[k] = hundredthsText(means.hundredths[k]);
+  }
+  if (!means.weighted) figures[1] = "-";
 }
 
 namespace {
@@ -305,8 +212,7 @@ void printRows(TableLine& line, const int64_t (&end)[STATISTICS_COLUMNS],
     writeFigure<narrow>(row + endOf(Column::response), s.response);
     char* const ratioEnd = row + endOf(Column::weighted);
     if (s.weighted) {
-      writeRatioBackward(ratioEnd, s.turnaround, r.remaining,
-                         s.weightedTurnaround);
+      writeHundredthsBackward(ratioEnd, s.weightedHundredths);
     } else {
       ratioEnd[-1] = '-';
     }
@@ -365,8 +271,7 @@ SectionMeans printStatistics(const RowChoice& rows) {
       response;
   bool anyRatio = false;
   bool anyDash = false;
-  double mostRatio = 0;
-  double leastRatio = 0;
+  uint64_t mostRatio = 0;  // in hundredths, the widest as printed
   for (size_t i = 0; i < stats.size(); ++i) {
     const ProcessStatistics& s = stats[i];
     const ProcessRecord& r = inputTable[s.slot];
@@ -384,12 +289,9 @@ SectionMeans printStatistics(const RowChoice& rows) {
     response.add(s.response);
     if (!s.weighted) {
       anyDash = true;
-    } else if (!anyRatio) {
-      anyRatio = true;
-      mostRatio = leastRatio = s.weightedTurnaround;
     } else {
-      mostRatio = std::max(mostRatio, s.weightedTurnaround);
-      leastRatio = std::min(leastRatio, s.weightedTurnaround);
+      anyRatio = true;
+      mostRatio = std::max(mostRatio, s.weightedHundredths);
     }
   }
   const auto widen = [&layout, &at](Column c, const Extent& figures) {
@@ -406,8 +308,8 @@ SectionMeans printStatistics(const RowChoice& rows) {
   int64_t& ratioWidth = layout.width[at(Column::weighted)];
   if (anyDash) ratioWidth = std::max<int64_t>(ratioWidth, 1);
   if (anyRatio) {
-    ratioWidth = std::max({ratioWidth, twoDecimalsWidth(mostRatio),
-                           twoDecimalsWidth(leastRatio)});
+    ratioWidth = std::max(
+        ratioWidth, static_cast<int64_t>(hundredthsText(mostRatio).size()));
   }
   std::string meanFigure[MEAN_COUNT];
   meanFigures(m, meanFigure);

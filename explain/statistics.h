@@ -11,10 +11,14 @@ struct ProcessStatistics {
   int32_t slot;
   int64_t turnaround;  // finish - arrival
   bool weighted;       // false for a service of 0, which has no ratio
-  double weightedTurnaround;
+  double weightedTurnaround;  // as the JSON documents give it
   int64_t waiting;   // units between arrival and finish not run
   int64_t response;  // first dispatch - arrival
+  int32_t service;
+  uint64_t weightedHundredths;  // turnaround / service rounded half up
 };
+
+constexpr int MEAN_COUNT = 4;
 
 struct SectionMeans {
   double turnaround;
@@ -22,6 +26,9 @@ struct SectionMeans {
   double weightedTurnaround;
   double waiting;
   double response;
+  // The four exact means rounded half up: turnaround, weighted turnaround
+  // (0 when there is none), waiting and response.
+  uint64_t hundredths[MEAN_COUNT];
 };
 
 // One entry per process, in the order the section finished them; reuses
@@ -47,10 +54,9 @@ SectionMeans printStatistics(const RowChoice& rows = {});
 // typed.
 void putInTypedOrder(std::vector<ProcessStatistics>& stats);
 
-// A figure with exactly two decimals, correctly rounded.
-std::string twoDecimals(double value);
-
-constexpr int MEAN_COUNT = 4;
+// A process's weighted turnaround as the tables print it, or `none` where
+// its service is 0.
+std::string weightedFigure(const ProcessStatistics& s, const char* none = "-");
 
 // The four means as the blocks print them: turnaround, weighted turnaround
 // ("-" when no service is above 0), waiting and response.

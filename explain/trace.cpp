@@ -9,14 +9,21 @@
 
 #include "core/characters.h"
 #include "core/fixed_texts.h"
+#include "core/hundredths.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "core/token_reader.h"
-#include "explain/statistics.h"
 #include "sched/disciplines.h"
 
 namespace {
+
+// A response ratio, (waited + service) / service, as the trace prints it;
+// service above 0.
+std::string ratioText(int64_t waited, int64_t service) {
+  return hundredthsText(hundredthsOf(static_cast<uint64_t>(waited + service),
+                                     static_cast<uint64_t>(service)));
+}
 
 // The rules a discipline's ready set and outcomes follow, by its -d name.
 enum class Rules { mlfq, sjf, fcfs, rr, frr, rrq, srtf, hrrn, prio, pprio };
@@ -638,9 +645,7 @@ void readyParts(const TraceLine& line, TraceText& t) {
     t.entries.push_back(LinePart(")/"));
     t.entries.push_back(LinePart(service));
     if (service != 0) {
-      t.figures.push_back("=" +
-                          twoDecimals(static_cast<double>(e.value + service) /
-                                      static_cast<double>(service)));
+      t.figures.push_back("=" + ratioText(e.value, service));
       t.entries.push_back(LinePart(t.figures.back()));
     }
   }
@@ -982,8 +987,7 @@ template <bool LABELED>
       out.put(")/");
       out.number(service);
       if (service != 0) {
-        out.put("=" + twoDecimals(static_cast<double>(e.value + service) /
-                                  static_cast<double>(service)));
+        out.put("=" + ratioText(e.value, service));
       }
       if constexpr (LABELED) out.labels->back().second = out.size;
     }

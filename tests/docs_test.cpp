@@ -56,7 +56,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--max-priority=P`",
                                             "`--cycles=K`",
                                             "`--problem`",
-                                            "`--check=FILE`"};
+                                            "`--check=FILE`",
+                                            "`--worksheet`",
+                                            "`--grade FILE...`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
@@ -118,6 +120,13 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(ANSWER_NO_PROCESS, {"L", "NAME"}),
       message(ANSWER_DUPLICATE, {"L", "NAME"}),
       message(ANSWER_FILE_UNREADABLE, {"FILE", "REASON"}),
+      message(EXERCISE_LINE, {"sched-compare ARGS"}),
+      message(EXERCISE_LINE_UNREADABLE, {"L", "TEXT"}),
+      message(EXERCISE_LINE_CONFLICT, {}),
+      message(WORKSHEET_TASK, {"TITLES"}),
+      message(GRADE_LINE, {"FILE", "R", "T"}),
+      message(GRADE_LINE_PROBLEMS, {"FILE", "R", "T"}),
+      utf8Message(GRADE_CSV_HEADER, {}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = sourceFileText(guide);

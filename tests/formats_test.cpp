@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/csv_reader.h"
+#include "tests/exact_figures.h"
 #include "tests/json_parser.h"
 #include "tests/program_runner.h"
 #include "tests/rng.h"
@@ -87,14 +88,12 @@ std::string joined(const std::vector<JsonValue>& items) {
   return text;
 }
 
-// A weighted turnaround as the tables print it: two decimals, correctly
-// rounded, or `none` where there is no ratio.
-std::string twoDecimals(const JsonValue& v, const std::string& none) {
-  if (v.isNull()) return none;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f",
-                std::strtod(v.text.c_str(), nullptr));
-  return text;
+// A weighted turnaround as the tables print it, from the result's integers,
+// or `none` where there is no ratio.
+std::string weightedFigure(const JsonValue& result, const std::string& none) {
+  const int64_t service = result["service"].integer();
+  if (service == 0) return none;
+  return exactFigure(result["turnaround"].integer(), service);
 }
 
 // The results of a section in the order the rows list them: as finished, or
@@ -171,7 +170,7 @@ std::vector<CsvRecord> expectedRows(
         rows.push_back({std::to_string(d + 1), s["title"].text, parameters,
                         name, p["arrival"].text, p["service"].text, priority,
                         p["start"].text, p["finish"].text, p["turnaround"].text,
-                        twoDecimals(p["weighted"], ""), p["waiting"].text,
+                        weightedFigure(p, ""), p["waiting"].text,
                         p["response"].text});
       }
     }
@@ -403,23 +402,27 @@ TEST(Formats, MarkdownTablesHaveTheCellsOfTheJson) {
           if (priority) want.push_back(p["priority"].text);
           for (const std::string& f :
                {p["start"].text, p["finish"].text, p["turnaround"].text,
-                twoDecimals(p["weighted"], "-"), p["waiting"].text,
+                weightedFigure(p, "-"), p["waiting"].text,
                 p["response"].text}) {
             want.push_back(f);
           }
           EXPECT_EQ(stats[i + 1], want) << s["title"].text << " row " << i;
         }
-        const JsonValue& m = s["means"];
         const std::vector<std::string> last = stats.back();
         ASSERT_EQ(last.size(), priority ? 10u : 9u);
         EXPECT_EQ(last[0], "平均");
         const std::vector<std::string> four(last.end() - 4, last.end());
         means.push_back(four);
-        char figure[64];
-        std::snprintf(figure, sizeof figure, "%.2f",
-                      std::strtod(m["turnaround"].text.c_str(), nullptr));
-        EXPECT_EQ(four[0], figure);
-        EXPECT_EQ(four[1], twoDecimals(m["weighted"], "-"));
+        int64_t turnarounds = 0;
+        ExactSum ratios;
+        for (const JsonValue& p : s["results"].items) {
+          turnarounds += p["turnaround"].integer();
+          const int64_t service = p["service"].integer();
+          if (service != 0) ratios.add(p["turnaround"].integer(), service);
+        }
+        EXPECT_EQ(four[0],
+                  exactFigure(turnarounds, static_cast<int64_t>(rows.size())));
+        EXPECT_EQ(four[1], ratios.meanFigure());
       }
       // The comparison: the means again, the least of each column in bold.
       ASSERT_LT(t, tables.size());

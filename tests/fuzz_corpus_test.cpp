@@ -30,6 +30,20 @@ std::vector<std::string> corpus(const char* name) {
   return inputs;
 }
 
+// The peak of this process's resident memory in KiB, after `reset` made it
+// the present size; -1 where /proc does not tell.
+long peakKiB(bool reset) {
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    if (!(clear << "5" << std::flush)) return -1;
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
 }  // namespace
 
 TEST(FuzzCorpus, Dialogue) {
@@ -73,4 +87,17 @@ TEST(FuzzCorpus, JsonOptionsAndEngine) {
                                                  << input.substr(0, 200);
     }
   }
+}
+
+// The harness holds what it compares, not what the run writes: a drawn
+// exercise that writes over a gigabyte (and cost the harness 2 GiB when it
+// kept it) leaves it a few MiB.
+TEST(FuzzHarness, OptionsHoldsNoOutput) {
+  const long before = peakKiB(true);
+  if (before < 0) GTEST_SKIP() << "no /proc/self to read the peak from";
+  const std::string huge("-jxr11058939\0--cycles=75760", 27);
+  EXPECT_EQ(checkOptionsFuzz(reinterpret_cast<const uint8_t*>(huge.data()),
+                             huge.size()),
+            "");
+  EXPECT_LT(peakKiB(false) - before, 64 * 1024);
 }

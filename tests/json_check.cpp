@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <istream>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +24,42 @@ struct Run {
   int status;
   std::string out;
   std::string err;
+};
+
+// A stream's bytes counted, and at most the first `keep` of them kept; past
+// `limit` bytes every further write is refused, as a full disk refuses it.
+class CountedOutput : public std::streambuf {
+ public:
+  CountedOutput(size_t keep, size_t limit) : keep_(keep), limit_(limit) {}
+  const std::string& kept() const { return kept_; }
+  size_t lines() const { return lineFeeds_ + (unended_ ? 1 : 0); }
+  bool refused() const { return refused_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const size_t wanted = static_cast<size_t>(n);
+    const size_t taken = std::min(wanted, limit_ - count_);
+    if (taken < wanted) refused_ = true;
+    kept_.append(s, std::min(taken, keep_ - kept_.size()));
+    for (size_t i = 0; i < taken; ++i) lineFeeds_ += s[i] == '\n' ? 1 : 0;
+    if (taken > 0) unended_ = s[taken - 1] != '\n';
+    count_ += taken;
+    return static_cast<std::streamsize>(taken);
+  }
+
+ private:
+  size_t keep_;
+  size_t limit_;
+  size_t count_ = 0;
+  size_t lineFeeds_ = 0;
+  bool unended_ = false;
+  bool refused_ = false;
+  std::string kept_;
 };
 
 Run runInProcess(const std::vector<std::string>& arguments,
@@ -169,6 +209,48 @@ std::string checkJsonFuzz(const uint8_t* data, size_t size) {
   return "";
 }
 
+namespace {
+
+// What a run of the command line that checkOptionsFuzz compares: its status,
+// whether its output outgrew the budget, the number of error lines and the
+// start of them, for the message.
+struct CountedRun {
+  int status;
+  bool outputRefused;
+  size_t errorLines;
+  std::string errorStart;
+};
+
+// A drawn exercise may ask for hundreds of gigabytes (a million cycles of a
+// hundred processes traced), and its work grows with what it writes: output
+// past this budget is refused, and the run must then stop as it does on a
+// full disk.
+constexpr size_t OUTPUT_BUDGET = size_t{4} << 20;
+
+CountedRun runCounted(const std::vector<std::string>& arguments,
+                      const std::string& input) {
+  std::vector<const char*> argv;
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  std::istringstream in(input);
+  CountedOutput outBuffer(0, OUTPUT_BUDGET);
+  CountedOutput errBuffer(4096, SIZE_MAX);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  const ConsoleGuard restore;
+  const ConsoleChoice console{true, true, nullptr, nullptr};
+  const int status = runCommandLine(static_cast<int>(arguments.size()),
+                                    argv.data(), in, out, err, console);
+  return {status, outBuffer.refused(), errBuffer.lines(), errBuffer.kept()};
+}
+
+bool isText(const std::string& line, TextId id) {
+  return line == FIXED_TEXTS[id].utf8 + std::string("\n") ||
+         line == FIXED_TEXTS[id].gbk + std::string("\n");
+}
+
+}  // namespace
+
 std::string checkOptionsFuzz(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"sched-compare"};
   std::string arg;
@@ -188,25 +270,34 @@ std::string checkOptionsFuzz(const uint8_t* data, size_t size) {
   const Options first = parseOptions(argc, argv.data());
   const Options again = parseOptions(argc, argv.data());
   if (first.refusal != again.refusal || first.refused != again.refused ||
-      first.files != again.files) {
+      namedFiles(first) != namedFiles(again)) {
     return "two verdicts";
   }
   if (first.refusal == Refusal::none && !first.help && !first.version &&
-      !first.files.empty()) {
+      !namedFiles(first).empty()) {
     return "";  // the files are not the fuzzer's to read
   }
-  const Run run =
-      runInProcess(args, usesPriority(first.sections) ? "2\nA 0 3 1\nB 1 2 2\n"
-                                                      : "2\nA 0 3\nB 1 2\n");
+  const CountedRun run =
+      runCounted(args, usesPriority(first.sections) ? "2\nA 0 3 1\nB 1 2 2\n"
+                                                    : "2\nA 0 3\nB 1 2\n");
   if (first.refusal != Refusal::none) {
     if (run.status != 2)
       return "a refusal with status " + std::to_string(run.status);
-    if (linesOf(run.err).size() != 1) return "a refusal in lines: " + run.err;
+    if (run.errorLines != 1) return "a refusal in lines: " + run.errorStart;
+    return "";
+  }
+  if (run.outputRefused) {
+    if (run.status != 1) {
+      return "status " + std::to_string(run.status) + " on a full output";
+    }
+    if (run.errorLines != 1 || !isText(run.errorStart, WRITE_FAILED)) {
+      return "a full output said as: " + run.errorStart;
+    }
     return "";
   }
   if (run.status != 0) {
-    return "status " + std::to_string(run.status) + ": " + run.err;
+    return "status " + std::to_string(run.status) + ": " + run.errorStart;
   }
-  if (!run.err.empty()) return "an error line: " + run.err;
+  if (run.errorLines != 0) return "an error line: " + run.errorStart;
   return "";
 }

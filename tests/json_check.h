@@ -19,6 +19,8 @@ std::string checkJsonFuzz(const uint8_t* data, size_t size);
 // The bytes as a command line, its arguments split at each zero byte: the
 // parser gives the same verdict twice; a refusal runs to status 2 and one
 // error line, help and version to status 0 and nothing on the error stream;
-// anything else, as long as it names no file, runs a small cycle to status
-// 0. Returns "" when all hold, otherwise what failed.
+// anything else, as long as it names no file (see namedFiles), runs a small
+// cycle to status 0. The run's output is counted, not kept, and past a few
+// MiB refused, after which the run must end with status 1 and the one line
+// that says so. Returns "" when all hold, otherwise what failed.
 std::string checkOptionsFuzz(const uint8_t* data, size_t size);

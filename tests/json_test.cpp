@@ -16,6 +16,7 @@
 #include "core/fixed_texts.h"
 #include "sched/disciplines.h"
 #include "tests/cycle_runner.h"
+#include "tests/exact_figures.h"
 #include "tests/json_parser.h"
 #include "tests/program_runner.h"
 #include "tests/rng.h"
@@ -477,12 +478,7 @@ std::string traceText(const JsonValue& e, const JsonValue& processes) {
       const long long sv = c[1][1].integer();
       line += " (" + std::to_string(w) + "+" + std::to_string(sv) + ")/" +
               std::to_string(sv);
-      if (sv != 0) {
-        char figure[64];
-        std::snprintf(figure, sizeof figure, "=%.2f",
-                      static_cast<double>(w + sv) / static_cast<double>(sv));
-        line += figure;
-      }
+      if (sv != 0) line += "=" + exactFigure(w + sv, sv);
     }
   }
   line += "；";

@@ -396,3 +396,71 @@ TEST(LabSheet, ABadListIsRefused) {
   EXPECT_EQ(sixteen.exitStatus, 0);
   EXPECT_EQ(sixteen.err, "");
 }
+
+// A figure exactly half-way between two hundredths goes up, as by hand,
+// wherever a report prints two decimals: a weighted turnaround (17/8, 21/8,
+// 1.995 carried into the units, 9.995 into a digit more), a mean of them
+// (2.275), a mean over eight processes (37/8), the comparison, and HRRN's
+// ratios in the trace (17/8, 209/200 and 217/200, whose doubles fall below
+// the tie).
+TEST(LabSheet, TiesRoundHalfUpAsByHand) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // after "-e utf-8 --quiet"
+    std::string input;
+    std::vector<std::string> lines;  // each somewhere in the output
+  } const cases[] = {
+      {"17/8",
+       {"-s", "-d", "fcfs"},
+       "2\nA 0 9\nB 0 8\n",
+       {"B        0     8     9    17     17      2.13     9     9",
+        "平均                          13.00      1.56  4.50  4.50",
+        "先来先服务     13.00*          1.56*      4.50*      4.50*"}},
+      {"21/8",
+       {"-s", "-d", "fcfs"},
+       "2\nA 0 13\nB 0 8\n",
+       {"B        0     8    13    21     21      2.63    13    13"}},
+      {"1.995",
+       {"-s", "-d", "fcfs"},
+       "2\nA 0 199\nB 0 200\n",
+       {"B        0   200   199   399     399      2.00    199    199"}},
+      {"9.995",
+       {"-s", "-d", "fcfs"},
+       "2\nA 0 1799\nB 0 200\n",
+       {"B        0   200  1799  1999     1999     10.00    1799    1799"}},
+      {"a mean of 2.275, in the comparison too",
+       {"-s", "-d", "fcfs,srtf"},
+       "2\nA 0 51\nB 0 20\n",
+       {"平均                          61.00      2.28  25.50  25.50",
+        "先来先服务           61.00           2.28      25.50      25.50"}},
+      {"a mean of 37/8",
+       {"-s", "-d", "fcfs"},
+       "8\nA 0 1\nB 0 1\nC 0 1\nD 0 1\nE 0 1\nF 0 1\nG 0 1\nH 0 2\n",
+       {"平均                          4.63      4.06  3.50  3.50"}},
+      {"response ratios",
+       {"-x", "-d", "hrrn"},
+       "3\nA 0 9\nB 0 8\nC 0 200\n",
+       {"时刻 9：就绪（响应比）B (9+8)/8=2.13，C (9+200)/200=1.05；B 运行 8，"
+        "完成",
+        "时刻 17：就绪（响应比）C (17+200)/200=1.09；C 运行 200，完成"}},
+      {"in CSV",
+       {"-f", "csv", "-d", "fcfs"},
+       "2\nA 0 9\nB 0 8\n",
+       {"1,先来先服务,,B,0,8,,9,17,17,2.13,9,9\r"}},  // rows end in CR LF
+      {"in Markdown",
+       {"-f", "markdown", "-d", "fcfs"},
+       "2\nA 0 9\nB 0 8\n",
+       {"| B | 0 | 8 | 9 | 17 | 17 | 2.13 | 9 | 9 |"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-e", "utf-8", "--quiet"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = runProgram(args, c.input);
+    EXPECT_EQ(run.exitStatus, 0);
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(run.out.find("\n" + line + "\n"), std::string::npos)
+          << line << "\n" << run.out;
+    }
+  }
+}

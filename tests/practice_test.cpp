@@ -389,6 +389,66 @@ TEST(Practice, AnswersMarked) {
   }
 }
 
+// An answer is right when, rounded half up, it gives the table's figure,
+// itself the exact value rounded half up: 17/8 is 2.13, so 2.125 is right
+// and 2.12 wrong; a mean of exactly 2.275 is 2.28.
+TEST(Practice, TiesMarkedAsRoundedHalfUp) {
+  // B's weighted turnaround is 17/8, D's 27/5; the second cycle's mean of
+  // weighted turnarounds (1 + 71/20) / 2.
+  const std::string input =
+      "4\nA 0 9\nB 0 8\nC 0 5\nD 0 5\n2\nA 0 51\nB 0 20\n";
+  const auto answers = [](const std::string& ratio, const std::string& mean) {
+    return "第1题\nfcfs\nA 9 9 1\nB 17 17 " + ratio +
+           "\nC 22 22 4.4\nD 27 27 5.4\n平均 18.75 3.23\n"
+           "第2题\nfcfs\nA 51 51 1\nB 71 71 3.55\n平均 61 " +
+           mean + "\n";
+  };
+  const std::string allRight =
+      "第1题\n先来先服务：全对（4/4）\n总计：对 4/4\n"
+      "第2题\n先来先服务：全对（2/2）\n总计：对 2/2\n";
+  const std::string secondRight =
+      "第2题\n先来先服务：全对（2/2）\n总计：对 2/2\n";
+  struct Case {
+    const char* ratio;
+    const char* mean;
+    std::string out;
+  } const cases[] = {
+      {"2.13", "2.28", allRight},
+      {"2.125", "2.275", allRight},
+      {"2.1250", "2.2750", allRight},
+      {"2.12", "2.28",
+       "第1题\n先来先服务：对 3/4\n  B 的带权周转应为 2.13，答的是 2.12\n"
+       "总计：对 3/4\n" +
+           secondRight},
+      {"2.1", "2.28",
+       "第1题\n先来先服务：对 3/4\n  B 的带权周转应为 2.13，答的是 2.1\n"
+       "总计：对 3/4\n" +
+           secondRight},
+      {"2.13", "2.27",
+       "第1题\n先来先服务：全对（4/4）\n总计：对 4/4\n"
+       "第2题\n先来先服务：对 2/2\n  平均带权周转应为 2.28，答的是 2.27\n"
+       "总计：对 2/2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ratio) + " " + c.mean);
+    const ProgramRun run = checked({"-e", "utf8", "--quiet", "-d", "fcfs"},
+                                   answers(c.ratio, c.mean), input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, c.out == allRight ? 0 : 3);
+  }
+  const ProgramRun json =
+      checked({"-j", "-d", "fcfs"}, answers("2.12", "2.27"), input);
+  EXPECT_NE(json.out.find("{\"process\":1,\"field\":\"weighted\","
+                          "\"expected\":2.13,\"answered\":2.12}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("{\"process\":null,\"field\":\"weighted\","
+                          "\"expected\":2.28,\"answered\":2.27}"),
+            std::string::npos)
+      << json.out;
+}
+
 TEST(Practice, AnswersOfDrawnCyclesAndTheirDocuments) {
   // The key of a drawn cycle, given back, is all right.
   const ProgramRun key =

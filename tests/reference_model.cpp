@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <iterator>
 #include <string_view>
@@ -594,6 +593,31 @@ namespace {
 
 std::string gbk(TextId id) { return FIXED_TEXTS[id].gbk; }
 
+// a / b (both at least 0, b above 0) to two decimals as a class rounds by
+// hand: long division to the third decimal, which, 5 or more, adds one to
+// the second, carried as far as it goes.
+std::string roundedByHand(int64_t a, int64_t b) {
+  std::string digits = std::to_string(a / b);
+  int64_t rest = a % b;
+  for (int place = 0; place < 3; ++place) {
+    rest *= 10;
+    digits += static_cast<char>('0' + rest / b);
+    rest %= b;
+  }
+  const bool up = digits.back() >= '5';
+  digits.pop_back();
+  for (size_t at = digits.size(); up && at-- > 0;) {
+    if (digits[at] != '9') {
+      ++digits[at];
+      break;
+    }
+    digits[at] = '0';
+    if (at == 0) digits.insert(digits.begin(), '1');
+  }
+  return digits.substr(0, digits.size() - 2) + "." +
+         digits.substr(digits.size() - 2);
+}
+
 // At most 32 bytes of a name, GBK pairs counted from the left and never
 // split, then the ellipsis.
 std::string cutName(const std::string& name) {
@@ -672,12 +696,7 @@ std::string readyText(Shown shown, const std::vector<ModelReady>& ready,
     const int64_t s = t[r.slot].service;
     text += " (" + std::to_string(r.value) + "+" + std::to_string(s) + ")/" +
             std::to_string(s);
-    if (s != 0) {
-      char figure[64];
-      std::snprintf(figure, sizeof figure, "=%.2f",
-                    static_cast<double>(r.value + s) / static_cast<double>(s));
-      text += figure;
-    }
+    if (s != 0) text += "=" + roundedByHand(r.value + s, s);
   }
   return gbkMessage(label, {text});
 }

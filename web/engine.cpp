@@ -27,6 +27,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"failed", PAGE_FAILED},
     {"tooLong", PAGE_TOO_LONG},
     {"pasted", PAGE_PASTED},
+    {"priorityFirst", PAGE_PRIORITY_FIRST},
     {"mean", STATISTICS_MEANS},
     {"linkTooLong", PAGE_LINK_TOO_LONG},
     {"linkCut", PAGE_LINK_CUT},
@@ -34,6 +35,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"traceSteps", PAGE_TRACE_STEPS},
     {"stepBack", PAGE_STEP_BACK},
     {"stepOn", PAGE_STEP_ON},
+    {"traceRest", PAGE_TRACE_REST},
     {"comparison", COMPARISON_TITLE},
     {"cell", PAGE_CELL},
     {"remove", PAGE_REMOVE},
@@ -185,6 +187,8 @@ std::string foreignRequest(const std::vector<std::string>& arguments) {
   if (!o.files.empty()) return shownText(o.files[0]);
   if (o.help) return "--help";
   if (o.check) return "--check";
+  if (o.worksheet) return "--worksheet";
+  if (o.grade) return "--grade";
   if (o.version) return "--version";
   return "";
 }
@@ -348,8 +352,19 @@ std::string answerOf(std::string_view request) {
     if (!parseRequest(request, 0, r) || r.parts.empty()) return "";
     const std::vector<std::string> arguments(r.parts.begin() + 1,
                                              r.parts.end());
-    return answerAsJson(
-        runEngine(std::string(r.parts[0]), arguments, question == "report"));
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments,
+                                  question == "report", NO_TRACE));
+  }
+  if (question == "trace") {
+    size_t k = 0;
+    if (!parseRequest(request, 1, r) || r.parts.empty() ||
+        !parseLength(r.words[1], k) || k > INT32_MAX) {
+      return "";
+    }
+    const std::vector<std::string> arguments(r.parts.begin() + 1,
+                                             r.parts.end());
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments, false,
+                                  static_cast<int32_t>(k)));
   }
   if (question == "check") {
     if (!parseRequest(request, 0, r) || r.parts.size() < 2) return "";
@@ -357,6 +372,11 @@ std::string answerOf(std::string_view request) {
                                              r.parts.end());
     return markingAsJson(checkAnswers(std::string(r.parts[0]),
                                       std::string(r.parts[1]), arguments));
+  }
+  if (question == "worksheet") {
+    if (!parseRequest(request, 0, r)) return "";
+    return worksheetAsJson(
+        worksheetOf(std::vector<std::string>(r.parts.begin(), r.parts.end())));
   }
   if (question == "cell") {
     size_t k = 0;
@@ -386,7 +406,7 @@ std::string answerOf(std::string_view request) {
 
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
-                       bool withReport) {
+                       bool withReport, int32_t traced) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) {
     return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, {}, ""};
@@ -398,7 +418,12 @@ EngineAnswer runEngine(const std::string& input,
   cycleTraceLines = &traces;
   cycleTraceLabels = &labels;
   pageDocuments = true;
-  const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = traced;
+  const Run json =
+      traced == NO_TRACE
+          ? runProgram(input, arguments, {"-j", "-e", "utf-8"})
+          : runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = EVERY_TRACE;
   pageDocuments = false;
   cycleTraceLabels = nullptr;
   cycleTraceLines = nullptr;
@@ -427,6 +452,24 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
   const Run run =
       runProgram(input, arguments, {"-j", "--quiet", "-e", "utf-8"}, &sheet);
   return {run.status, linesOf(run.out), linesOf(run.err)};
+}
+
+EngineWorksheet worksheetOf(const std::vector<std::string>& arguments) {
+  std::string foreign = foreignRequest(arguments);
+  if (foreign.empty()) {
+    const std::vector<std::string> line = commandLine(arguments, {});
+    std::vector<const char*> argv;
+    for (const std::string& a : line) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+    if (o.refusal == Refusal::none && !o.exercise.on) foreign = "-r";
+  }
+  if (!foreign.empty()) return {2, "", "", {foreign}};
+  const Run text = runProgram("", arguments, {"--worksheet", "-e", "utf-8"});
+  if (text.status != 0) return {text.status, "", "", linesOf(text.err)};
+  const Run markdown = runProgram(
+      "", arguments, {"--worksheet", "-f", "markdown", "-e", "utf-8"});
+  return {markdown.status, text.out, markdown.out, linesOf(markdown.err)};
 }
 
 // A string, or a list of them nested to any depth, as JSON.
@@ -490,6 +533,17 @@ std::string markingAsJson(const EngineMarking& marking) {
     out += std::to_string(answerLineOf(marking.messages[i]));
   }
   return out + "]}";
+}
+
+std::string worksheetAsJson(const EngineWorksheet& worksheet) {
+  std::string out = "{\"status\":" + std::to_string(worksheet.status);
+  out += ",\"text\":";
+  appendJsonString(out, worksheet.text);
+  out += ",\"markdown\":";
+  appendJsonString(out, worksheet.markdown);
+  out += ",\"messages\":";
+  appendJsonValue(out, worksheet.messages);
+  return out + "}";
 }
 
 std::string answerAsJson(const EngineAnswer& answer) {

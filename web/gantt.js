@@ -127,22 +127,28 @@ function shortName(name, room) {
 }
 
 // Labels that do not overlap: each time at its x, skipped when too near the
-// one before; the last always kept.
-function timeLabels(times, x, y) {
+// one before; the last always kept, and drawn ending at the chart's right
+// edge where centred it would pass it.
+function timeLabels(times, x, y, width) {
   const sorted = [...new Set(times)].sort((a, b) => a - b);
   const placed = [];
   for (let i = 0; i < sorted.length; ++i) {
     const t = sorted[i];
     const half = labelWidth(String(t)) / 2 + 3;
     const at = x(t);
-    if (i === sorted.length - 1) {
-      while (placed.length > 0 && placed[placed.length - 1].right > at - half) placed.pop();
-    } else if (placed.length > 0 && placed[placed.length - 1].right > at - half) {
+    const last = i === sorted.length - 1;
+    const end = last && at + half > width;
+    const left = end ? width - 2 * half : at - half;
+    if (last) {
+      while (placed.length > 0 && placed[placed.length - 1].right > left) placed.pop();
+    } else if (placed.length > 0 && placed[placed.length - 1].right > left) {
       continue;
     }
-    placed.push({ t, at, right: at + half });
+    placed.push({ t, at, right: end ? width : at + half, end });
   }
-  return placed.map((p) => html`<text class="time" x="${p.at.toFixed(1)}" y="${y}" text-anchor="middle">${p.t}</text>`);
+  return placed.map((p) => (p.end
+    ? html`<text class="time" x="${(width - 2).toFixed(1)}" y="${y}" text-anchor="end">${p.t}</text>`
+    : html`<text class="time" x="${p.at.toFixed(1)}" y="${y}" text-anchor="middle">${p.t}</text>`));
 }
 
 const LEFT = 72;
@@ -274,7 +280,7 @@ export function ganttSvg(doc, section, width, say, standalone = false) {
       if (ld) parts.push(html`<path class="run" d="${ld}" fill="${fillOf(p)}" pointer-events="none"/>`);
     }
   }
-  parts.push(timeLabels(times, x, 14));
+  parts.push(timeLabels(times, x, 14, width));
   return { svg: html`${parts}</svg>`.text, mode };
 }
 

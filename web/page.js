@@ -20,6 +20,7 @@ const state = {
   disciplines: [],   // the engine's table
   texts: null,       // the engine's field names, headings and messages
   answer: null,
+  traces: {},        // the traces of the answer's sections, by place, once asked for
   input: null,
   lastUpdateMs: 0,
   updates: 0,
@@ -28,6 +29,9 @@ const state = {
   answers: {},
   marks: {},
   revealed: new Set(),
+  // The last paste and whether priorities were read then, while the table
+  // is still as it made it.
+  pasted: null,
 };
 
 const $ = (id) => document.getElementById(id);
@@ -116,14 +120,21 @@ function typedInput(rows, width) {
 // the first line holds a number alone. A line with no blank or tab is split
 // at commas and semicolons, half- or full-width (U+FF0C, U+FF1B), so that
 // "A,0,3" is a process. Linear in the text; {count} alone, before any row is
-// made, when it holds more processes than a table may.
+// made, when it holds more processes than a table may. Read three to a
+// process, a line of a name and three integers is a process with its
+// priority, which only a priority discipline reads: {priorityOn} names the
+// first such line, 1 for the text's first, before anything is read amiss.
 const BLANKS = /[ \t\n\v\f\r]+/;
+const INTEGER = /^[+-]?\d+$/;
 function rowsFromPaste(text, width) {
   const tokens = [];
   let lead = null;  // the words of the first line that has any
-  for (const line of text.split('\n')) {
+  const lines = text.split('\n');
+  for (let l = 0; l < lines.length; ++l) {
+    const line = lines[l];
     const words = (/[ \t\v\f\r]/.test(line) ? line.split(BLANKS) : line.split(/[,;\uFF0C\uFF1B]/)).filter((w) => w !== '');
     if (words.length === 0) continue;
+    if (width === 3 && words.length === 4 && words.slice(1).every((w) => INTEGER.test(w))) return { priorityOn: l + 1 };
     lead ??= words;
     for (const w of words) tokens.push(w);
   }
@@ -296,8 +307,9 @@ function answerTable(doc, section, index) {
  autocomplete="off" spellcheck="false" value="${i === null ? typed.means[k] : typed.fields[i]?.[k] ?? ''}" aria-label="${label}">`;
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
     verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k])), k === 0 ? marks?.messages.cells[i] : []))}</tr>`);
-  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th>${[0, 1].map((k) =>
-    verdictCell(marks?.means[k], box(null, k, means[1 + k]), k === 0 ? marks?.messages.means : []))}<td></td></tr>`;
+  // A mean stands under its column: none under the finish.
+  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td>${[0, 1].map((k) =>
+    verdictCell(marks?.means[k], box(null, k, means[1 + k]), k === 0 ? marks?.messages.means : []))}</tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
 <caption class="visually-hidden">${message('answers', section.title)}</caption>
@@ -376,7 +388,9 @@ function checkSection(index) {
     const details = element.querySelector('details.trace');
     details.open = true;
     openTrace(details);
-    selectStep(details, traceStepOf(index, marked.from), false);
+    const step = traceStepOf(index, marked.from);
+    foldAfter(details, step);
+    selectStep(details, step, false);
   }
 }
 
@@ -416,16 +430,42 @@ function revealSection(index) {
 // list to step through, marks the current one, stands a cursor at its time
 // on the chart and draws its ready set from the document's entry.
 
+// A section's trace, asked of the engine when it is first wanted, since
+// every section's at once can be more than a page can hold: its lines, the
+// document's entries beside them and the labels of their boxes.
+function sectionTrace(index) {
+  const none = { lines: [], entries: [], labels: [] };
+  if (!state.answer || !state.input) return none;
+  if (state.traces[index]) return state.traces[index];
+  let answer;
+  try {
+    answer = ask('trace', [index], [state.input.text, ...state.input.args]);
+  } catch (e) {
+    if (!(e instanceof EngineFailure)) throw e;
+    clearResults();
+    dropMarks();
+    state.input = null;
+    showUnder(null, $('other-message'), message('failed'));
+    return none;
+  }
+  state.traces[index] = {
+    lines: answer.traces[0]?.[0] ?? [],
+    entries: answer.documents[0]?.sections[index]?.trace ?? [],
+    labels: answer.traceLabels[0]?.[0] ?? [],
+  };
+  return state.traces[index];
+}
+
 function traceLines(index) {
-  return state.answer?.traces?.[0]?.[index] ?? [];
+  return sectionTrace(index).lines;
 }
 
 function traceEntries(index) {
-  return state.answer?.documents[0].sections[index].trace ?? [];
+  return sectionTrace(index).entries;
 }
 
 function traceLabels(index) {
-  return state.answer?.traceLabels?.[0]?.[index] ?? [];
+  return sectionTrace(index).labels;
 }
 
 // The list is put in when the block is first opened, so that a long trace
@@ -442,20 +482,41 @@ function openTrace(details) {
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
 <ol class="trace-lines" role="listbox" tabindex="0" aria-label="${message('trace')}">${lines.map((t, k) =>
-    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>`);
+    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false"><span>${t}</span></li>`)}</ol>
+<button type="button" class="trace-rest" hidden></button>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
 }
 
+// The trace shown up to line k, where a marking says to compare from; the
+// lines after it wait behind a button.
+function foldAfter(details, k) {
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = 0; j < items.length; ++j) items[j].hidden = j > k;
+  details.dataset.upTo = String(k);
+  const rest = details.querySelector('.trace-rest');
+  rest.hidden = k + 1 >= items.length;
+  rest.textContent = message('traceRest', items.length - k - 1);
+}
+
+function unfold(details) {
+  if (details.dataset.upTo === undefined) return;
+  const items = details.querySelector('.trace-lines').children;
+  for (let j = Number(details.dataset.upTo) + 1; j < items.length; ++j) items[j].hidden = false;
+  delete details.dataset.upTo;
+  details.querySelector('.trace-rest').hidden = true;
+}
+
 // The ready set of a line as boxes, labelled with the line's own pieces:
 // `labels` holds, in order, the name of each level that has a queue, or the
-// key of each candidate.
+// key of each candidate. The box of the process the line dispatches is
+// marked; a line of rounds, which runs them all in turn, marks none.
 function readyBoxes(doc, entry, labels) {
   const name = (i) => doc.processes[i].shown;
   const r = entry.ready;
   // An idle stretch has no ready set: no boxes, and the last line's go.
   if (!r) return html``;
-  const box = (i, key) => html`<span class="box" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
+  const box = (i, key) => html`<span class="${i === entry.process ? 'box dispatched' : 'box'}" data-process="${i}">${name(i)}${key === undefined ? '' : html`<small>${key}</small>`}</span>`;
   if (r.queue) return html`<div class="ready-row">${r.queue.map((i) => box(i))}</div>`;
   if (r.levels) {
     const queues = r.levels.filter((level) => level.length > 0);
@@ -471,6 +532,8 @@ function selectStep(details, k, focus = true) {
   const lines = traceLines(index);
   if (lines.length === 0) return;
   k = Math.max(0, Math.min(lines.length - 1, k));
+  // A step past the lines shown shows the rest.
+  if (details.dataset.upTo !== undefined && k > Number(details.dataset.upTo)) unfold(details);
   details.dataset.step = String(k);
   const list = details.querySelector('.trace-lines');
   list.querySelector('[aria-selected="true"]')?.setAttribute('aria-selected', 'false');
@@ -557,6 +620,11 @@ function traceKey(e) {
 function traceClicked(e) {
   const details = e.target.closest('details.trace');
   if (!details) return;
+  if (e.target.closest('button.trace-rest')) {
+    unfold(details);
+    details.querySelector('.trace-lines').focus({ preventScroll: true });
+    return;
+  }
   const step = e.target.closest('button.step');
   if (step) {
     selectStep(details, Number(details.dataset.step ?? 0) + Number(step.dataset.step), false);
@@ -577,7 +645,7 @@ function comparisonRows(doc, figures) {
 let pendingSections = [];
 
 function fill(placeholder) {
-  const markup = pendingSections[Number(placeholder.dataset.index)];
+  const markup = pendingSections[Number(placeholder.dataset.index)]();
   observer?.unobserve(placeholder);
   replaceWithHtml(placeholder, markup);
 }
@@ -606,6 +674,7 @@ function chartWidth() {
 // No result on show: after a refusal or a failure.
 function clearResults() {
   state.answer = null;
+  state.traces = {};
   pendingSections = [];
   $('sections').replaceChildren();
   $('comparison-table').tBodies[0].replaceChildren();
@@ -620,9 +689,9 @@ function draw(answer) {
   $('main').classList.remove('refused');
   const width = chartWidth();
   setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));
-  // Every section is worked out now; one out of view goes into the page
-  // when it comes near, so that a long one costs no time before it is seen.
-  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
+  // A section out of view is worked out and goes into the page when it
+  // comes near, so that a long one costs no time before it is seen.
+  pendingSections = doc.sections.map((s, i) => () => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
   const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
   setHtml(sections, html`${doc.sections.map((s, i) =>
     html`<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`)}`);
@@ -634,6 +703,27 @@ function draw(answer) {
       observer.observe(placeholder);
     }
   }
+  setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
+}
+
+// A new width changes the charts alone: each is drawn again in its place,
+// its trace's cursor stood again, and every trace, table and answer is left
+// as it was. A section not yet in the page gets its markup again.
+function redrawCharts() {
+  if (!state.answer) return;
+  const doc = state.answer.documents[0];
+  const figures = state.answer.figures[0];
+  const width = chartWidth();
+  doc.sections.forEach((s, i) => {
+    const box = $(`gantt-${i}`);
+    if (!box) {
+      pendingSections[i] = () => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg));
+      return;
+    }
+    setHtml(box, trusted(ganttSvg(doc, s, width, message).svg));
+    const step = box.closest('section.discipline').querySelector('details.trace').dataset.step;
+    if (step !== undefined) standCursor(i, traceEntries(i)[Number(step)].time);
+  });
   setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
 }
 
@@ -675,6 +765,7 @@ function judgeAndRun() {
     return false;
   }
   state.answer = answer;
+  state.traces = {};
   draw(answer);
   return true;
 }
@@ -720,8 +811,15 @@ function soon() {
 // A paste fills the table, or is refused as a whole with the program's
 // count message; either way the table is judged again.
 function paste(text) {
-  const read = rowsFromPaste(text, priorityAsked() ? 4 : 3);
+  const withPriority = priorityAsked();
+  const read = rowsFromPaste(text, withPriority ? 4 : 3);
   const status = $('paste-status');
+  state.pasted = { text, withPriority };
+  if (read.priorityOn !== undefined) {
+    status.textContent = message('priorityFirst', read.priorityOn);
+    status.classList.add('refused');
+    return false;
+  }
   if (read.rows === undefined) {
     status.textContent = countRefusal(read.count);
     status.classList.add('refused');
@@ -789,6 +887,7 @@ function drawExercise() {
   state.marks = {};
   state.revealed = new Set();
   state.drawnWithPriority = priorityAsked();
+  state.pasted = null;
   setPractice(true);
   return true;
 }
@@ -826,6 +925,8 @@ function keepLink() {
   status.textContent = fragment === null ? message('linkTooLong') : '';
   status.classList.toggle('refused', fragment === null);
   const address = `${location.href.replace(/#.*$/, '')}${fragment === null ? '' : `#${fragment}`}`;
+  // A printed practice round carries the link that opens it again.
+  $('print-link').textContent = state.practice && fragment !== null ? address : '';
   if (address === location.href) return;
   try {
     history.replaceState(null, '', address);
@@ -1022,13 +1123,15 @@ function start() {
     if (e.target.closest('button.check')) checkSection(Number(box.dataset.section));
     if (e.target.closest('button.reveal')) revealSection(Number(box.dataset.section));
   });
-  $('process-table').addEventListener('input', soon);
+  // An edit of the table stands: no paste is read again over it.
+  $('process-table').addEventListener('input', () => { state.pasted = null; soon(); });
   $('process-table').addEventListener('click', (e) => {
     const button = e.target.closest('.remove');
     if (!button) return;
     const tr = button.closest('tr');
     const next = tr.nextElementSibling ?? tr.previousElementSibling;
     tr.remove();
+    state.pasted = null;
     numberRows();
     (next ? next.querySelector('.remove') : $('add-row')).focus();
     update();
@@ -1037,17 +1140,21 @@ function start() {
     const rows = tableRows();
     const last = rows[rows.length - 1];
     const arrival = last && /^-?\d+$/.test(last[1].trim()) ? last[1].trim() : '0';
+    state.pasted = null;
     addRow([`P${rows.length + 1}`, arrival, '1', '0'], true);
     update();
   });
-  $('typical').addEventListener('click', () => { setRows(TYPICAL_ROWS); update(); });
+  $('typical').addEventListener('click', () => { state.pasted = null; setRows(TYPICAL_ROWS); update(); });
   $('paste').addEventListener('input', () => { if (paste($('paste').value)) soon(); });
   // Other options make other sections: a marking no longer stands.
   // A priority discipline ticked or unticked draws the exercise again, with
   // or without priorities, as the console would.
+  // So does the last paste, read again with or without priorities, unless
+  // the table has been changed since.
   const optionsChanged = () => {
     dropMarks();
     if (state.practice && priorityAsked() !== state.drawnWithPriority) drawExercise();
+    if (!state.practice && state.pasted && priorityAsked() !== state.pasted.withPriority) paste(state.pasted.text);
     soon();
   };
   $('options').addEventListener('input', optionsChanged);
@@ -1084,8 +1191,12 @@ function start() {
   $('sections').addEventListener('keydown', traceKey);
   window.addEventListener('beforeprint', fillAll);
   let width = window.innerWidth;
+  let resized = 0;
   window.addEventListener('resize', () => {
-    if (window.innerWidth !== width) { width = window.innerWidth; soon(); }
+    if (window.innerWidth === width) return;
+    width = window.innerWidth;
+    cancelAnimationFrame(resized);
+    resized = requestAnimationFrame(redrawCharts);
   });
   update();
   // Said until the next change: the table is the link's first rows.

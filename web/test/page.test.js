@@ -502,6 +502,45 @@ test('pastes split at blanks, or at commas and semicolons half- or full-width, a
   await p.close();
 });
 
+test('a paste with priorities before a priority discipline is ticked is refused, and read again when one is', async () => {
+  const p = await openPage();
+  const rows = (q) => q.$$eval('#process-table tbody tr', (trs) => trs.map((tr) =>
+    ['name', 'arrival', 'service', 'priority'].map((f) => tr.querySelector(`[data-field="${f}"]`).value)));
+  const status = (q) => q.$eval('#paste-status', (s) => s.textContent);
+  // A priority exercise as the console hands it out: the count, then four to a line.
+  const problem = native(['-r', '7', '-d', 'prio', '--problem', '-e', 'utf-8'], '').out;
+  const given = problem.trim().split('\n').slice(1).map((l) => l.split(' '));
+  const typical = await rows(p);
+  const paste = async (q, text) => q.evaluate((t) => {
+    const box = document.getElementById('paste');
+    box.value = t;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+  await paste(p, problem);
+  assert.equal(await status(p), '第2行有4项：要输入优先级请先选择 prio 或 pprio。');
+  assert.deepEqual(await rows(p), typical, 'the table as it was');
+  // Ticking prio reads the same paste again, with priorities.
+  await p.click('#d-prio');
+  await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.deepEqual(await rows(p), given);
+  assert.equal(await status(p), '已读入5个进程。');
+  const shown = await readPage(p);
+  assert.deepEqual(shown.messages, []);
+  assert.equal(shown.sections.find((s) => s.discipline === 'prio').rows.length, 5);
+  // Without a priority discipline the line is refused wherever it stands,
+  // and the first such line is named.
+  await p.click('#d-prio');
+  await paste(p, 'A 0 3\nB 2 6\n\nC 4 4 1\nD 6 5 2\n');
+  assert.equal(await status(p), '第4行有4项：要输入优先级请先选择 prio 或 pprio。');
+  // A table edited after the paste stands when prio is ticked.
+  await p.type('#process-table tbody tr:first-child input[data-field="name"]', 'x');
+  const edited = await rows(p);
+  await p.click('#d-prio');
+  await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.deepEqual(await rows(p), edited);
+  await p.close();
+});
+
 test('a paste of 10,000 lines is refused at once with the program\'s count message', async () => {
   const p = await openPage();
   const lines = Array.from({ length: 10000 }, (_, i) => `P${i} ${i} 3`).join('\n');
@@ -702,6 +741,29 @@ test('the trace: each section\'s lines are the native -x, for the typical cycle 
   await setInput(page, TYPICAL);
 });
 
+// A figure exactly half-way between two hundredths is shown rounded up, as
+// by hand: 17/8 and 217/200 in a table, a mean of 2.275 and the comparison,
+// HRRN's ratios 17/8, 209/200 and 217/200 in its trace.
+test('ties are shown rounded half up in the tables, the comparison and the trace', async () => {
+  const choose = (chosen) => page.evaluate((c) => {
+    for (const box of document.querySelectorAll('#discipline-boxes input')) box.checked = c.includes(box.value);
+  }, chosen);
+  await choose(['fcfs', 'hrrn']);
+  await setInput(page, '3\nA 0 9\nB 0 8\nC 0 200\n');
+  const shown = await readPage(page);
+  assert.deepEqual(shown.sections[0].rows.map((r) => r[6].text), ['1.00', '2.13', '1.09']);
+  const hrrn = (await openTraces(page))[1];
+  assert.equal(hrrn[1], '时刻 9：就绪（响应比）B (9+8)/8=2.13，C (9+200)/200=1.05；B 运行 8，完成');
+  assert.equal(hrrn[2], '时刻 17：就绪（响应比）C (17+200)/200=1.09；C 运行 200，完成');
+  await choose(['fcfs']);
+  await setInput(page, '2\nA 0 51\nB 0 20\n');
+  const mean = await readPage(page);
+  assert.deepEqual(mean.sections[0].means.slice(5).map((c) => c.text), ['61.00', '2.28', '25.50', '25.50']);
+  assert.deepEqual(mean.comparison[0].cells.slice(1).map((c) => c.text.replace(/\s/g, '')), ['61.00*', '2.28*', '25.50*', '25.50*']);
+  await resetOptions(page);
+  await setInput(page, TYPICAL);
+});
+
 // The catalog's texts by their identifiers, as core/texts.def writes them.
 function catalog() {
   const texts = {};
@@ -881,8 +943,8 @@ test('the trace steps by its buttons, the keyboard and a click on the chart', as
   const details = 'details.trace';
   await p.$eval(details, (d) => { d.open = true; });
   await p.waitForFunction(() => document.querySelector('details.trace .trace-body').dataset.built === 'yes');
-  const doc = await p.evaluate(() => window.schedPage.state.answer.documents[0]);
-  const entries = doc.sections[0].trace;
+  // The console's trace of the same input, which the engine's is.
+  const entries = nativeDocument('2\nA 0 1000000000\nB 0 1000000000\n', ['-x']).sections[0].trace;
   let s = await traceState(p, 0);
   assert.equal(s.step, 0);
   assert.deepEqual(s.selected, [0]);
@@ -954,4 +1016,42 @@ test('the trace fits 360 pixels, its boxes and lines wrapping', async () => {
   await wide.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-trace.png') });
   await wide.close();
   assert.deepEqual(foreign, []);
+});
+
+test('100 names of 65,536 bytes under all ten disciplines with 16 quanta are answered, and a section\'s trace once opened', async () => {
+  const p = await openPage(1280);
+  let state = 7;
+  const next = (n) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state % n;
+  };
+  const names = longNames(100, 65536);
+  const input = `100\n${names.map((n) => `${n} ${next(1001)} ${1 + next(1000)} ${next(6)}`).join('\n')}\n`;
+  const sixteen = Array.from({ length: 16 }, (_, i) => i + 1).join(',');
+  await tickAll(p);
+  await p.evaluate((q) => {
+    document.getElementById('quantum').value = q;
+    document.getElementById('levels').value = q;
+  }, sixteen);
+  await setInput(p, input);
+  const shown = await p.evaluate(() => ({
+    sections: document.querySelectorAll('#sections > *').length,
+    said: [...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.textContent),
+    first: window.schedPage.state.answer.documents[0].sections.findIndex((s) => s.discipline === 'rr' && s.quantum === 1),
+  }));
+  // mlfq, the six of no parameter, and rr, frr and rrq at each quantum.
+  assert.deepEqual({ sections: shown.sections, said: shown.said }, { sections: 7 + 3 * 16, said: [] });
+  // rr's first trace is the console's.
+  await p.$eval(`#sections > :nth-child(${shown.first + 1})`, (s) => s.scrollIntoView());
+  await p.waitForSelector(`details.trace[data-section="${shown.first}"]`);
+  await p.$eval(`details.trace[data-section="${shown.first}"]`, (d) => { d.open = true; });
+  await p.waitForSelector(`details.trace[data-section="${shown.first}"] .trace-lines li`);
+  const trace = await p.evaluate((k) => ({
+    entries: window.schedPage.state.traces[k].entries,
+    lines: document.querySelectorAll(`details.trace[data-section="${k}"] .trace-lines li`).length,
+  }), shown.first);
+  const console = nativeDocument(input, ['-d', 'rr,prio', '-q', '1', '-x']).sections[0].trace;
+  assert.equal(trace.lines, console.length);
+  assert.deepEqual(trace.entries, console);
+  await p.close();
 });

@@ -138,7 +138,7 @@ function verdictsOf(p, index) {
     const verdict = (td) => `${td.className || 'none'}${td.querySelector('.verdict').textContent}`;
     return {
       cells: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map(verdict)),
-      means: [...box.querySelectorAll('tfoot td')].slice(0, 2).map(verdict),
+      means: [...box.querySelectorAll('tfoot td')].filter((td) => td.querySelector('input')).map(verdict),
       count: box.querySelector('.check-count').textContent,
       selected: box.closest('section').querySelector('details.trace[open] [aria-selected="true"]')?.textContent ?? null,
     };
@@ -184,11 +184,137 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
   assert.ok(from, marking.out);
   assert.equal(shown.selected, from[1]);
+  // The trace is shown up to that line, the rest behind a button that shows it.
+  const trace = (q) => q.evaluate((i) => {
+    const d = document.querySelectorAll('section.discipline')[i].querySelector('details.trace');
+    const items = [...d.querySelectorAll('.trace-lines li')];
+    const rest = d.querySelector('button.trace-rest');
+    return {
+      shown: items.filter((li) => li.getClientRects().length > 0).map((li) => li.textContent),
+      all: items.map((li) => li.textContent),
+      rest: rest.getClientRects().length > 0 ? rest.textContent : null,
+    };
+  }, index);
+  const folded = await trace(p);
+  const at = folded.all.indexOf(from[1]);
+  assert.ok(at >= 0 && at + 1 < folded.all.length, 'a line to compare from before the last');
+  assert.deepEqual(folded.shown, folded.all.slice(0, at + 1));
+  assert.equal(folded.rest, `显示后面的${folded.all.length - at - 1}行`);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.trace-rest`);
+  const unfolded = await trace(p);
+  assert.deepEqual(unfolded.shown, unfolded.all);
+  assert.equal(unfolded.rest, null);
+  // Checked again, it folds again; a step on past the line shows the rest.
+  await p.click(`.answers[data-section="${index}"] button.check`);
+  assert.deepEqual((await trace(p)).shown, folded.shown);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.step[data-step="1"]`);
+  const stepped = await trace(p);
+  assert.deepEqual(stepped.shown, stepped.all);
+  assert.equal(stepped.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
     .querySelector('.results-wrap').getClientRects().length > 0, index);
   assert.ok(revealed);
+  await p.close();
+});
+
+// A figure as the tables print it: t / s rounded half up to two decimals,
+// worked out from the integers.
+function exactFigure(t, s) {
+  const h = (200n * BigInt(t) + BigInt(s)) / (2n * BigInt(s));
+  return `${h / 100n}.${String(h % 100n).padStart(2, '0')}`;
+}
+
+// The mean of the fractions [t, s] as one exact fraction, then its figure.
+function exactMeanFigure(fractions) {
+  let num = 0n;
+  let den = 1n;
+  for (const [t, s] of fractions) {
+    num = num * BigInt(s) + BigInt(t) * den;
+    den *= BigInt(s);
+  }
+  return exactFigure(num, den * BigInt(fractions.length));
+}
+
+test('检查 takes a tie rounded half up: 17/8 answered 2.13 is right, 2.12 wrong', async () => {
+  // Seed 43's D has a turnaround of 17 for a service of 8 under fcfs and sjf.
+  const seed = '43';
+  const p = await openPage();
+  await drawExercise(p, { seed, count: '5', 'max-arrival': '10', 'max-service': '10', 'max-priority': '5' });
+  const doc = JSON.parse(native(['-r', seed, '-j']).out.trim());
+  await p.evaluate(() => window.schedPage.fillAll());
+  const R = 'right✓';
+  const W = 'wrong✗';
+  for (const [discipline, tie, verdict] of [['fcfs', '2.13', R], ['sjf', '2.12', W]]) {
+    const index = doc.sections.findIndex((s) => s.discipline === discipline);
+    const section = doc.sections[index];
+    const result = (name) => section.results.find((r) => r.name === name);
+    const d = result('D');
+    assert.deepEqual([discipline, d.turnaround, d.service], [discipline, 17, 8]);
+    const answers = doc.processes.map((pr) => {
+      const r = result(pr.name);
+      return [String(r.finish), String(r.turnaround), pr.name === 'D' ? tie : exactFigure(r.turnaround, r.service)];
+    });
+    const total = section.results.reduce((sum, r) => sum + r.turnaround, 0);
+    const means = [exactFigure(total, section.results.length),
+      exactMeanFigure(section.results.map((r) => [r.turnaround, r.service]))];
+    await typeAnswers(p, index, answers, means);
+    await p.click(`.answers[data-section="${index}"] button.check`);
+    const shown = await verdictsOf(p, index);
+    const cells = doc.processes.map((pr) => [R, R, pr.name === 'D' ? verdict : R]);
+    assert.deepEqual(shown.cells, cells, discipline);
+    assert.deepEqual(shown.means, [R, R], discipline);
+  }
+  await p.close();
+});
+
+// The text of a PDF, a line each, blanks squeezed; null without pdftotext.
+function pdfText(pdf) {
+  const dir = mkdtempSync(join(tmpdir(), 'printed-'));
+  const file = join(dir, 'printed.pdf');
+  writeFileSync(file, pdf);
+  const run = spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  if (run.error) return null;
+  return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
+}
+
+test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
+  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+  const chosen = await p.evaluate(() => window.schedPage.state.input.args);
+  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
+  assert.equal(problem.length, 5);
+  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
+  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  await p.emulateMediaType('print');
+  await p.evaluate(() => window.schedPage.fillAll());
+  const pdf = await p.pdf({ format: 'A4' });
+  await p.setViewport({ width: 700, height: 1000 });
+  await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
+  // What paper shows of the process table and the answer tables, from the DOM.
+  const dom = await p.evaluate(() => {
+    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
+    return {
+      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
+      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
+      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
+      link: document.getElementById('print-link').textContent,
+    };
+  });
+  await p.emulateMediaType('screen');
+  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
+  assert.equal(dom.answers, '', 'the answer tables are empty');
+  assert.equal(dom.results, 0, 'no result is printed');
+  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  const lines = pdfText(pdf);
+  if (lines === null) {
+    console.log('pdftotext is not installed: the PDF\'s text is not read');
+  } else {
+    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
+    for (const t of titles) assert.ok(lines.includes(t), t);
+    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+  }
   await p.close();
 });
 
