@@ -49,6 +49,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"check", PAGE_CHECK},
     {"reveal", PAGE_REVEAL},
     {"copied", PAGE_COPIED},
+    {"reportTooLong", PAGE_REPORT_TOO_LONG},
     {"pressCopy", PAGE_PRESS_COPY},
     {"link", PAGE_LINK},
     {"report", PAGE_REPORT},
@@ -141,6 +142,36 @@ struct Run {
   std::string out;
   std::string err;
   Refusal refusal;
+  bool full;  // the output stopped at its most
+};
+
+// Output kept up to `most` bytes; the write that would pass them fails, as
+// on a full disk, and the program stops there.
+class KeptOutput : public std::streambuf {
+ public:
+  explicit KeptOutput(size_t most) : most_(most) {}
+  const std::string& text() const { return text_; }
+  bool full() const { return full_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (static_cast<size_t>(n) > most_ - text_.size()) {
+      full_ = true;
+      return 0;
+    }
+    text_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  size_t most_;
+  std::string text_;
+  bool full_ = false;
 };
 
 // The command line: the program's name, the engine's flags, then the
@@ -156,22 +187,24 @@ std::vector<std::string> commandLine(std::vector<std::string> arguments,
 Run runProgram(const std::string& input,
                const std::vector<std::string>& arguments,
                std::initializer_list<const char*> extra,
-               const AnswerSheet* answers = nullptr) {
+               const AnswerSheet* answers = nullptr,
+               size_t mostOut = SIZE_MAX) {
   const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
   for (const std::string& a : line) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(line.size());
   std::istringstream in(input);
-  std::ostringstream out;
+  KeptOutput kept(mostOut);
+  std::ostream out(&kept);
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
   // runCommandLine gives the writers these streams and puts back what was
   // before, however it ends.
   const int status =
       runCommandLine(argc, argv.data(), in, out, err, console, answers);
-  return {status, out.str(), err.str(),
-          parseOptions(argc, argv.data()).refusal};
+  return {status, kept.text(), err.str(),
+          parseOptions(argc, argv.data()).refusal, kept.full()};
 }
 
 // What the page's arguments ask for beyond sections and slices (a file
@@ -437,7 +470,12 @@ EngineAnswer runEngine(const std::string& input,
     answer.refusals.push_back({0, std::string(field), line});
   }
   if (!withReport) return answer;
-  const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
+  const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"},
+                              nullptr, MOST_REPORT_BYTES);
+  if (text.full) {
+    answer.reportTooLong = true;
+    return answer;
+  }
   for (const std::string& line : linesOf(text.out)) {
     if (!isPrompt(line)) answer.report += line + "\n";
   }
@@ -575,7 +613,8 @@ std::string answerAsJson(const EngineAnswer& answer) {
   appendJsonValue(out, answer.traceLabels);
   out += ",\"report\":";
   appendJsonString(out, answer.report);
-  out += "}";
+  out += answer.reportTooLong ? ",\"reportTooLong\":true}"
+                              : ",\"reportTooLong\":false}";
   return out;
 }
 

@@ -4,6 +4,7 @@
 // of each field of the page's table, each refusal given as data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,7 +36,14 @@ struct EngineAnswer {
   // line writes them: each level's name, or each candidate's key.
   std::vector<std::vector<std::vector<std::vector<std::string>>>> traceLabels;
   std::string report;  // what the console prints with -s, prompts left out
+  // The report would pass MOST_REPORT_BYTES: it was stopped there, as a
+  // full disk would stop the console, and is empty.
+  bool reportTooLong = false;
 };
+
+// The most bytes of a report: enough for any cycle of ordinary names, and
+// no more than a page can hand to the clipboard at once.
+constexpr size_t MOST_REPORT_BYTES = 16 * 1024 * 1024;
 
 // Which sections' traces an answer carries: every one, none, or the one of
 // this place (from 0) in the document.
@@ -86,7 +94,8 @@ std::string worksheetAsJson(const EngineWorksheet& worksheet);
 std::string markingAsJson(const EngineMarking& marking);
 
 // The answer as one JSON object: {"status", "documents", "figures",
-// "messages", "refusals", "traces", "traceLabels", "report"}; a section's
+// "messages", "refusals", "traces", "traceLabels", "report",
+// "reportTooLong"}; a section's
 // trace lines are an array of strings, and its labels an array of the same
 // length, of an array of strings a line; a section's figures are
 // {"weighted":

@@ -265,6 +265,34 @@ TEST(Engine, ARunIsAnsweredWithoutTracesAndATraceAlone) {
             "{\"error\":\"request\"}");
 }
 
+// A report is stopped at its most, as a full disk stops the console, and
+// none is given: 20 names of 65,536 bytes under all ten disciplines print
+// about 26 MB of it; under two, about 5 MB, which is given whole.
+TEST(Engine, AReportPastItsMostIsStoppedThere) {
+  std::string twenty = "20\n";
+  for (int i = 0; i < 20; ++i) {
+    twenty += std::string(65536, static_cast<char>('a' + i)) + " " +
+              std::to_string(i) + " 3 0\n";
+  }
+  struct Case {
+    const char* disciplines;
+    bool tooLong;
+  } const cases[] = {{"--disciplines=all", true},
+                     {"--disciplines=fcfs,prio", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disciplines);
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(parseJson(
+        answerRequest(request("report", {twenty, c.disciplines})), v, error))
+        << error;
+    EXPECT_EQ(v["reportTooLong"].boolean, c.tooLong);
+    EXPECT_EQ(v["report"].text.empty(), c.tooLong);
+    EXPECT_LE(v["report"].text.size(), MOST_REPORT_BYTES);
+    ASSERT_EQ(v["documents"].items.size(), 1u);
+  }
+}
+
 TEST(Engine, JudgesEachCellAsTheFieldItIs) {
   const std::string longName(65537, 'n');
   struct Case {

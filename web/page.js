@@ -1077,7 +1077,12 @@ async function downloadChart(button) {
 async function copyReport() {
   let text = '';
   try {
-    text = state.input ? ask('report', [], [state.input.text, ...state.input.args]).report : '';
+    const answer = state.input ? ask('report', [], [state.input.text, ...state.input.args]) : { report: '' };
+    if (answer.reportTooLong) {
+      $('copy-status').textContent = message('reportTooLong');
+      return;
+    }
+    text = answer.report;
   } catch {
     clearResults();
     dropMarks();

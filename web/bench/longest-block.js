@@ -2,8 +2,8 @@
 // inputs: for each case the table is pasted in under every discipline with
 // 16 quanta and 16 levels, then the longest section's trace is opened. It
 // prints, per case, whether the page answered, the redraw's time as the page
-// measures it, the longest task a long-task observer saw (the redraw's, and
-// the trace's) and the JavaScript heap after it.
+// measures it, the longest task a long-task observer saw (the redraw's, the
+// trace's and the copy button's) and the JavaScript heap after the redraw.
 //
 //   node web/bench/longest-block.js [PAGE]
 //
@@ -102,6 +102,17 @@ try {
     });
     await idle();
     const traced = await p.evaluate(() => window.longest);
+    // The text report, asked for by its copy button.
+    const copy = await p.evaluate(() => new Promise((done) => setTimeout(() => {
+      window.longest = 0;
+      const started = performance.now();
+      document.getElementById('copy-report').click();
+      done({ ms: performance.now() - started });
+    })));
+    await idle();
+    const copied = await p.evaluate(() => ({
+      longest: window.longest, said: document.getElementById('copy-status').textContent,
+    }));
     const mb = (bytes) => (bytes / 1e6).toFixed(0);
     console.log(`${c.name} (${(c.input.length / 1e6).toFixed(1)} MB):`);
     console.log(`  redraw ${run.ms.toFixed(0)} ms, ${redraw.sections} sections${run.failed ? `, failed: ${run.failed}` : ''};`
@@ -109,6 +120,7 @@ try {
     if (trace) {
       console.log(`  rr's trace: ${trace.lines} lines in ${trace.ms.toFixed(0)} ms; longest task ${traced.toFixed(0)} ms`);
     }
+    console.log(`  the report: ${copy.ms.toFixed(0)} ms, "${copied.said}"; longest task ${copied.longest.toFixed(0)} ms`);
     await p.close();
   }
 } finally {

@@ -1018,7 +1018,7 @@ test('the trace fits 360 pixels, its boxes and lines wrapping', async () => {
   assert.deepEqual(foreign, []);
 });
 
-test('100 names of 65,536 bytes under all ten disciplines with 16 quanta are answered, and a section\'s trace once opened', async () => {
+test('100 names of 65,536 bytes under all ten disciplines with 16 quanta are answered, and a section\'s trace once opened; the report is too long to copy', async () => {
   const p = await openPage(1280);
   let state = 7;
   const next = (n) => {
@@ -1053,5 +1053,11 @@ test('100 names of 65,536 bytes under all ten disciplines with 16 quanta are ans
   const console = nativeDocument(input, ['-d', 'rr,prio', '-q', '1', '-x']).sections[0].trace;
   assert.equal(trace.lines, console.length);
   assert.deepEqual(trace.entries, console);
+  // Its text report, 728 MB, is not copied, and says so; the results stay.
+  await p.click('#copy-report');
+  assert.deepEqual(await p.evaluate(() => ({
+    status: document.getElementById('copy-status').textContent,
+    sections: document.querySelectorAll('#sections > *').length,
+  })), { status: '文本报告超过16 MiB，没有复制。', sections: 55 });
   await p.close();
 });
