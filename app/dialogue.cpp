@@ -191,8 +191,10 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   return status;
 }
 
-void prompt(TextId text) {
-  if (promptsOn) printHeader(text);
+void prompt(std::streambuf& in, TextId text) {
+  if (!promptsOn) return;
+  printHeader(text);
+  promptIs(in, text);
 }
 
 // At a terminal a refused process costs only itself: after its error line
@@ -205,7 +207,9 @@ bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority,
   if (nameAt != nullptr) recallFrom(in, nameAt);
   reject(in);
   if (promptsOn) {
-    printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+    const TextId text = withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST;
+    printMessage(text, {k});
+    promptIs(in, text, k);
   }
   return true;
 }
@@ -291,11 +295,11 @@ bool exceedsTimeBound() {
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
 Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
-  prompt(COUNT_PROMPT);
+  prompt(in, COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  prompt(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  prompt(in, withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
   outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
@@ -410,6 +414,14 @@ void markPreparedCycle(int32_t index, const ExplainOptions& explain,
   if (v == Verdict::fileProblem || worstMark == Verdict::right) worstMark = v;
 }
 
+// After a run's last cycle: what the answers hold for cycles it did not have.
+void markPastTheRun(int32_t cycles, const ExplainOptions& explain) {
+  if (explain.answers == nullptr) return;
+  const Verdict v =
+      markCyclesPastTheRun(*explain.answers, cycles, explain.sections);
+  if (v == Verdict::fileProblem) worstMark = v;
+}
+
 // The status of a run whose input ended where it may: 1 when any input was
 // refused or the answers had a problem, 3 when an answer was wrong or
 // missing, else 0.
@@ -436,7 +448,13 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   prepareLineEditor(source);
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
-    if (outcome == Outcome::endOfInput) return statusAtEnd();
+    if (outcome == Outcome::endOfInput || outcome == Outcome::listCutShort) {
+      markPastTheRun(accepted, explain);
+    }
+    if (outcome == Outcome::endOfInput) {
+      if (refusedTypedLine(source)) refusedAny = true;
+      return statusAtEnd();
+    }
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();
@@ -491,6 +509,7 @@ int runDrawnCycles(const ExerciseOptions& exercise,
       runSimulations(explain);
     }
   }
+  markPastTheRun(exercise.cycles, explain);
   return statusAtEnd();
 }
 

@@ -73,31 +73,36 @@ bool takeSeed(std::string_view value, Options& options) {
   if (!numberBetween(value, 0, UINT64_MAX, options.exercise.seed)) {
     return refuse(options, Refusal::badSeed, value);
   }
-  options.exercise.on = true;
+  options.exercise.on = options.given.seed = true;
   return true;
 }
 
 bool takeProcesses(std::string_view value, Options& options) {
+  options.given.processes = true;
   return numberBetween(value, 1, MAX_PROCESSES, options.exercise.processes) ||
          refuse(options, Refusal::badProcesses, value);
 }
 
 bool takeMaxArrival(std::string_view value, Options& options) {
+  options.given.maxArrival = true;
   return numberBetween(value, 0, INT32_MAX, options.exercise.maxArrival) ||
          refuse(options, Refusal::badMaxArrival, value);
 }
 
 bool takeMaxService(std::string_view value, Options& options) {
+  options.given.maxService = true;
   return numberBetween(value, 1, INT32_MAX, options.exercise.maxService) ||
          refuse(options, Refusal::badMaxService, value);
 }
 
 bool takeMaxPriority(std::string_view value, Options& options) {
+  options.given.maxPriority = true;
   return numberBetween(value, 1, INT32_MAX, options.exercise.maxPriority) ||
          refuse(options, Refusal::badMaxPriority, value);
 }
 
 bool takeCycles(std::string_view value, Options& options) {
+  options.given.cycles = true;
   return numberBetween(value, 1, MOST_EXERCISE_CYCLES,
                        options.exercise.cycles) ||
          refuse(options, Refusal::badCycles, value);
@@ -177,6 +182,7 @@ bool takeSections(std::string_view list, Options& options) {
     sections.rows[sections.count++] = row;
   }
   options.sections = sections;
+  options.given.disciplines = true;
   return true;
 }
 
@@ -198,6 +204,7 @@ bool takeQuanta(std::string_view list, Options& options) {
   }
   options.quanta = quanta;
   options.parameters.quantum = quanta.front();
+  options.given.quanta = true;
   return true;
 }
 
@@ -271,6 +278,7 @@ bool takeLevels(std::string_view list, Options& options) {
     }
   }
   options.parameters = parsed;
+  options.given.levels = true;
   return true;
 }
 
@@ -309,6 +317,8 @@ constexpr OptionRow OPTION_ROWS[] = {
     {"order", '\0', nullptr, takeOrder},
     {"format", 'f', nullptr, takeFormat},
     {"quiet", '\0', &Options::quiet, nullptr},
+    {"worksheet", '\0', &Options::worksheet, nullptr},
+    {"grade", '\0', &Options::grade, nullptr},
 };
 
 // The row of the long option that `name` is, or a unique prefix of; null
@@ -462,10 +472,13 @@ Options parseOptions(int argc, const char* const* argv) {
   }
   // What only the whole command line tells.
   options.exercise.problemOnly = options.problem;
-  if (options.exercise.on && !options.files.empty()) {
+  // --grade's operands are answer files, not input.
+  if (options.exercise.on && !options.files.empty() && !options.grade) {
     refuse(options, Refusal::randomWithFile, {});
   } else if (options.exercise.on && exerciseTooLong(options.exercise)) {
     refuse(options, Refusal::exerciseTooLong, {});
+  } else if (options.problem && options.check) {
+    refuse(options, Refusal::problemWithCheck, {});
   }
   if (options.refusal == Refusal::none) expandSections(options);
   return options;

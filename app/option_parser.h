@@ -36,7 +36,22 @@ enum class Refusal {
   badMaxPriority,
   badCycles,
   exerciseTooLong,
-  randomWithFile
+  randomWithFile,
+  problemWithCheck
+};
+
+// Which options of the exercise the command line gave, whatever their value,
+// so that an answer file's own exercise can be told apart from a default.
+struct ExerciseGiven {
+  bool seed = false;
+  bool processes = false;
+  bool maxArrival = false;
+  bool maxService = false;
+  bool maxPriority = false;
+  bool cycles = false;
+  bool disciplines = false;
+  bool quanta = false;
+  bool levels = false;
 };
 
 struct Options {
@@ -59,6 +74,9 @@ struct Options {
   bool problem = false;      // --problem: only the drawn input
   bool check = false;        // --check: the answers in checkFile are marked
   std::string checkFile;
+  bool worksheet = false;  // --worksheet: with -r, the handout to fill in
+  bool grade = false;      // --grade: the file operands are answer files
+  ExerciseGiven given;
   std::vector<int32_t> quanta = {1};  // -q's list, in its order
   // The first thing that was refused, and what its error line shows: the
   // argument, the discipline's name, the value or the option as given.

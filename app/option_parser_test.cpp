@@ -27,7 +27,8 @@ const char* const REFUSALS[] = {"none",
                                 "badMaxPriority",
                                 "badCycles",
                                 "exerciseTooLong",
-                                "randomWithFile"};
+                                "randomWithFile",
+                                "problemWithCheck"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
 // flags, "o=input", "e=", "f=" (csv or markdown), "d=" (the sections, a slice
@@ -101,6 +102,8 @@ std::string described(const Options& o) {
   if (e.cycles != drawn.cycles) add("K=" + std::to_string(e.cycles));
   if (e.problemOnly) add("problem");
   if (o.check) add("check=" + o.checkFile);
+  if (o.worksheet) add("worksheet");
+  if (o.grade) add("grade");
   for (const std::string_view file : o.files) add("file=" + std::string(file));
   if (o.refusal != Refusal::none) {
     add(std::string("refused=") + REFUSALS[static_cast<int>(o.refusal)] + ":" +
@@ -253,9 +256,22 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"answers to check", {"--check=ans.txt", "-j"}, "j check=ans.txt"},
       {"answers to check, the next argument", {"--che", "-"}, "check=-"},
       {"--c is two options", {"--c=1"}, "refused=unknownArgument:--c=1"},
+      {"answers to check of a drawn problem only",
+       {"-r1", "--problem", "--check=ans.txt"},
+       "r=1 problem check=ans.txt refused=problemWithCheck:"},
+      {"--problem with --check, even without -r",
+       {"--check=ans.txt", "--problem"},
+       "problem check=ans.txt refused=problemWithCheck:"},
       {"-r with a file",
        {"-r1", "in.txt"},
        "r=1 file=in.txt refused=randomWithFile:"},
+      {"a handout", {"--worksheet", "-r1"}, "r=1 worksheet"},
+      {"a handout by a prefix", {"--w", "-r1"}, "r=1 worksheet"},
+      {"--h still the help", {"--h"}, "h"},
+      // The operands of --grade are answer files, which -r does not refuse.
+      {"a gradebook", {"--grade", "-r1", "a.txt", "b.txt"},
+       "r=1 grade file=a.txt file=b.txt"},
+      {"a gradebook by a prefix", {"--gr", "-"}, "grade file=-"},
       // Operands.
       {"a file", {"in.txt"}, "file=in.txt"},
       {"a lone dash", {"-"}, "file=-"},

@@ -9,7 +9,10 @@
 
 #include "app/console.h"
 #include "app/dialogue.h"
+#include "app/exercise_line.h"
+#include "app/gradebook.h"
 #include "app/help.h"
+#include "app/worksheet.h"
 #include "core/line_writers.h"
 #include "core/token_reader.h"
 #include "explain/marking.h"
@@ -95,6 +98,9 @@ void printRefusal(const Options& options) {
     case Refusal::randomWithFile:
       printErrorMessage(RANDOM_WITH_FILE, {});
       break;
+    case Refusal::problemWithCheck:
+      printErrorMessage(PROBLEM_WITH_CHECK, {});
+      break;
     default:
       return;
   }
@@ -131,7 +137,7 @@ int printOnly(const Options& options) {
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console, const AnswerSheet* answers) {
-  const Options options = parseOptions(argc, argv);
+  Options options = parseOptions(argc, argv);
   const bool check = options.check || answers != nullptr;
   // A document for another program is UTF-8 wherever it goes, unless GBK
   // is asked for, and goes out as bytes, never through a console's writer.
@@ -150,8 +156,12 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   if (options.refusal != Refusal::none || options.help || options.version) {
     return printOnly(options);
   }
-  std::istream files(options.files.empty() ? in.rdbuf()
-                                           : &readInputFiles(options.files));
+  if (options.grade) {
+    return runGradebook(out, err, utf8Out, utf8Err, options);
+  }
+  if (options.worksheet && options.exercise.on) {
+    return runWorksheet(out, err, utf8Out, utf8Err, options);
+  }
   ExplainOptions explain{options.statistics, options.timeline, options.sections,
                          options.parameters};
   explain.json = options.json;
@@ -164,17 +174,44 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     explain.answers = answers;
   } else if (options.check) {
     std::string reason;
-    if (!loadAnswerSheet(options.checkFile, sheet, reason)) {
+    const SheetRead read = loadAnswerSheet(options.checkFile, sheet, reason);
+    if (read != SheetRead::read) {
       setConsole(out, err, utf8Out, utf8Err);
       try {
-        printErrorMessage(ANSWER_FILE_UNREADABLE,
-                          {shown(options.checkFile), reason});
+        if (read == SheetRead::device) {
+          printErrorMessage(ANSWER_FILE_DEVICE, {shown(options.checkFile)});
+        } else {
+          printErrorMessage(ANSWER_FILE_UNREADABLE,
+                            {shown(options.checkFile), reason});
+        }
       } catch (const StreamFailure&) {
       }
       return 1;
     }
     explain.answers = &sheet;
+    const StatedExercise stated = statedExercise(sheet);
+    if (stated.found != StatedExercise::Found::none) {
+      setConsole(out, err, utf8Out, utf8Err);
+      try {
+        if (stated.found == StatedExercise::Found::unreadable) {
+          printErrorMessage(EXERCISE_LINE_UNREADABLE,
+                            {stated.line, shown(stated.text)});
+          return 1;
+        }
+        if (!options.files.empty() || !agreesWith(options, stated.options)) {
+          printErrorMessage(EXERCISE_LINE_CONFLICT, {});
+          return 2;
+        }
+      } catch (const StreamFailure&) {
+        return stated.found == StatedExercise::Found::unreadable ? 1 : 2;
+      }
+      takeStatedExercise(options, stated.options);
+      explain.sections = options.sections;
+      explain.parameters = options.parameters;
+    }
   }
+  std::istream files(options.files.empty() ? in.rdbuf()
+                                           : &readInputFiles(options.files));
   if (options.exercise.on) {
     return runExercise(out, err, utf8Out, utf8Err, explain, options.exercise);
   }

@@ -5,6 +5,7 @@
 #include "sched/disciplines.h"
 
 struct AnswerSheet;
+struct MarkTally;
 
 // What a run asks of every cycle: the blocks after each section, and the
 // sections themselves.
@@ -25,6 +26,8 @@ struct ExplainOptions {
   bool quiet = false;  // no prompts; each cycle's problem before its report
   // With a sheet, each cycle's answers are marked instead of its report.
   const AnswerSheet* answers = nullptr;
+  // Where the marking adds up its counts, when someone keeps them.
+  MarkTally* tally = nullptr;
 };
 
 // The sections of the options, in their order, on a prepared cycle, each

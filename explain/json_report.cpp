@@ -19,6 +19,7 @@
 
 std::vector<std::vector<SectionFigures>>* cycleFigures = nullptr;
 bool pageDocuments = false;
+int32_t tracedSection = -1;
 std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines = nullptr;
 std::vector<std::vector<std::vector<std::vector<std::string>>>>*
     cycleTraceLabels = nullptr;
@@ -494,7 +495,9 @@ void putCycleDocument(JsonSink& out, const ExplainOptions& options,
   }
   runEachSection(sections, RunKept::trains, [&](int32_t s) {
     if (s > 0) out.put(',');
-    putSection(out, sections, s, options.trace, stats);
+    putSection(out, sections, s,
+               options.trace && (tracedSection < 0 || tracedSection == s),
+               stats);
   });
   if (cycleFigures != nullptr) markBest(cycleFigures->back());
   out.put("]}\n");

@@ -4,6 +4,7 @@
 // text helpers it is written with.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ extern std::vector<std::vector<std::vector<std::string>>>* cycleTraceLines;
 // set drawn as boxes, as walkTraceText cuts them from the line, beside it.
 extern std::vector<std::vector<std::vector<std::vector<std::string>>>>*
     cycleTraceLabels;
+
+// While not negative, only the section of this place (from 0) in each
+// document carries its trace, so that a page shown one section's trace need
+// not hold every section's.
+extern int32_t tracedSection;
 
 // While set, documents take the page's form, which holds each name once:
 // each process also carries "shown", its name as a message shows a token

@@ -12,22 +12,48 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/answer_lines.h"
 #include "explain/explained_cycle.h"
 
-// The file's lines, line feeds and a carriage return before them taken off,
-// and for each cycle the indices of its lines, found once, so that marking
-// many cycles reads each line once.
+// A cycle's share of an answer file: the number of the first line "第K题"
+// that starts it (0 for the lines before any), and its lines in order, blank
+// lines and comments left out.
+struct SheetCycle {
+  int64_t marker = 0;
+  std::vector<AnswerLine> lines;
+};
+
+// An answer file's lines by cycle, sorted once, so that marking many cycles
+// reads each line once.
 struct AnswerSheet {
-  std::vector<std::string> lines;
-  std::map<int32_t, std::vector<size_t>> linesOfCycle;
+  std::map<int32_t, SheetCycle> cycles;
+  // The first line that states the exercise (see exerciseStatement) before
+  // any line that is neither blank nor a comment; number 0 when none does.
+  AnswerLine exercise;
 };
 
 // The sheet of these bytes, a file's whole contents.
-AnswerSheet answerSheetOf(std::string bytes);
+AnswerSheet answerSheetOf(std::string_view bytes);
 
-// Reads `file` whole; false with the system's reason when it cannot be read.
-bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
-                     std::string& reason);
+enum class SheetRead { read, unreadable, device };
+
+// Reads `file` a line at a time: unreadable with the system's reason, or a
+// device, which is refused unread, since one such as /dev/zero never ends.
+SheetRead loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
+                          std::string& reason);
+
+// What the line states after "练习：" (in either encoding, blanks and one
+// "#" allowed before it), the exercise the file answers; false for any
+// other line.
+bool exerciseStatement(std::string_view line, std::string_view& statement);
+
+// The counts of the cycles marked so far: processes right, processes asked
+// for, and those of them not answered.
+struct MarkTally {
+  int64_t right = 0;
+  int64_t total = 0;
+  int64_t unanswered = 0;
+};
 
 // How a cycle's marking came out, worst last: its status is the program's.
 enum class Verdict { right = 0, fileProblem = 1, wrong = 3 };
@@ -36,9 +62,17 @@ enum class Verdict { right = 0, fileProblem = 1, wrong = 3 };
 // (from 1), with nothing of theirs on the report stream, and marks the
 // sheet's answers for it: the marking on the report stream, or with `json`
 // its document on `out`; each problem of the sheet's lines for this cycle is
-// an error line. fileProblem wins over wrong, which covers anything missing.
+// an error line; with the options' tally, its counts are added there.
+// fileProblem wins over wrong, which covers anything missing.
 Verdict markCycle(const AnswerSheet& sheet, int32_t index,
                   const ExplainOptions& explain, std::ostream& out);
+
+// After the last cycle of a run that had `cycles` of them: an error line for
+// each cycle of the sheet past them, at its first line, and for each of its
+// lines that is too long or none of the forms of an answer. fileProblem when
+// it said anything.
+Verdict markCyclesPastTheRun(const AnswerSheet& sheet, int32_t cycles,
+                             const SectionList& sections);
 
 // A weighted turnaround or a mean as answered, rounded half up to two
 // decimals as the tables print their figures ("2.5" gives "2.50", "2.666"

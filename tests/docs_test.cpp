@@ -56,7 +56,9 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
                                             "`--max-priority=P`",
                                             "`--cycles=K`",
                                             "`--problem`",
-                                            "`--check=FILE`"};
+                                            "`--check=FILE`",
+                                            "`--worksheet`",
+                                            "`--grade FILE...`"};
   std::string names;
   for (const DisciplineEntry& d : DISCIPLINES) {
     if (!names.empty()) names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
@@ -78,6 +80,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(NAME_TOO_LONG, {"K"}),
       message(TIME_OUT_OF_RANGE, {}),
       message(LIST_CUT_SHORT, {"N"}),
+      message(LINE_TOO_LONG, {}),
       message(INPUT_FILE_UNREADABLE, {"FILE", "REASON"}),
       message(READ_FAILED, {}),
       message(WRITE_FAILED, {}),
@@ -98,6 +101,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(BAD_CYCLES, {"VALUE"}),
       message(EXERCISE_TOO_LONG, {}),
       message(RANDOM_WITH_FILE, {}),
+      message(PROBLEM_WITH_CHECK, {}),
       message(SEEDED_PROBLEM_HEADER, {"SEED", "K"}),
       message(MARK_CYCLE, {"K"}),
       message(MARK_ALL_RIGHT, {"TITLE", "R", "T"}),
@@ -106,8 +110,12 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(MARK_FINISH, {"NAME", "F", "X"}),
       message(MARK_TURNAROUND, {"NAME", "T", "X"}),
       message(MARK_WEIGHTED, {"NAME", "W", "X"}),
+      message(MARK_WAITING, {"NAME", "T", "X"}),
+      message(MARK_RESPONSE, {"NAME", "T", "X"}),
       message(MARK_MEAN_TURNAROUND, {"T", "X"}),
       message(MARK_MEAN_WEIGHTED, {"W", "X"}),
+      message(MARK_MEAN_WAITING, {"T", "X"}),
+      message(MARK_MEAN_RESPONSE, {"T", "X"}),
       message(MARK_MISSING, {"NAME"}),
       message(MARK_FROM_HERE, {"LINE"}),
       message(MARK_TOTAL, {"R", "T"}),
@@ -116,7 +124,17 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(ANSWER_AMBIGUOUS, {"L", "TITLE"}),
       message(ANSWER_NO_PROCESS, {"L", "NAME"}),
       message(ANSWER_DUPLICATE, {"L", "NAME"}),
+      message(ANSWER_LINE_TOO_LONG, {"L"}),
+      message(ANSWER_NO_CYCLE, {"L", "N", "K"}),
       message(ANSWER_FILE_UNREADABLE, {"FILE", "REASON"}),
+      message(ANSWER_FILE_DEVICE, {"FILE"}),
+      message(EXERCISE_LINE, {"sched-compare ARGS"}),
+      message(EXERCISE_LINE_UNREADABLE, {"L", "TEXT"}),
+      message(EXERCISE_LINE_CONFLICT, {}),
+      message(WORKSHEET_TASK, {"TITLES"}),
+      message(GRADE_LINE, {"FILE", "R", "T"}),
+      message(GRADE_LINE_PROBLEMS, {"FILE", "R", "T"}),
+      utf8Message(GRADE_CSV_HEADER, {}),
   };
   for (const char* guide : {"README.md", "README.zh-CN.md"}) {
     const std::string text = sourceFileText(guide);

@@ -49,6 +49,7 @@ constexpr PageText PAGE_MESSAGES[] = {
     {"check", PAGE_CHECK},
     {"reveal", PAGE_REVEAL},
     {"copied", PAGE_COPIED},
+    {"reportTooLong", PAGE_REPORT_TOO_LONG},
     {"pressCopy", PAGE_PRESS_COPY},
     {"link", PAGE_LINK},
     {"report", PAGE_REPORT},
@@ -141,6 +142,36 @@ struct Run {
   std::string out;
   std::string err;
   Refusal refusal;
+  bool full;  // the output stopped at its most
+};
+
+// Output kept up to `most` bytes; the write that would pass them fails, as
+// on a full disk, and the program stops there.
+class KeptOutput : public std::streambuf {
+ public:
+  explicit KeptOutput(size_t most) : most_(most) {}
+  const std::string& text() const { return text_; }
+  bool full() const { return full_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (static_cast<size_t>(n) > most_ - text_.size()) {
+      full_ = true;
+      return 0;
+    }
+    text_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  size_t most_;
+  std::string text_;
+  bool full_ = false;
 };
 
 // The command line: the program's name, the engine's flags, then the
@@ -156,22 +187,24 @@ std::vector<std::string> commandLine(std::vector<std::string> arguments,
 Run runProgram(const std::string& input,
                const std::vector<std::string>& arguments,
                std::initializer_list<const char*> extra,
-               const AnswerSheet* answers = nullptr) {
+               const AnswerSheet* answers = nullptr,
+               size_t mostOut = SIZE_MAX) {
   const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
   for (const std::string& a : line) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(line.size());
   std::istringstream in(input);
-  std::ostringstream out;
+  KeptOutput kept(mostOut);
+  std::ostream out(&kept);
   std::ostringstream err;
   const ConsoleChoice console{true, true, nullptr, nullptr};
   // runCommandLine gives the writers these streams and puts back what was
   // before, however it ends.
   const int status =
       runCommandLine(argc, argv.data(), in, out, err, console, answers);
-  return {status, out.str(), err.str(),
-          parseOptions(argc, argv.data()).refusal};
+  return {status, kept.text(), err.str(),
+          parseOptions(argc, argv.data()).refusal, kept.full()};
 }
 
 // What the page's arguments ask for beyond sections and slices (a file
@@ -187,6 +220,8 @@ std::string foreignRequest(const std::vector<std::string>& arguments) {
   if (!o.files.empty()) return shownText(o.files[0]);
   if (o.help) return "--help";
   if (o.check) return "--check";
+  if (o.worksheet) return "--worksheet";
+  if (o.grade) return "--grade";
   if (o.version) return "--version";
   return "";
 }
@@ -350,8 +385,19 @@ std::string answerOf(std::string_view request) {
     if (!parseRequest(request, 0, r) || r.parts.empty()) return "";
     const std::vector<std::string> arguments(r.parts.begin() + 1,
                                              r.parts.end());
-    return answerAsJson(
-        runEngine(std::string(r.parts[0]), arguments, question == "report"));
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments,
+                                  question == "report", NO_TRACE));
+  }
+  if (question == "trace") {
+    size_t k = 0;
+    if (!parseRequest(request, 1, r) || r.parts.empty() ||
+        !parseLength(r.words[1], k) || k > INT32_MAX) {
+      return "";
+    }
+    const std::vector<std::string> arguments(r.parts.begin() + 1,
+                                             r.parts.end());
+    return answerAsJson(runEngine(std::string(r.parts[0]), arguments, false,
+                                  static_cast<int32_t>(k)));
   }
   if (question == "check") {
     if (!parseRequest(request, 0, r) || r.parts.size() < 2) return "";
@@ -359,6 +405,11 @@ std::string answerOf(std::string_view request) {
                                              r.parts.end());
     return markingAsJson(checkAnswers(std::string(r.parts[0]),
                                       std::string(r.parts[1]), arguments));
+  }
+  if (question == "worksheet") {
+    if (!parseRequest(request, 0, r)) return "";
+    return worksheetAsJson(
+        worksheetOf(std::vector<std::string>(r.parts.begin(), r.parts.end())));
   }
   if (question == "cell") {
     size_t k = 0;
@@ -388,7 +439,7 @@ std::string answerOf(std::string_view request) {
 
 EngineAnswer runEngine(const std::string& input,
                        const std::vector<std::string>& arguments,
-                       bool withReport) {
+                       bool withReport, int32_t traced) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) {
     return {2, {}, {}, {foreign}, {{0, "arguments", foreign}}, {}, {}, ""};
@@ -400,7 +451,12 @@ EngineAnswer runEngine(const std::string& input,
   cycleTraceLines = &traces;
   cycleTraceLabels = &labels;
   pageDocuments = true;
-  const Run json = runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = traced;
+  const Run json =
+      traced == NO_TRACE
+          ? runProgram(input, arguments, {"-j", "-e", "utf-8"})
+          : runProgram(input, arguments, {"-j", "-x", "-e", "utf-8"});
+  tracedSection = EVERY_TRACE;
   pageDocuments = false;
   cycleTraceLabels = nullptr;
   cycleTraceLines = nullptr;
@@ -414,7 +470,12 @@ EngineAnswer runEngine(const std::string& input,
     answer.refusals.push_back({0, std::string(field), line});
   }
   if (!withReport) return answer;
-  const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"});
+  const Run text = runProgram(input, arguments, {"-s", "-e", "utf-8"},
+                              nullptr, MOST_REPORT_BYTES);
+  if (text.full) {
+    answer.reportTooLong = true;
+    return answer;
+  }
   for (const std::string& line : linesOf(text.out)) {
     if (!isPrompt(line)) answer.report += line + "\n";
   }
@@ -429,6 +490,24 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
   const Run run =
       runProgram(input, arguments, {"-j", "--quiet", "-e", "utf-8"}, &sheet);
   return {run.status, linesOf(run.out), linesOf(run.err)};
+}
+
+EngineWorksheet worksheetOf(const std::vector<std::string>& arguments) {
+  std::string foreign = foreignRequest(arguments);
+  if (foreign.empty()) {
+    const std::vector<std::string> line = commandLine(arguments, {});
+    std::vector<const char*> argv;
+    for (const std::string& a : line) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const Options o = parseOptions(static_cast<int>(line.size()), argv.data());
+    if (o.refusal == Refusal::none && !o.exercise.on) foreign = "-r";
+  }
+  if (!foreign.empty()) return {2, "", "", {foreign}};
+  const Run text = runProgram("", arguments, {"--worksheet", "-e", "utf-8"});
+  if (text.status != 0) return {text.status, "", "", linesOf(text.err)};
+  const Run markdown = runProgram(
+      "", arguments, {"--worksheet", "-f", "markdown", "-e", "utf-8"});
+  return {markdown.status, text.out, markdown.out, linesOf(markdown.err)};
 }
 
 // A string, or a list of them nested to any depth, as JSON.
@@ -494,6 +573,17 @@ std::string markingAsJson(const EngineMarking& marking) {
   return out + "]}";
 }
 
+std::string worksheetAsJson(const EngineWorksheet& worksheet) {
+  std::string out = "{\"status\":" + std::to_string(worksheet.status);
+  out += ",\"text\":";
+  appendJsonString(out, worksheet.text);
+  out += ",\"markdown\":";
+  appendJsonString(out, worksheet.markdown);
+  out += ",\"messages\":";
+  appendJsonValue(out, worksheet.messages);
+  return out + "}";
+}
+
 std::string answerAsJson(const EngineAnswer& answer) {
   std::string out = "{\"status\":" + std::to_string(answer.status);
   out += ",\"documents\":";
@@ -523,7 +613,8 @@ std::string answerAsJson(const EngineAnswer& answer) {
   appendJsonValue(out, answer.traceLabels);
   out += ",\"report\":";
   appendJsonString(out, answer.report);
-  out += "}";
+  out += answer.reportTooLong ? ",\"reportTooLong\":true}"
+                              : ",\"reportTooLong\":false}";
   return out;
 }
 

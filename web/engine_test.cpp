@@ -207,6 +207,92 @@ std::string request(const std::string& question,
   return header + "\n" + body;
 }
 
+bool hasMember(const JsonValue& v, const char* name) {
+  for (const auto& m : v.members) {
+    if (m.first == name) return true;
+  }
+  return false;
+}
+
+// A value written out again, to compare two whole.
+std::string written(const JsonValue& v) {
+  std::string out = std::to_string(static_cast<int>(v.kind)) + v.text +
+                    (v.boolean ? "t" : "f") + "[";
+  for (const JsonValue& item : v.items) out += written(item) + ",";
+  for (const auto& m : v.members) {
+    out += m.first + ":" + written(m.second) + ",";
+  }
+  return out + "]";
+}
+
+// The page asks a run for what it draws, and a section's trace when it is
+// opened: that trace alone, as the run of every trace gives it.
+TEST(Engine, ARunIsAnsweredWithoutTracesAndATraceAlone) {
+  const std::string input = "5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 2\n";
+  const std::vector<std::string> args = {"-d", "srtf,rrq,fcfs", "-q", "1,2"};
+  std::vector<std::string> parts = {input};
+  parts.insert(parts.end(), args.begin(), args.end());
+  JsonValue every;
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerAsJson(runEngine(input, args)), every, error))
+      << error;
+  ASSERT_EQ(every["documents"][0]["sections"].items.size(), 4u);
+  ASSERT_TRUE(parseJson(answerRequest(request("run", parts)), v, error))
+      << error;
+  EXPECT_TRUE(v["traces"].items.empty());
+  EXPECT_TRUE(v["traceLabels"].items.empty());
+  for (const JsonValue& s : v["documents"][0]["sections"].items) {
+    EXPECT_FALSE(hasMember(s, "trace"));
+  }
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(parseJson(
+        answerRequest(request("trace " + std::to_string(k), parts)), v, error))
+        << error;
+    const JsonValue& sections = v["documents"][0]["sections"];
+    for (size_t s = 0; s < 4; ++s) {
+      EXPECT_EQ(hasMember(sections[s], "trace"), s == k) << s;
+    }
+    EXPECT_EQ(written(sections[k]["trace"]),
+              written(every["documents"][0]["sections"][k]["trace"]));
+    ASSERT_EQ(v["traces"][0].items.size(), 1u);
+    EXPECT_EQ(written(v["traces"][0][0]), written(every["traces"][0][k]));
+    EXPECT_EQ(written(v["traceLabels"][0][0]),
+              written(every["traceLabels"][0][k]));
+  }
+  EXPECT_EQ(answerRequest(request("trace x", parts)),
+            "{\"error\":\"request\"}");
+}
+
+// A report is stopped at its most, as a full disk stops the console, and
+// none is given: 20 names of 65,536 bytes under all ten disciplines print
+// about 26 MB of it; under two, about 5 MB, which is given whole.
+TEST(Engine, AReportPastItsMostIsStoppedThere) {
+  std::string twenty = "20\n";
+  for (int i = 0; i < 20; ++i) {
+    twenty += std::string(65536, static_cast<char>('a' + i)) + " " +
+              std::to_string(i) + " 3 0\n";
+  }
+  struct Case {
+    const char* disciplines;
+    bool tooLong;
+  } const cases[] = {{"--disciplines=all", true},
+                     {"--disciplines=fcfs,prio", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disciplines);
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(parseJson(
+        answerRequest(request("report", {twenty, c.disciplines})), v, error))
+        << error;
+    EXPECT_EQ(v["reportTooLong"].boolean, c.tooLong);
+    EXPECT_EQ(v["report"].text.empty(), c.tooLong);
+    EXPECT_LE(v["report"].text.size(), MOST_REPORT_BYTES);
+    ASSERT_EQ(v["documents"].items.size(), 1u);
+  }
+}
+
 TEST(Engine, JudgesEachCellAsTheFieldItIs) {
   const std::string longName(65537, 'n');
   struct Case {
@@ -438,4 +524,56 @@ TEST(Engine, MarksAnswersAsTheConsoleDoes) {
     parts.insert(parts.end(), c.arguments.begin(), c.arguments.end());
     EXPECT_EQ(answerRequest(request("check", parts)), c.answer);
   }
+}
+
+TEST(Engine, TheHandoutOfAnExerciseInBothForms) {
+  JsonValue v;
+  std::string error;
+  ASSERT_TRUE(parseJson(answerRequest(request(
+                            "worksheet", {"-r", "314", "--cycles=2", "-d",
+                                          "rrq,srtf", "-q", "2"})),
+                        v, error))
+      << error;
+  EXPECT_EQ(v["status"].integer(), 0);
+  EXPECT_TRUE(v["messages"].items.empty());
+  const std::string line =
+      "练习：sched-compare -r 314 --cycles=2 -d rrq,srtf -q 2\n";
+  const std::string& text = v["text"].text;
+  const std::string& markdown = v["markdown"].text;
+  EXPECT_EQ(text.substr(0, line.size()), line);
+  EXPECT_EQ(markdown.substr(0, line.size()), line);
+  EXPECT_NE(text.find("\n第2题\n# 用标准时间片轮转（q=2）、最短剩余时间优先调度"),
+            std::string::npos);
+  EXPECT_NE(markdown.find("<div style=\"page-break-after: always\"></div>\n\n"
+                          "# 第2题\n"),
+            std::string::npos);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string answer;
+  } cases[] = {
+      {"no seed", {"-d", "rrq"},
+       "{\"status\":2,\"text\":\"\",\"markdown\":\"\",\"messages\":[\"-r\"]}"},
+      {"a refused option", {"-r", "1", "-q", "0"},
+       "{\"status\":2,\"text\":\"\",\"markdown\":\"\",\"messages\":"
+       "[\"时间片必须是1到16个用逗号分隔的整数，每个在1到2147483647之间，"
+       "读到的是“0”。\"]}"},
+      {"a file", {"in.txt", "-d", "rrq"},
+       "{\"status\":2,\"text\":\"\",\"markdown\":\"\",\"messages\":"
+       "[\"in.txt\"]}"},
+      {"a file with the seed", {"-r", "1", "in.txt"},
+       "{\"status\":2,\"text\":\"\",\"markdown\":\"\",\"messages\":"
+       "[\"给出 -r 时不读输入，不能同时给出输入文件。\"]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(answerRequest(request("worksheet", c.arguments)), c.answer);
+  }
+  // The other questions leave the handout to this one.
+  ASSERT_TRUE(parseJson(
+      answerRequest(request("run", {"1\nA 0 1\n", "-r", "1", "--worksheet"})),
+      v, error));
+  EXPECT_EQ(v["status"].integer(), 2);
+  EXPECT_EQ(v["messages"][0].text, "--worksheet");
 }

@@ -20,6 +20,7 @@ const state = {
   disciplines: [],   // the engine's table
   texts: null,       // the engine's field names, headings and messages
   answer: null,
+  traces: {},        // the traces of the answer's sections, by place, once asked for
   input: null,
   lastUpdateMs: 0,
   updates: 0,
@@ -429,16 +430,42 @@ function revealSection(index) {
 // list to step through, marks the current one, stands a cursor at its time
 // on the chart and draws its ready set from the document's entry.
 
+// A section's trace, asked of the engine when it is first wanted, since
+// every section's at once can be more than a page can hold: its lines, the
+// document's entries beside them and the labels of their boxes.
+function sectionTrace(index) {
+  const none = { lines: [], entries: [], labels: [] };
+  if (!state.answer || !state.input) return none;
+  if (state.traces[index]) return state.traces[index];
+  let answer;
+  try {
+    answer = ask('trace', [index], [state.input.text, ...state.input.args]);
+  } catch (e) {
+    if (!(e instanceof EngineFailure)) throw e;
+    clearResults();
+    dropMarks();
+    state.input = null;
+    showUnder(null, $('other-message'), message('failed'));
+    return none;
+  }
+  state.traces[index] = {
+    lines: answer.traces[0]?.[0] ?? [],
+    entries: answer.documents[0]?.sections[index]?.trace ?? [],
+    labels: answer.traceLabels[0]?.[0] ?? [],
+  };
+  return state.traces[index];
+}
+
 function traceLines(index) {
-  return state.answer?.traces?.[0]?.[index] ?? [];
+  return sectionTrace(index).lines;
 }
 
 function traceEntries(index) {
-  return state.answer?.documents[0].sections[index].trace ?? [];
+  return sectionTrace(index).entries;
 }
 
 function traceLabels(index) {
-  return state.answer?.traceLabels?.[0]?.[index] ?? [];
+  return sectionTrace(index).labels;
 }
 
 // The list is put in when the block is first opened, so that a long trace
@@ -455,7 +482,7 @@ function openTrace(details) {
 <div class="ready" aria-hidden="true"></div>
 <p class="visually-hidden trace-live" aria-live="polite"></p>
 <ol class="trace-lines" role="listbox" tabindex="0" aria-label="${message('trace')}">${lines.map((t, k) =>
-    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false">${t}</li>`)}</ol>
+    html`<li role="option" id="t-${index}-${k}" data-step="${k}" aria-selected="false"><span>${t}</span></li>`)}</ol>
 <button type="button" class="trace-rest" hidden></button>`);
   body.dataset.built = 'yes';
   if (lines.length > 0) selectStep(details, 0, false);
@@ -618,7 +645,7 @@ function comparisonRows(doc, figures) {
 let pendingSections = [];
 
 function fill(placeholder) {
-  const markup = pendingSections[Number(placeholder.dataset.index)];
+  const markup = pendingSections[Number(placeholder.dataset.index)]();
   observer?.unobserve(placeholder);
   replaceWithHtml(placeholder, markup);
 }
@@ -647,6 +674,7 @@ function chartWidth() {
 // No result on show: after a refusal or a failure.
 function clearResults() {
   state.answer = null;
+  state.traces = {};
   pendingSections = [];
   $('sections').replaceChildren();
   $('comparison-table').tBodies[0].replaceChildren();
@@ -661,9 +689,9 @@ function draw(answer) {
   $('main').classList.remove('refused');
   const width = chartWidth();
   setHtml($('comparison-table').tBodies[0], comparisonRows(doc, figures));
-  // Every section is worked out now; one out of view goes into the page
-  // when it comes near, so that a long one costs no time before it is seen.
-  pendingSections = doc.sections.map((s, i) => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
+  // A section out of view is worked out and goes into the page when it
+  // comes near, so that a long one costs no time before it is seen.
+  pendingSections = doc.sections.map((s, i) => () => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
   const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
   setHtml(sections, html`${doc.sections.map((s, i) =>
     html`<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`)}`);
@@ -687,13 +715,12 @@ function redrawCharts() {
   const figures = state.answer.figures[0];
   const width = chartWidth();
   doc.sections.forEach((s, i) => {
-    const chart = ganttSvg(doc, s, width, message).svg;
     const box = $(`gantt-${i}`);
     if (!box) {
-      pendingSections[i] = sectionHtml(doc, s, figures[i], i, trusted(chart));
+      pendingSections[i] = () => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg));
       return;
     }
-    setHtml(box, trusted(chart));
+    setHtml(box, trusted(ganttSvg(doc, s, width, message).svg));
     const step = box.closest('section.discipline').querySelector('details.trace').dataset.step;
     if (step !== undefined) standCursor(i, traceEntries(i)[Number(step)].time);
   });
@@ -738,6 +765,7 @@ function judgeAndRun() {
     return false;
   }
   state.answer = answer;
+  state.traces = {};
   draw(answer);
   return true;
 }
@@ -1031,7 +1059,12 @@ async function downloadChart(button) {
 async function copyReport() {
   let text = '';
   try {
-    text = state.input ? ask('report', [], [state.input.text, ...state.input.args]).report : '';
+    const answer = state.input ? ask('report', [], [state.input.text, ...state.input.args]) : { report: '' };
+    if (answer.reportTooLong) {
+      $('copy-status').textContent = message('reportTooLong');
+      return;
+    }
+    text = answer.report;
   } catch {
     clearResults();
     dropMarks();

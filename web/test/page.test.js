@@ -943,8 +943,8 @@ test('the trace steps by its buttons, the keyboard and a click on the chart', as
   const details = 'details.trace';
   await p.$eval(details, (d) => { d.open = true; });
   await p.waitForFunction(() => document.querySelector('details.trace .trace-body').dataset.built === 'yes');
-  const doc = await p.evaluate(() => window.schedPage.state.answer.documents[0]);
-  const entries = doc.sections[0].trace;
+  // The console's trace of the same input, which the engine's is.
+  const entries = nativeDocument('2\nA 0 1000000000\nB 0 1000000000\n', ['-x']).sections[0].trace;
   let s = await traceState(p, 0);
   assert.equal(s.step, 0);
   assert.deepEqual(s.selected, [0]);
@@ -1016,4 +1016,48 @@ test('the trace fits 360 pixels, its boxes and lines wrapping', async () => {
   await wide.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-trace.png') });
   await wide.close();
   assert.deepEqual(foreign, []);
+});
+
+test('100 names of 65,536 bytes under all ten disciplines with 16 quanta are answered, and a section\'s trace once opened; the report is too long to copy', async () => {
+  const p = await openPage(1280);
+  let state = 7;
+  const next = (n) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state % n;
+  };
+  const names = longNames(100, 65536);
+  const input = `100\n${names.map((n) => `${n} ${next(1001)} ${1 + next(1000)} ${next(6)}`).join('\n')}\n`;
+  const sixteen = Array.from({ length: 16 }, (_, i) => i + 1).join(',');
+  await tickAll(p);
+  await p.evaluate((q) => {
+    document.getElementById('quantum').value = q;
+    document.getElementById('levels').value = q;
+  }, sixteen);
+  await setInput(p, input);
+  const shown = await p.evaluate(() => ({
+    sections: document.querySelectorAll('#sections > *').length,
+    said: [...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => m.textContent),
+    first: window.schedPage.state.answer.documents[0].sections.findIndex((s) => s.discipline === 'rr' && s.quantum === 1),
+  }));
+  // mlfq, the six of no parameter, and rr, frr and rrq at each quantum.
+  assert.deepEqual({ sections: shown.sections, said: shown.said }, { sections: 7 + 3 * 16, said: [] });
+  // rr's first trace is the console's.
+  await p.$eval(`#sections > :nth-child(${shown.first + 1})`, (s) => s.scrollIntoView());
+  await p.waitForSelector(`details.trace[data-section="${shown.first}"]`);
+  await p.$eval(`details.trace[data-section="${shown.first}"]`, (d) => { d.open = true; });
+  await p.waitForSelector(`details.trace[data-section="${shown.first}"] .trace-lines li`);
+  const trace = await p.evaluate((k) => ({
+    entries: window.schedPage.state.traces[k].entries,
+    lines: document.querySelectorAll(`details.trace[data-section="${k}"] .trace-lines li`).length,
+  }), shown.first);
+  const console = nativeDocument(input, ['-d', 'rr,prio', '-q', '1', '-x']).sections[0].trace;
+  assert.equal(trace.lines, console.length);
+  assert.deepEqual(trace.entries, console);
+  // Its text report, 728 MB, is not copied, and says so; the results stay.
+  await p.click('#copy-report');
+  assert.deepEqual(await p.evaluate(() => ({
+    status: document.getElementById('copy-status').textContent,
+    sections: document.querySelectorAll('#sections > *').length,
+  })), { status: '文本报告超过16 MiB，没有复制。', sections: 55 });
+  await p.close();
 });

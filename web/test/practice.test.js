@@ -204,6 +204,13 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const unfolded = await trace(p);
   assert.deepEqual(unfolded.shown, unfolded.all);
   assert.equal(unfolded.rest, null);
+  // Checked again, it folds again; a step on past the line shows the rest.
+  await p.click(`.answers[data-section="${index}"] button.check`);
+  assert.deepEqual((await trace(p)).shown, folded.shown);
+  await p.click(`section.discipline:nth-of-type(${index + 1}) button.step[data-step="1"]`);
+  const stepped = await trace(p);
+  assert.deepEqual(stepped.shown, stepped.all);
+  assert.equal(stepped.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
