@@ -410,6 +410,14 @@ void markPreparedCycle(int32_t index, const ExplainOptions& explain,
   if (v == Verdict::fileProblem || worstMark == Verdict::right) worstMark = v;
 }
 
+// After a run's last cycle: what the answers hold for cycles it did not have.
+void markPastTheRun(int32_t cycles, const ExplainOptions& explain) {
+  if (explain.answers == nullptr) return;
+  const Verdict v =
+      markCyclesPastTheRun(*explain.answers, cycles, explain.sections);
+  if (v == Verdict::fileProblem) worstMark = v;
+}
+
 // The status of a run whose input ended where it may: 1 when any input was
 // refused or the answers had a problem, 3 when an answer was wrong or
 // missing, else 0.
@@ -436,6 +444,9 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
   prepareLineEditor(source);
   for (bool first = true;; first = false) {
     const Outcome outcome = readCycle(source, first, withPriority);
+    if (outcome == Outcome::endOfInput || outcome == Outcome::listCutShort) {
+      markPastTheRun(accepted, explain);
+    }
     if (outcome == Outcome::endOfInput) return statusAtEnd();
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
@@ -491,6 +502,7 @@ int runDrawnCycles(const ExerciseOptions& exercise,
       runSimulations(explain);
     }
   }
+  markPastTheRun(exercise.cycles, explain);
   return statusAtEnd();
 }
 

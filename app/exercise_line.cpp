@@ -74,15 +74,6 @@ bool readStatement(std::string_view statement, Options& options) {
   return readable;
 }
 
-bool blankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-bool commentLine(std::string_view line) {
-  const size_t first = line.find_first_not_of(" \t");
-  return first != std::string_view::npos && line[first] == '#';
-}
-
 }  // namespace
 
 std::string exerciseArguments(const Options& options) {
@@ -121,19 +112,16 @@ std::string exerciseArguments(const Options& options) {
 
 StatedExercise statedExercise(const AnswerSheet& sheet) {
   StatedExercise stated;
-  for (size_t i = 0; i < sheet.lines.size(); ++i) {
-    const std::string& line = sheet.lines[i];
-    std::string_view statement;
-    if (exerciseStatement(line, statement)) {
-      stated.line = static_cast<int64_t>(i) + 1;
-      stated.text = line;
-      stated.found = readStatement(statement, stated.options)
-                         ? StatedExercise::Found::readable
-                         : StatedExercise::Found::unreadable;
-      return stated;
-    }
-    if (!blankLine(line) && !commentLine(line)) break;
+  std::string_view statement;
+  if (sheet.exercise.number == 0 ||
+      !exerciseStatement(sheet.exercise.text, statement)) {
+    return stated;
   }
+  stated.line = sheet.exercise.number;
+  stated.text = sheet.exercise.text;
+  stated.found = readStatement(statement, stated.options)
+                     ? StatedExercise::Found::readable
+                     : StatedExercise::Found::unreadable;
   return stated;
 }
 

@@ -31,7 +31,7 @@ Grade gradeOf(const std::string& file, const Options& commandLine,
   Grade grade;
   AnswerSheet sheet;
   std::string reason;
-  if (!loadAnswerSheet(file, sheet, reason)) {
+  if (loadAnswerSheet(file, sheet, reason) != SheetRead::read) {
     grade.problems = true;
     return grade;
   }

@@ -477,6 +477,8 @@ Options parseOptions(int argc, const char* const* argv) {
     refuse(options, Refusal::randomWithFile, {});
   } else if (options.exercise.on && exerciseTooLong(options.exercise)) {
     refuse(options, Refusal::exerciseTooLong, {});
+  } else if (options.problem && options.check) {
+    refuse(options, Refusal::problemWithCheck, {});
   }
   if (options.refusal == Refusal::none) expandSections(options);
   return options;

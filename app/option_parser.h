@@ -36,7 +36,8 @@ enum class Refusal {
   badMaxPriority,
   badCycles,
   exerciseTooLong,
-  randomWithFile
+  randomWithFile,
+  problemWithCheck
 };
 
 // Which options of the exercise the command line gave, whatever their value,

@@ -27,7 +27,8 @@ const char* const REFUSALS[] = {"none",
                                 "badMaxPriority",
                                 "badCycles",
                                 "exerciseTooLong",
-                                "randomWithFile"};
+                                "randomWithFile",
+                                "problemWithCheck"};
 
 // What the options ask for beyond the defaults, in a fixed order: the
 // flags, "o=input", "e=", "f=" (csv or markdown), "d=" (the sections, a slice
@@ -255,6 +256,12 @@ TEST(OptionParser, EverySpellingAndEveryRefusal) {
       {"answers to check", {"--check=ans.txt", "-j"}, "j check=ans.txt"},
       {"answers to check, the next argument", {"--che", "-"}, "check=-"},
       {"--c is two options", {"--c=1"}, "refused=unknownArgument:--c=1"},
+      {"answers to check of a drawn problem only",
+       {"-r1", "--problem", "--check=ans.txt"},
+       "r=1 problem check=ans.txt refused=problemWithCheck:"},
+      {"--problem with --check, even without -r",
+       {"--check=ans.txt", "--problem"},
+       "problem check=ans.txt refused=problemWithCheck:"},
       {"-r with a file",
        {"-r1", "in.txt"},
        "r=1 file=in.txt refused=randomWithFile:"},

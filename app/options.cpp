@@ -98,6 +98,9 @@ void printRefusal(const Options& options) {
     case Refusal::randomWithFile:
       printErrorMessage(RANDOM_WITH_FILE, {});
       break;
+    case Refusal::problemWithCheck:
+      printErrorMessage(PROBLEM_WITH_CHECK, {});
+      break;
     default:
       return;
   }
@@ -171,11 +174,16 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
     explain.answers = answers;
   } else if (options.check) {
     std::string reason;
-    if (!loadAnswerSheet(options.checkFile, sheet, reason)) {
+    const SheetRead read = loadAnswerSheet(options.checkFile, sheet, reason);
+    if (read != SheetRead::read) {
       setConsole(out, err, utf8Out, utf8Err);
       try {
-        printErrorMessage(ANSWER_FILE_UNREADABLE,
-                          {shown(options.checkFile), reason});
+        if (read == SheetRead::device) {
+          printErrorMessage(ANSWER_FILE_DEVICE, {shown(options.checkFile)});
+        } else {
+          printErrorMessage(ANSWER_FILE_UNREADABLE,
+                            {shown(options.checkFile), reason});
+        }
       } catch (const StreamFailure&) {
       }
       return 1;

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include <sys/stat.h>
+
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -16,50 +18,6 @@
 #include "explain/json_report.h"
 #include "explain/statistics.h"
 #include "sched/disciplines.h"
-
-namespace {
-void indexByCycle(AnswerSheet& sheet);
-}  // namespace
-
-bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
-                     std::string& reason) {
-  std::FILE* const f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  std::string bytes;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    bytes.append(buffer, got);
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) {
-    reason = std::strerror(error);
-    return false;
-  }
-  sheet = answerSheetOf(std::move(bytes));
-  return true;
-}
-
-AnswerSheet answerSheetOf(std::string bytes) {
-  AnswerSheet sheet;
-  // A byte-order mark, which editors on Windows put before UTF-8.
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  for (size_t at = 0; at < bytes.size();) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    sheet.lines.push_back(std::move(line));
-    at = end + 1;
-  }
-  indexByCycle(sheet);
-  return sheet;
-}
 
 bool roundedAnswer(std::string_view answer, std::string& rounded) {
   bool negative = false;
@@ -254,13 +212,22 @@ struct ProcessAnswer {
   Answered finish;
   Answered turnaround;
   Answered weighted;
+  Answered waiting;
+  Answered response;
+};
+
+// The means of a section as answered, in the statistics' order.
+struct MeanAnswers {
+  Answered turnaround;
+  Answered weighted;
+  Answered waiting;
+  Answered response;
 };
 
 struct SectionAnswers {
   bool answered = false;
   std::vector<ProcessAnswer> bySlot;
-  Answered meanTurnaround;
-  Answered meanWeighted;
+  MeanAnswers means;
 };
 
 // A decimal answer, or "-" where the table has no ratio.
@@ -280,47 +247,110 @@ bool wholeAnswer(std::string_view text, Answered& answer) {
   return wholeNumber(text, answer.whole);
 }
 
+// What a line of answers is by its form alone, whatever cycle it falls in,
+// from the line and its tokens. The exercise it states is the command
+// line's business, read before the marking.
+enum class Form { skipped, title, means, process, unreadable };
+
+Form formOf(std::string_view line,
+            const std::vector<std::string_view>& tokens) {
+  std::string_view statement;
+  if (tokens.empty() || tokens[0][0] == '#' ||
+      exerciseStatement(line, statement)) {
+    return Form::skipped;
+  }
+  if (tokens.size() == 1 ||
+      (tokens.size() == 2 &&
+       (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
+    return Form::title;
+  }
+  if ((tokens.size() == 3 || tokens.size() == 5) &&
+      isText(tokens[0], gbkText(STATISTICS_MEANS),
+             utf8Text(STATISTICS_MEANS))) {
+    return Form::means;
+  }
+  if (tokens.size() == 2 || tokens.size() == 4 || tokens.size() == 6) {
+    return Form::process;
+  }
+  return Form::unreadable;
+}
+
+// "平均 TURNAROUND WEIGHTED [WAITING RESPONSE]"; false when a figure is no
+// decimal number, or is "-" where the table always has a figure.
+bool readMeans(const std::vector<std::string_view>& tokens, MeanAnswers& m) {
+  const auto figure = [](std::string_view text, Answered& answer) {
+    return text != "-" && decimalAnswer(text, answer);
+  };
+  return figure(tokens[1], m.turnaround) &&
+         decimalAnswer(tokens[2], m.weighted) &&
+         (tokens.size() == 3 || (figure(tokens[3], m.waiting) &&
+                                 figure(tokens[4], m.response)));
+}
+
+// "NAME FINISH", "NAME (ARRIVAL,FINISH)", "NAME FINISH TURNAROUND WEIGHTED"
+// or that and "WAITING RESPONSE"; false when a figure is not of its kind.
+bool readProcess(const std::vector<std::string_view>& tokens,
+                 ProcessAnswer& a) {
+  a.given = true;
+  if (tokens.size() == 2) {
+    std::string_view finish = tokens[1];
+    return (!finish.empty() && finish[0] == '(' ? resultPair(finish, finish)
+                                                : true) &&
+           wholeAnswer(finish, a.finish);
+  }
+  return wholeAnswer(tokens[1], a.finish) &&
+         wholeAnswer(tokens[2], a.turnaround) &&
+         decimalAnswer(tokens[3], a.weighted) &&
+         (tokens.size() == 4 || (wholeAnswer(tokens[4], a.waiting) &&
+                                 wholeAnswer(tokens[5], a.response)));
+}
+
 // Reads the sheet's lines for one cycle into answers per section of the run;
-// says each problem, and returns whether there was one.
+// says each problem, and returns whether there was one. Without answers to
+// fill, for a cycle the run did not have, it says only what is wrong with
+// the lines themselves.
 class SheetReader {
  public:
-  SheetReader(const SectionList& sections, std::vector<SectionAnswers>& answers)
+  SheetReader(const SectionList& sections, std::vector<SectionAnswers>* answers)
       : sections_(sections), answers_(answers) {}
 
-  void line(int64_t number, std::string_view text) {
-    const std::vector<std::string_view> tokens = tokensOf(text);
-    if (tokens.empty() || tokens[0][0] == '#') return;
-    // The exercise is the command line's business, read before the marking.
-    std::string_view statement;
-    if (exerciseStatement(text, statement)) return;
-    number_ = number;
-    text_ = text;
+  void line(const AnswerLine& line) {
+    number_ = line.number;
+    text_ = line.text;
+    if (line.tooLong) {
+      problem(ANSWER_LINE_TOO_LONG, {number_});
+      return;
+    }
+    const std::vector<std::string_view> tokens = tokensOf(line.text);
+    const Form form = formOf(line.text, tokens);
+    if (form == Form::skipped) return;
     // A process's name alone, as a handout leaves it, is not answered.
     if (tokens.size() == 1 && current_ != NO_SECTION &&
         !namesASection(withoutColon(tokens[0])) && processNamed(tokens[0])) {
       return;
     }
-    if (tokens.size() == 1 ||
-        (tokens.size() == 2 &&
-         (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
+    if (form == Form::title) {
       section(tokens.size() == 1 ? withoutColon(tokens[0]) : tokens[0]);
-    } else if (current_ == NO_SECTION) {
+      return;
+    }
+    if (form == Form::unreadable || current_ == NO_SECTION) {
       unreadable();
-    } else if (current_ == REFUSED_SECTION) {
-      // Said once, at its title.
-    } else if (tokens.size() == 3 &&
-               isText(tokens[0], gbkText(STATISTICS_MEANS),
-                      utf8Text(STATISTICS_MEANS))) {
-      SectionAnswers& s = answers_[static_cast<size_t>(current_)];
-      if (!decimalAnswer(tokens[1], s.meanTurnaround) ||
-          !decimalAnswer(tokens[2], s.meanWeighted)) {
-        s.meanTurnaround = s.meanWeighted = Answered();
+      return;
+    }
+    if (form == Form::means) {
+      MeanAnswers means;
+      if (!readMeans(tokens, means)) {
         unreadable();
+      } else if (current_ >= 0) {
+        (*answers_)[static_cast<size_t>(current_)].means = means;
       }
-    } else if (tokens.size() == 2 || tokens.size() == 4) {
-      process(tokens);
-    } else {
+      return;
+    }
+    ProcessAnswer a;
+    if (!readProcess(tokens, a)) {
       unreadable();
+    } else if (current_ >= 0) {
+      process(tokens[0], a);
     }
   }
 
@@ -364,6 +394,10 @@ class SheetReader {
   }
 
   void section(std::string_view title) {
+    if (answers_ == nullptr) {
+      current_ = UNMARKED_SECTION;
+      return;
+    }
     int32_t found = -1;
     int32_t matches = 0;
     for (int32_t s = 0; s < sections_.count; ++s) {
@@ -379,73 +413,71 @@ class SheetReader {
     }
     // A refused title leaves its lines without a section, so that they are
     // not marked against another.
-    current_ = matches == 1 ? found : REFUSED_SECTION;
-    if (current_ >= 0) answers_[static_cast<size_t>(current_)].answered = true;
+    current_ = matches == 1 ? found : UNMARKED_SECTION;
+    if (current_ >= 0) {
+      (*answers_)[static_cast<size_t>(current_)].answered = true;
+    }
   }
 
-  void process(const std::vector<std::string_view>& tokens) {
-    ProcessAnswer a;
-    a.given = true;
-    bool readable = false;
-    if (tokens.size() == 2) {
-      std::string_view finish = tokens[1];
-      readable =
-          (!finish.empty() && finish[0] == '(' ? resultPair(finish, finish)
-                                               : true) &&
-          wholeAnswer(finish, a.finish);
-    } else {
-      readable = wholeAnswer(tokens[1], a.finish) &&
-                 wholeAnswer(tokens[2], a.turnaround) &&
-                 decimalAnswer(tokens[3], a.weighted);
-    }
-    if (!readable) {
-      unreadable();
-      return;
-    }
+  void process(std::string_view name, const ProcessAnswer& a) {
     int32_t slot = -1;
     for (int32_t i = 0; i < processCount && slot < 0; ++i) {
-      if (sameName(tokens[0], inputTable[i].name.view())) slot = i;
+      if (sameName(name, inputTable[i].name.view())) slot = i;
     }
     if (slot < 0) {
-      problem(ANSWER_NO_PROCESS, {number_, shown(tokens[0])});
+      problem(ANSWER_NO_PROCESS, {number_, shown(name)});
       return;
     }
-    ProcessAnswer& kept = answers_[static_cast<size_t>(current_)]
+    ProcessAnswer& kept = (*answers_)[static_cast<size_t>(current_)]
                               .bySlot[static_cast<size_t>(slot)];
     if (kept.given) {
-      problem(ANSWER_DUPLICATE, {number_, shown(tokens[0])});
+      problem(ANSWER_DUPLICATE, {number_, shown(name)});
       return;
     }
     kept = a;
   }
 
   const SectionList& sections_;
-  std::vector<SectionAnswers>& answers_;
-  static constexpr int32_t NO_SECTION = -1;       // before any title
-  static constexpr int32_t REFUSED_SECTION = -2;  // under a refused one
+  std::vector<SectionAnswers>* answers_;
+  static constexpr int32_t NO_SECTION = -1;  // before any title
+  // Under a refused title, or any title of a cycle the run did not have.
+  static constexpr int32_t UNMARKED_SECTION = -2;
   int32_t current_ = NO_SECTION;
   int64_t number_ = 0;
   std::string_view text_;
   bool problems_ = false;
 };
 
-// Lines before any 第K题 are the first cycle's.
-void indexByCycle(AnswerSheet& sheet) {
-  sheet.linesOfCycle.clear();
-  int32_t cycle = 1;
-  for (size_t i = 0; i < sheet.lines.size(); ++i) {
-    const int32_t marker = cycleMarker(tokensOf(sheet.lines[i]));
-    if (marker > 0) {
-      cycle = marker;
-    } else {
-      sheet.linesOfCycle[cycle].push_back(i);
-    }
+// Keeps the line that states the exercise, when it comes before any line
+// that is neither blank nor a comment; false in `looking` once one came.
+void noteExercise(AnswerSheet& sheet, const AnswerLine& line, bool& looking) {
+  std::string_view statement;
+  const size_t first = line.text.find_first_not_of(" \t");
+  if (!line.tooLong && exerciseStatement(line.text, statement)) {
+    sheet.exercise = line;
+    looking = false;
+  } else if (line.tooLong ||
+             (first != std::string::npos && line.text[first] != '#')) {
+    looking = false;
   }
 }
 
-enum class Field { finish, turnaround, weighted };
+void addLine(AnswerSheet& sheet, int32_t& cycle, AnswerLine& line) {
+  const std::vector<std::string_view> tokens = tokensOf(line.text);
+  const int32_t marker = cycleMarker(tokens);
+  if (marker > 0) {
+    cycle = marker;
+    SheetCycle& c = sheet.cycles[cycle];
+    if (c.marker == 0) c.marker = line.number;
+  } else if (line.tooLong || formOf(line.text, tokens) != Form::skipped) {
+    sheet.cycles[cycle].lines.push_back(std::move(line));
+  }
+}
 
-constexpr const char* FIELD_NAMES[] = {"finish", "turnaround", "weighted"};
+enum class Field { finish, turnaround, weighted, waiting, response };
+
+constexpr const char* FIELD_NAMES[] = {"finish", "turnaround", "weighted",
+                                       "waiting", "response"};
 
 struct WrongField {
   int32_t slot;  // -1 for a mean
@@ -487,27 +519,37 @@ SectionMark markSection(const SectionList& sections, int32_t s,
           {p.slot, Field::finish, std::to_string(finish), a.finish.text});
       parting = std::min({parting, finish, a.finish.whole});
     }
-    if (a.turnaround.given && a.turnaround.whole != p.turnaround) {
-      mark.wrong.push_back({p.slot, Field::turnaround,
-                            std::to_string(p.turnaround), a.turnaround.text});
-    }
+    const auto whole = [&](const Answered& answered, Field field,
+                           int64_t right) {
+      if (answered.given && answered.whole != right) {
+        mark.wrong.push_back(
+            {p.slot, field, std::to_string(right), answered.text});
+      }
+    };
+    whole(a.turnaround, Field::turnaround, p.turnaround);
     const std::string ratio = weightedFigure(p);
     if (a.weighted.given && a.weighted.rounded != ratio) {
       mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
     }
+    whole(a.waiting, Field::waiting, p.waiting);
+    whole(a.response, Field::response, p.response);
     if (mark.wrong.size() == before) ++mark.right;
   }
+  // The means in the order of meanFigures.
   std::string figures[MEAN_COUNT];
   meanFigures(meansOf(stats), figures);
-  if (answers.meanTurnaround.given &&
-      answers.meanTurnaround.rounded != figures[0]) {
-    mark.wrong.push_back(
-        {-1, Field::turnaround, figures[0], answers.meanTurnaround.text});
-  }
-  if (answers.meanWeighted.given &&
-      answers.meanWeighted.rounded != figures[1]) {
-    mark.wrong.push_back(
-        {-1, Field::weighted, figures[1], answers.meanWeighted.text});
+  const struct {
+    const Answered& answered;
+    Field field;
+  } means[MEAN_COUNT] = {{answers.means.turnaround, Field::turnaround},
+                         {answers.means.weighted, Field::weighted},
+                         {answers.means.waiting, Field::waiting},
+                         {answers.means.response, Field::response}};
+  for (int i = 0; i < MEAN_COUNT; ++i) {
+    const Answered& answered = means[i].answered;
+    if (answered.given && answered.rounded != figures[i]) {
+      mark.wrong.push_back({-1, means[i].field, figures[i], answered.text});
+    }
   }
   if (parting != INT64_MAX) {
     mark.from = fromHere(sections.rows[s], parting, currentConsole().utf8Out);
@@ -520,9 +562,11 @@ bool allRight(const SectionMark& m) {
 }
 
 // The messages of a wrong field, by field, for a process and for a mean.
-constexpr TextId WRONG_FIELD[] = {MARK_FINISH, MARK_TURNAROUND, MARK_WEIGHTED};
+constexpr TextId WRONG_FIELD[] = {MARK_FINISH, MARK_TURNAROUND, MARK_WEIGHTED,
+                                  MARK_WAITING, MARK_RESPONSE};
 constexpr TextId WRONG_MEAN[] = {MARK_FINISH, MARK_MEAN_TURNAROUND,
-                                 MARK_MEAN_WEIGHTED};
+                                 MARK_MEAN_WEIGHTED, MARK_MEAN_WAITING,
+                                 MARK_MEAN_RESPONSE};
 
 void printSectionMark(const SectionList& sections, const SectionMark& m) {
   const std::string parameters = sectionParameters(sections, m.section);
@@ -618,6 +662,54 @@ std::string markDocument(int32_t index, const SectionList& sections,
 
 }  // namespace
 
+namespace {
+
+// Every line of `lines` into the sheet; false when a read failed.
+bool readSheet(AnswerLines& lines, AnswerSheet& sheet) {
+  sheet = AnswerSheet();
+  // Lines before any 第K题 are the first cycle's.
+  int32_t cycle = 1;
+  bool beforeAnswers = true;
+  AnswerLine line;
+  while (lines.next(line)) {
+    if (beforeAnswers) noteExercise(sheet, line, beforeAnswers);
+    addLine(sheet, cycle, line);
+  }
+  return lines.error() == 0;
+}
+
+}  // namespace
+
+SheetRead loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
+                          std::string& reason) {
+  std::FILE* const f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return SheetRead::unreadable;
+  }
+  struct stat status {};
+  if (fstat(fileno(f), &status) == 0 &&
+      (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
+    std::fclose(f);
+    return SheetRead::device;
+  }
+  AnswerLines lines(f);
+  const bool read = readSheet(lines, sheet);
+  std::fclose(f);
+  if (!read) {
+    reason = std::strerror(lines.error());
+    return SheetRead::unreadable;
+  }
+  return SheetRead::read;
+}
+
+AnswerSheet answerSheetOf(std::string_view bytes) {
+  AnswerSheet sheet;
+  AnswerLines lines(bytes);
+  readSheet(lines, sheet);
+  return sheet;
+}
+
 Verdict markCycle(const AnswerSheet& sheet, int32_t index,
                   const ExplainOptions& explain, std::ostream& out) {
   const SectionList& sections = explain.sections;
@@ -625,12 +717,10 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
   for (SectionAnswers& a : answers) {
     a.bySlot.resize(static_cast<size_t>(processCount));
   }
-  SheetReader reader(sections, answers);
-  const auto lines = sheet.linesOfCycle.find(index);
-  if (lines != sheet.linesOfCycle.end()) {
-    for (size_t i : lines->second) {
-      reader.line(static_cast<int64_t>(i) + 1, sheet.lines[i]);
-    }
+  SheetReader reader(sections, &answers);
+  const auto cycle = sheet.cycles.find(index);
+  if (cycle != sheet.cycles.end()) {
+    for (const AnswerLine& line : cycle->second.lines) reader.line(line);
   }
 
   // The sections run with their result lines kept from the report.
@@ -678,4 +768,41 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
   }
   if (reader.problems()) return Verdict::fileProblem;
   return wrong ? Verdict::wrong : Verdict::right;
+}
+
+Verdict markCyclesPastTheRun(const AnswerSheet& sheet, int32_t cycles,
+                             const SectionList& sections) {
+  // In the file's order, by where each starts.
+  std::vector<std::pair<int64_t, int32_t>> past;
+  for (auto c = sheet.cycles.upper_bound(cycles); c != sheet.cycles.end();
+       ++c) {
+    const SheetCycle& cycle = c->second;
+    const int64_t start =
+        cycle.marker > 0 || cycle.lines.empty() ? cycle.marker
+                                                : cycle.lines[0].number;
+    past.emplace_back(start, c->first);
+  }
+  std::sort(past.begin(), past.end());
+  bool problems = false;
+  for (const auto& [start, index] : past) {
+    const SheetCycle& cycle = sheet.cycles.at(index);
+    // Said at its 第K题, or without one at its first title, after what
+    // comes before that.
+    bool said = false;
+    const auto sayIt = [&, index = index](int64_t line) {
+      printErrorMessage(ANSWER_NO_CYCLE, {line, cycles, index});
+      said = problems = true;
+    };
+    if (cycle.marker > 0) sayIt(cycle.marker);
+    SheetReader reader(sections, nullptr);
+    for (const AnswerLine& line : cycle.lines) {
+      if (!said && !line.tooLong &&
+          formOf(line.text, tokensOf(line.text)) == Form::title) {
+        sayIt(line.number);
+      }
+      reader.line(line);
+    }
+    problems = problems || reader.problems();
+  }
+  return problems ? Verdict::fileProblem : Verdict::right;
 }

@@ -12,22 +12,35 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/answer_lines.h"
 #include "explain/explained_cycle.h"
 
-// The file's lines, line feeds and a carriage return before them taken off,
-// and for each cycle the indices of its lines, found once, so that marking
-// many cycles reads each line once.
+// A cycle's share of an answer file: the number of the first line "第K题"
+// that starts it (0 for the lines before any), and its lines in order, blank
+// lines and comments left out.
+struct SheetCycle {
+  int64_t marker = 0;
+  std::vector<AnswerLine> lines;
+};
+
+// An answer file's lines by cycle, sorted once, so that marking many cycles
+// reads each line once.
 struct AnswerSheet {
-  std::vector<std::string> lines;
-  std::map<int32_t, std::vector<size_t>> linesOfCycle;
+  std::map<int32_t, SheetCycle> cycles;
+  // The first line that states the exercise (see exerciseStatement) before
+  // any line that is neither blank nor a comment; number 0 when none does.
+  AnswerLine exercise;
 };
 
 // The sheet of these bytes, a file's whole contents.
-AnswerSheet answerSheetOf(std::string bytes);
+AnswerSheet answerSheetOf(std::string_view bytes);
 
-// Reads `file` whole; false with the system's reason when it cannot be read.
-bool loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
-                     std::string& reason);
+enum class SheetRead { read, unreadable, device };
+
+// Reads `file` a line at a time: unreadable with the system's reason, or a
+// device, which is refused unread, since one such as /dev/zero never ends.
+SheetRead loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
+                          std::string& reason);
 
 // What the line states after "练习：" (in either encoding, blanks and one
 // "#" allowed before it), the exercise the file answers; false for any
@@ -53,6 +66,13 @@ enum class Verdict { right = 0, fileProblem = 1, wrong = 3 };
 // fileProblem wins over wrong, which covers anything missing.
 Verdict markCycle(const AnswerSheet& sheet, int32_t index,
                   const ExplainOptions& explain, std::ostream& out);
+
+// After the last cycle of a run that had `cycles` of them: an error line for
+// each cycle of the sheet past them, at its first line, and for each of its
+// lines that is too long or none of the forms of an answer. fileProblem when
+// it said anything.
+Verdict markCyclesPastTheRun(const AnswerSheet& sheet, int32_t cycles,
+                             const SectionList& sections);
 
 // A weighted turnaround or a mean as answered, rounded half up to two
 // decimals as the tables print their figures ("2.5" gives "2.50", "2.666"

@@ -4,10 +4,15 @@
 // report, every value and combination the generator refuses; a table of
 // answer files with their markings, messages and statuses, and the line the
 // marking points at against the trace.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -248,6 +253,7 @@ std::string gbkOf(const std::string& utf8Text) {
   const std::pair<const char*, const char*> pairs[] = {
       {"先来先服务", "\xcf\xc8\xc0\xb4\xcf\xc8\xb7\xfe\xce\xf1"},
       {"：", "\xa3\xba"},
+      {"练习", "\xc1\xb7\xcf\xb0"},
       {"平均", "\xc6\xbd\xbe\xf9"},
       {"甲", "\xbc\xd7"},
       {"第", "\xb5\xda"},
@@ -368,6 +374,83 @@ TEST(Practice, AnswersMarked) {
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
        "",
        0},
+      {"waiting and response answered, right",
+       {"-d", "rrq"},
+       "rrq\nA 4 4 1.33 1 0\nE 15 7 3.5 5 2\nC 17 13 3.25 9 1\n"
+       "B 18 16 2.67 10 0\nD 20 14 2.8 9 1\n平均 10.8 2.71 6.8 0.8\n",
+       TYPICAL,
+       "第1题\n标准时间片轮转：全对（5/5）\n总计：对 5/5\n",
+       "",
+       0},
+      {"waiting and response answered, wrong and swapped",
+       {"-d", "fcfs,rrq"},
+       "fcfs\nA 3 3 1 0 0\nB 9 7 1.17 2 2\nC 13 9 2.25 5 5\n"
+       "D 18 12 2.4 7 7\nE 20 12 6 10 10\n平均 8.6 2.56 4.00 4.6\n"
+       "rrq\nB 18 16 2.67 0 10\n平均 10.8 2.71 0.80 6.80\n",
+       TYPICAL,
+       "第1题\n先来先服务：对 4/5\n"
+       "  B 的等待应为 1，答的是 2\n  B 的响应应为 1，答的是 2\n"
+       "  平均等待应为 4.60，答的是 4.00\n"
+       "标准时间片轮转：对 0/5\n"
+       "  B 的等待应为 10，答的是 0\n  B 的响应应为 0，答的是 10\n"
+       "  平均等待应为 6.80，答的是 0.80\n  平均响应应为 0.80，答的是 6.80\n"
+       "  A 没有作答\n  E 没有作答\n  C 没有作答\n  D 没有作答\n"
+       "总计：对 4/10\n",
+       "",
+       3},
+      {"five or six figures that are not all numbers, or a line of three",
+       {"-d", "fcfs"},
+       "fcfs\nA 3 3 1 0 x\nB 9 7 1.17 1.5 1\n平均 8.6 2.56 4.6 -\n"
+       "平均 8.6 2.56 4.6\nC 13 9 2.25 5 5 5\n",
+       TYPICAL,
+       "第1题\n先来先服务：对 0/5\n  A 没有作答\n  B 没有作答\n"
+       "  C 没有作答\n  D 没有作答\n  E 没有作答\n总计：对 0/5\n",
+       "答案文件第2行无法识别：“A 3 3 1 0 x”\n"
+       "答案文件第3行无法识别：“B 9 7 1.17 1.5 1”\n"
+       "答案文件第4行无法识别：“平均 8.6 2.56 4.6 -”\n"
+       "答案文件第5行无法识别：“平均 8.6 2.56 4.6”\n"
+       "答案文件第6行无法识别：“C 13 9 2.25 5 5 5”\n",
+       1},
+      {"junk under a refused title is said too",
+       {"-d", "fcfs"},
+       "srtf\nA 3\nA 3 x\nfcfs\nA 3\n",
+       "1\nA 0 3\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第1行：这次运行没有“srtf”这一节。\n"
+       "答案文件第3行无法识别：“A 3 x”\n",
+       1},
+      {"answers for cycles past the last, and junk there",
+       {"-d", "fcfs"},
+       "fcfs\nA 1\n第3题\nfcfs\nA 3 x\nA 3\n第2题\n# none\n",
+       "1\nA 0 1\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第3行：这次运行只有1题，没有第3题。\n"
+       "答案文件第5行无法识别：“A 3 x”\n"
+       "答案文件第7行：这次运行只有1题，没有第2题。\n",
+       1},
+      {"no cycle at all: junk, then answers",
+       {"-d", "fcfs"},
+       std::string("PK\x03\x04 \x14 \x00\n\x89PNG\nA 1\n", 18),
+       "",
+       "",
+       "答案文件第1行无法识别：“PK\\x03\\x04 \\x14 \\x00”\n"
+       "答案文件第2行：这次运行只有0题，没有第1题。\n",
+       1},
+      {"lines that state an exercise after the answers, in either encoding",
+       {"-d", "fcfs"},
+       "# 作业\nfcfs\n练习：sched-compare -d fcfs\nA 1\n" +
+           gbkOf("练习：sched-compare") + "\n  练习： x y\n",
+       "1\nA 0 1\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "",
+       0},
+      {"--problem with --check",
+       {"-r", "1", "--problem"},
+       "fcfs\nA 1\n",
+       "",
+       "",
+       "--problem 和 --check 不能一起用。\n",
+       2},
       {"several cycles, one not answered",
        {"-d", "fcfs"},
        gbkOf("第2题\nfcfs\nA 2\n第1题\nfcfs\nA 1\n"),
@@ -497,6 +580,22 @@ TEST(Practice, AnswersOfDrawnCyclesAndTheirDocuments) {
       "{\"discipline\":\"hrrn\",\"title\":\"高响应比优先\",\"right\":0,"
       "\"total\":5,\"wrong\":[],\"missing\":[0,1,2,4,3],\"from\":null}]}\n");
 
+  const ProgramRun waiting =
+      checked({"-j", "-d", "fcfs"},
+              "fcfs\nA 3 3 1 0 0\nB 9 7 1.17 2 2\nC 13 9 2.25 5 5\n"
+              "D 18 12 2.4 7 7\nE 20 12 6 10 10\n平均 8.6 2.56 4.00 5\n",
+              TYPICAL);
+  EXPECT_EQ(waiting.exitStatus, 3);
+  EXPECT_EQ(waiting.out,
+            "{\"cycle\":1,\"right\":4,\"total\":5,\"sections\":["
+            "{\"discipline\":\"fcfs\",\"title\":\"先来先服务\",\"right\":4,"
+            "\"total\":5,\"wrong\":[{\"process\":1,\"field\":\"waiting\","
+            "\"expected\":1,\"answered\":2},{\"process\":1,\"field\":"
+            "\"response\",\"expected\":1,\"answered\":2},{\"process\":null,"
+            "\"field\":\"waiting\",\"expected\":4.60,\"answered\":4.00},"
+            "{\"process\":null,\"field\":\"response\",\"expected\":4.60,"
+            "\"answered\":5}],\"missing\":[],\"from\":null}]}\n");
+
   const ProgramRun unreadable =
       runProgram({"-e", "utf8", "--check=/nonexistent/answers.txt"}, TYPICAL);
   EXPECT_EQ(unreadable.out, "");
@@ -565,4 +664,121 @@ TEST(Practice, FromHereIsTheTraceLineWhereTheSchedulesPart) {
                 expected);
     }
   }
+}
+
+namespace {
+
+// Caps the address space of the programs started while it lives, so that a
+// program that tried to hold an endless file would fail at the cap rather
+// than take the machine's memory; none under the sanitizers, whose shadow
+// memory needs far more address space than any cap that would help.
+class AddressSpaceCap {
+ public:
+  explicit AddressSpaceCap(rlim_t bytes) {
+    if (SANITIZED || getrlimit(RLIMIT_AS, &saved_) != 0) return;
+    rlimit capped = saved_;
+    if (capped.rlim_max == RLIM_INFINITY || bytes < capped.rlim_max) {
+      capped.rlim_cur = bytes;
+    }
+    capped_ = setrlimit(RLIMIT_AS, &capped) == 0;
+  }
+  ~AddressSpaceCap() {
+    if (capped_) setrlimit(RLIMIT_AS, &saved_);
+  }
+  AddressSpaceCap(const AddressSpaceCap&) = delete;
+  AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+ private:
+  rlimit saved_{};
+  bool capped_ = false;
+};
+
+}  // namespace
+
+// Answer files that cannot or need not be held whole: each gives its message
+// and status 1 in a few MiB, and where lines follow the one too long, they
+// are still marked. Peaks as the launcher reports them.
+TEST(Practice, AnswerFilesAreReadInBoundedMemory) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  const std::string answers = "fcfs\nA 3\n";
+  const std::string oneCycle = "1\nA 0 3\n";
+  const std::string marked = "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n";
+  const auto tooLong = [](int line) {
+    return "答案文件第" + std::to_string(line) + "行太长（超过1 MiB）。\n";
+  };
+  // 1 GiB of zeros without a line feed, which takes no disk, then answers.
+  const std::string sparse = tempPath("sparse");
+  const int fd = open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string after = "\n" + answers;
+  ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+  ASSERT_EQ(lseek(fd, 0, SEEK_END), off_t{1} << 30);
+  ASSERT_EQ(write(fd, after.data(), after.size()),
+            static_cast<ssize_t>(after.size()));
+  close(fd);
+  // A line one byte past the limit between two that are marked.
+  const std::string longLine = tempPath("long");
+  {
+    FILE* f = std::fopen(longLine.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string text = "fcfs\n" + std::string((1 << 20) + 1, 'x') +
+                             "\r\nA 3\n";
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  const std::string small = tempPath("small");
+  {
+    FILE* f = std::fopen(small.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(answers.data(), 1, answers.size(), f);
+    std::fclose(f);
+  }
+  // Short enough that its message shows it whole.
+  char made[] = "/tmp/scXXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string directory = made;
+  const auto device = [](const std::string& file) {
+    return "答案文件“" + file + "”是设备，不是文件。\n";
+  };
+
+  const auto run = [&](const std::string& file) {
+    const AddressSpaceCap cap(rlim_t{2} << 30);
+    return runProgram(
+        {"-e", "utf8", "--quiet", "-d", "fcfs", "--check=" + file}, oneCycle);
+  };
+  const ProgramRun reference = run(small);
+  ASSERT_EQ(reference.exitStatus, 0) << reference.err;
+  ASSERT_EQ(reference.out, marked);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string out;
+    std::string err;
+  } const cases[] = {
+      {"an endless device", "/dev/zero", "", device("/dev/zero")},
+      {"a device that ends at once", "/dev/null", "", device("/dev/null")},
+      {"a directory", directory, "",
+       "无法读取答案文件“" + directory + "”：" + std::strerror(EISDIR) + "\n"},
+      {"a sparse GiB, then answers", sparse, marked, tooLong(1)},
+      {"a line one byte too long", longLine, marked, tooLong(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun r = run(c.file);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exitStatus, 1);
+    // The longest line the program may hold is 1 MiB, a few times over
+    // while it is read and kept.
+    EXPECT_LT(r.maxRssKiB - reference.maxRssKiB, 8 * 1024)
+        << r.maxRssKiB << " KiB, " << reference.maxRssKiB
+        << " KiB for a small file";
+    if (!SANITIZED) {
+      EXPECT_LT(r.maxRssKiB, 16 * 1024);
+    }
+  }
+  for (const std::string& path : {sparse, longLine, small}) {
+    std::remove(path.c_str());
+  }
+  rmdir(directory.c_str());
 }

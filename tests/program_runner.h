@@ -7,6 +7,20 @@
 #include <string>
 #include <vector>
 
+// Whether the program and the tests are built with AddressSanitizer, whose
+// own bookkeeping counts in a program's peak memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 struct ProgramRun {
   std::string out;
   std::string err;

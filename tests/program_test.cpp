@@ -568,18 +568,6 @@ TEST(Program, LongStreamRunsInConstantMemory) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 // The program's peak on cycles of 100 names of each of these sizes, typed
 // through a pipe a name at a time, so that this process need not hold them.
 long peakOnNames(const std::vector<std::string>& args,
