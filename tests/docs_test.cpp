@@ -80,6 +80,7 @@ TEST(Guides, EveryOptionAndEveryMessageIsInBoth) {
       message(NAME_TOO_LONG, {"K"}),
       message(TIME_OUT_OF_RANGE, {}),
       message(LIST_CUT_SHORT, {"N"}),
+      message(LINE_TOO_LONG, {}),
       message(INPUT_FILE_UNREADABLE, {"FILE", "REASON"}),
       message(READ_FAILED, {}),
       message(WRITE_FAILED, {}),
