@@ -434,7 +434,6 @@ TEST(Documents, EveryTextOfTheCatalogIsInEach) {
   EXPECT_EQ(checked, std::size(CATALOG) - usage.size());
 }
 
-
 // What a document spells out as a count in words is the table's figure (the
 // catalog's texts included): a new discipline, a new default or a new mean
 // makes this fail, naming the phrase to change.
