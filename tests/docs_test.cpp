@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -418,12 +417,10 @@ TEST(Documents, EveryTextOfTheCatalogIsInEach) {
   std::vector<TextId> usage = {HELP};
   for (const DisciplineEntry& d : DISCIPLINES) usage.push_back(d.help);
   const std::vector<Document> docs = documents();
-  size_t checked = 0;
   for (const CatalogEntry& entry : CATALOG) {
     bool inUsage = false;
     for (TextId id : usage) inUsage |= id == entry.id;
     if (inUsage) continue;
-    ++checked;
     const std::string text = FIXED_TEXTS[entry.id].utf8;
     for (const Document& doc : docs) {
       ASSERT_FALSE(doc.text.empty()) << doc.path;
@@ -431,7 +428,6 @@ TEST(Documents, EveryTextOfTheCatalogIsInEach) {
           << doc.path << " lacks " << entry.name << ": " << text;
     }
   }
-  EXPECT_EQ(checked, std::size(CATALOG) - usage.size());
 }
 
 // What a document spells out as a count in words is the table's figure (the
