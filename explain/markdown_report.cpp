@@ -20,18 +20,20 @@ namespace {
 
 std::string utf8Of(TextId text) { return FIXED_TEXTS[text].utf8; }
 
-// Escapes what would end a cell or start inline markup.
+// Escapes what would end a cell or start inline markup, and every control
+// (C0, DEL, C1) as \xHH, as a message shows it.
 std::string escaped(std::string_view text) {
-  constexpr char HEX[] = "0123456789ABCDEF";
   std::string out;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto b = static_cast<unsigned char>(c);
+    const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                    c1Trail(static_cast<unsigned char>(text[i + 1]));
     if (c == '&') {
       out += "&amp;";
-    } else if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += HEX[b >> 4];
-      out += HEX[b & 0xF];
+    } else if (b < 0x20 || b == 0x7F || c1) {
+      appendEscaped(out, text.substr(i, c1 ? 2 : 1), true);
+      if (c1) ++i;
     } else {
       if (std::string_view("\\|*_`[]<>").find(c) != std::string_view::npos) {
         out += '\\';
@@ -74,9 +76,10 @@ std::vector<TextId> problemHeadings(bool withPriority) {
 
 // Each slot's name in UTF-8, read as nameAsUtf8 reads it, so that every
 // block of the document shows a name alike however the cycle mixes
-// encodings: whole (a lane of the timeline), and as a message shows it (a
-// line of the trace), cut on a character of the encoding it is read in, as a
-// report in that encoding cuts it.
+// encodings: whole, its controls as \xHH (a lane of the timeline, which is
+// shown as it is), and as a message shows it (a line of the trace), cut on a
+// character of the encoding it is read in, as a report in that encoding cuts
+// it.
 struct DocumentNames {
   std::vector<std::string> whole;
   std::vector<std::string> shown;
@@ -87,7 +90,9 @@ DocumentNames documentNames() {
   for (int32_t i = 0; i < processCount; ++i) {
     const std::string_view name = inputTable[i].name.view();
     const bool utf8 = validUtf8(name);
-    names.whole.push_back(nameAsUtf8(name));
+    std::string whole;
+    appendEscaped(whole, nameAsUtf8(name), true);
+    names.whole.push_back(whole);
     const std::string shown = shownInputText(name, utf8);
     names.shown.push_back(utf8 ? shown : gbkAsUtf8(shown));
   }
