@@ -53,6 +53,14 @@ class InputBuffer : public TokenSource {
     }
   }
 
+  bool refusedLine() const { return refusedLine_; }
+
+  void promptIs(TextId prompt, int32_t number) {
+    prompt_ = prompt;
+    promptNumber_ = number;
+    prompted_ = true;
+  }
+
   // True when the last bytes typed at a terminal did not end their line;
   // false again after this call, since the caller ends it.
   bool takeOpenLine() {
@@ -80,6 +88,10 @@ class InputBuffer : public TokenSource {
       }
       const long n = edited_ ? readEditedLine(start, SIZE - PUTBACK)
                              : platform::readSome(fd_, start, SIZE - PUTBACK);
+      if (n == EDITED_LINE_REFUSED) {
+        lineRefused();
+        continue;
+      }
       if (n < 0) fail();
       if (n > 0) {
         setg(start - kept, start, start + n);
@@ -117,6 +129,20 @@ class InputBuffer : public TokenSource {
     lineOpen_ = false;
   }
 
+  // A line too long for the editor: said, what was typed after it dropped
+  // as after any refusal, and its prompt shown again.
+  void lineRefused() {
+    refusedLine_ = true;
+    printErrorMessage(LINE_TOO_LONG, {});
+    platform::flushTerminal(fd_);
+    if (!prompted_) return;
+    if (promptNumber_ != 0) {
+      printMessage(prompt_, {promptNumber_});
+    } else {
+      printHeader(prompt_);
+    }
+  }
+
   [[noreturn]] void fail() {
     if (fd_ == platform::STANDARD_INPUT) throw StreamFailure{READ_FAILED};
     const std::string reason = std::strerror(errno);
@@ -136,6 +162,10 @@ class InputBuffer : public TokenSource {
   bool edited_ = false;  // read through the line editor
   bool lineOpen_ = false;
   bool ended_ = false;
+  bool refusedLine_ = false;
+  bool prompted_ = false;  // a prompt is known, the last shown
+  TextId prompt_ = COUNT_PROMPT;
+  int32_t promptNumber_ = 0;
   char buffer_[SIZE];
 };
 
@@ -255,6 +285,14 @@ void recallFrom(std::streambuf& in, const char* from) {
 void discardUnreadInput(std::streambuf& in) {
   if (&in != &inputBuffer() || !inputBuffer().atTerminal()) return;
   inputBuffer().dropUnread();
+}
+
+void promptIs(std::streambuf& in, TextId prompt, int32_t number) {
+  if (&in == &inputBuffer()) inputBuffer().promptIs(prompt, number);
+}
+
+bool refusedTypedLine(std::streambuf& in) {
+  return &in == &inputBuffer() && inputBuffer().refusedLine();
 }
 
 bool errorLineWouldBeGlued(std::streambuf& in) {

@@ -5,6 +5,7 @@
 // ask of the platform is app/console_posix.cpp or app/console_win32.cpp.
 #pragma once
 
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -66,6 +67,16 @@ void recallFrom(std::streambuf& in, const char* from);
 // whatever was typed or pasted there and not yet read, so that a mistake
 // gives one error line and a clean prompt. Pipes and files are left alone.
 void discardUnreadInput(std::streambuf& in);
+
+// When `in` is that input, the prompt that the next line is typed at: the
+// text, with `number` in its one slot where it has one (0: none). Shown
+// again after a line that the line editor refused at Enter, once the
+// refusal is said.
+void promptIs(std::streambuf& in, TextId prompt, int32_t number = 0);
+
+// True when `in` is that input and the line editor refused a line in it, a
+// refusal of the input as any other.
+bool refusedTypedLine(std::streambuf& in);
 
 // True when `in` is that input, the last text typed at a terminal was sent
 // without ending its line (Ctrl-D in mid-line), and standard error is a

@@ -191,8 +191,10 @@ ReadStatus readField(TokenSource& in, int32_t& value, int32_t k,
   return status;
 }
 
-void prompt(TextId text) {
-  if (promptsOn) printHeader(text);
+void prompt(std::streambuf& in, TextId text) {
+  if (!promptsOn) return;
+  printHeader(text);
+  promptIs(in, text);
 }
 
 // At a terminal a refused process costs only itself: after its error line
@@ -205,7 +207,9 @@ bool askAgainFrom(TokenSource& in, int32_t k, bool withPriority,
   if (nameAt != nullptr) recallFrom(in, nameAt);
   reject(in);
   if (promptsOn) {
-    printMessage(withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST, {k});
+    const TextId text = withPriority ? CONTINUE_LIST_PRIORITY : CONTINUE_LIST;
+    printMessage(text, {k});
+    promptIs(in, text, k);
   }
   return true;
 }
@@ -291,11 +295,11 @@ bool exceedsTimeBound() {
 // looked at once the first prompt is out, since at a terminal looking waits
 // for the user.
 Outcome readCycle(TokenSource& in, bool first, bool withPriority) {
-  prompt(COUNT_PROMPT);
+  prompt(in, COUNT_PROMPT);
   if (first) skipByteOrderMark(in);
   Outcome outcome = readCount(in);
   if (outcome != Outcome::cycleRead) return outcome;
-  prompt(withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
+  prompt(in, withPriority ? LIST_PROMPT_PRIORITY : LIST_PROMPT);
   outcome = readProcessList(in, withPriority);
   if (outcome != Outcome::cycleRead) return outcome;
   const int32_t negative = firstNegativeService();
@@ -447,7 +451,10 @@ int runCycles(TokenSource& source, const ExplainOptions& explain,
     if (outcome == Outcome::endOfInput || outcome == Outcome::listCutShort) {
       markPastTheRun(accepted, explain);
     }
-    if (outcome == Outcome::endOfInput) return statusAtEnd();
+    if (outcome == Outcome::endOfInput) {
+      if (refusedTypedLine(source)) refusedAny = true;
+      return statusAtEnd();
+    }
     if (outcome == Outcome::listCutShort) return 1;
     if (outcome == Outcome::rejected) continue;
     prepareCycle();

@@ -47,6 +47,9 @@ Grade gradeOf(const std::string& file, const Options& commandLine,
   explain.tally = &grade.tally;
   Discard discard;
   std::ostream silent(&discard);
+  // Nothing of the marking reaches a console by its own writer either.
+  const ConsoleScope scope(silent, silent, utf8Out, utf8Err);
+  setConsoleTextWriters(nullptr, nullptr);
   grade.problems =
       runExercise(silent, silent, utf8Out, utf8Err, explain, o.exercise) == 1;
   return grade;

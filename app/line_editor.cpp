@@ -8,12 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -119,6 +124,94 @@ std::string localeForEditing() {
   return chosen;
 }
 
+// The keys of the line being edited, counted as the editor takes them: past
+// the bound, a key goes into no line (only Enter still does), so that a
+// paste of any length costs the editor no more than a line at the bound;
+// such a line is then refused whole.
+struct LineKeys {
+  size_t taken = 0;
+  bool overrun = false;
+};
+LineKeys lineKeys;
+
+// One byte of the terminal, waiting when its descriptor was left
+// non-blocking and again after a signal (the editor's own handlers have
+// done what a signal asks, a new size of the window say); 0 at the end, -1
+// when reading failed.
+int readByte(char& byte) {
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      poll(&p, 1, -1);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+// The next key, as libedit's own reader gives it: a character of the
+// editing locale (a byte that starts none is dropped, and one that cannot
+// end a character begins the next), or a byte where libedit reads bytes.
+template <typename Char>
+int readKey(Char& key) {
+  if constexpr (std::is_same_v<Char, char>) {
+    return readByte(key);
+  } else {
+    char bytes[MB_LEN_MAX];
+    size_t size = 0;
+    for (;;) {
+      const int n = readByte(bytes[size]);
+      if (n <= 0) return n;
+      ++size;
+      std::mbstate_t state{};
+      wchar_t wide = 0;
+      const size_t length = std::mbrtowc(&wide, bytes, size, &state);
+      if (length == static_cast<size_t>(-2)) {
+        if (size < sizeof bytes) continue;
+        size = 0;  // too long for any character: dropped
+      } else if (length == static_cast<size_t>(-1)) {
+        // The last byte may start a character of its own.
+        if (size > 1) {
+          bytes[0] = bytes[size - 1];
+          size = 1;
+          state = std::mbstate_t{};
+          if (std::mbrtowc(&wide, bytes, 1, &state) <= 1) {
+            key = static_cast<Char>(wide);
+            return 1;
+          }
+        } else {
+          size = 0;
+        }
+      } else {
+        key = static_cast<Char>(wide);
+        return 1;
+      }
+    }
+  }
+}
+
+template <typename Function>
+struct KeyReader;
+
+// libedit's reader of keys is of its header's character type.
+template <typename Char>
+struct KeyReader<int (*)(EditLine*, Char*)> {
+  static int read(EditLine*, Char* key) {
+    for (;;) {
+      const int n = readKey(*key);
+      if (n <= 0) return n;
+      if (*key == '\n' || *key == '\r') return n;
+      if (lineKeys.taken < MOST_EDITED_LINE_BYTES) {
+        ++lineKeys.taken;
+        return n;
+      }
+      lineKeys.overrun = true;
+    }
+  }
+};
+
 // The program's prompts are lines of their own, written before a line is
 // read: the editor adds none.
 const char* noPrompt(EditLine*) { return ""; }
@@ -133,10 +226,11 @@ bool startEditor() {
   typed = lib.historyInit();
   if (typed == nullptr) return false;
   HistEvent event;
-  lib.record(typed, &event, H_SETSIZE, 1000);
+  lib.record(typed, &event, H_SETSIZE, MOST_RECALLED_LINES);
   lib.record(typed, &event, H_SETUNIQUE, 1);
   lib.set(editor, EL_EDITOR, "emacs");
   lib.set(editor, EL_PROMPT, noPrompt);
+  lib.set(editor, EL_GETCFN, KeyReader<el_rfunc_t>::read);
   lib.set(editor, EL_HIST, lib.record, typed);
   // A signal that stops or ends the program puts the terminal back first.
   lib.set(editor, EL_SIGNAL, 1);
@@ -167,13 +261,14 @@ bool startEditor() {
 }
 
 // A line to recall with the up arrow, without its line feed; blank ones are
-// not worth it.
+// not worth it, nor are very long ones worth their memory.
 void remember(const std::string& line) {
   std::string entry = line;
   while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r')) {
     entry.pop_back();
   }
   if (entry.find_first_not_of(" \t") == std::string::npos) return;
+  if (entry.size() > MOST_RECALLED_LINE_BYTES) return;
   HistEvent event;
   lib.record(typed, &event, H_ENTER, entry.c_str());
 }
@@ -191,6 +286,7 @@ long readEditedLine(char* data, size_t size) {
     lastLine.clear();
     int count = 0;
     const char* line = nullptr;
+    lineKeys = LineKeys{};
     {
       const EditingCharacters characters;
       line = lib.gets(editor, &count);
@@ -199,7 +295,12 @@ long readEditedLine(char* data, size_t size) {
       if (count < 0 && errno == EINTR) continue;
       return count < 0 ? -1 : 0;
     }
-    pending.assign(line, static_cast<size_t>(count));
+    const auto size = static_cast<size_t>(count);
+    const bool ended = line[size - 1] == '\n';
+    if (lineKeys.overrun || size - (ended ? 1 : 0) > MOST_EDITED_LINE_BYTES) {
+      return EDITED_LINE_REFUSED;
+    }
+    pending.assign(line, size);
     lastLine = pending;
   }
   const size_t n = std::min(size, pending.size());

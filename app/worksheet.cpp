@@ -49,6 +49,8 @@ void printCommentedProblem(uint64_t seed, int32_t index, bool withPriority) {
   std::ostringstream table;
   {
     const ConsoleScope scope(table, *was.err, was.utf8Out, was.utf8Err);
+    // Into the string, whatever a console would have written its texts as.
+    setConsoleTextWriters(nullptr, was.textErr);
     printProblemTable(SEEDED_PROBLEM_HEADER, {std::to_string(seed), index},
                       withPriority);
   }

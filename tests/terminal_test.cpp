@@ -14,6 +14,7 @@
 #include <pty.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -65,10 +66,11 @@ bool editsLines(const char* locale, int toFile) {
 
 // With `toFile` set, that one of standard output and standard error goes to
 // the file at `path` instead of the terminal. `option`, when given, is the
-// program's one argument.
+// program's one argument. With `peakReport`, the program is started by the
+// launcher (tests/launcher.cpp), which writes its peak memory there.
 Terminal startAtTerminal(const char* locale, int toFile = -1,
                          const char* path = nullptr,
-                         const char* option = nullptr) {
+                         const char* option = nullptr, int peakReport = -1) {
   Terminal t{-1, -1, "", editsLines(locale, toFile)};
   t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
   if (t.child == 0) {
@@ -81,6 +83,16 @@ Terminal startAtTerminal(const char* locale, int toFile = -1,
     unsetenv("LANGUAGE");
     setenv("LC_ALL", locale, 1);
     setenv("TERM", "dumb", 1);
+#ifdef SCHED_LAUNCHER_BINARY
+    if (peakReport >= 0) {
+      dup2(peakReport, 3);
+      execl(SCHED_LAUNCHER_BINARY, SCHED_LAUNCHER_BINARY, SCHED_COMPARE_BINARY,
+            "sched-compare", option, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+#else
+    (void)peakReport;
+#endif
     execl(SCHED_COMPARE_BINARY, "sched-compare", option,
           static_cast<char*>(nullptr));
     _exit(127);
@@ -201,6 +213,22 @@ void type(Terminal& t, const std::string& keys) {
   awaitReading(t);
   ASSERT_EQ(write(t.master, keys.data(), keys.size()),
             static_cast<ssize_t>(keys.size()));
+}
+
+// Keys typed faster than the program takes them, as a paste: written as the
+// terminal takes them, what the program shows meanwhile read, so that
+// neither side waits on the other.
+void paste(Terminal& t, const std::string& keys) {
+  awaitReading(t);
+  const int flags = fcntl(t.master, F_GETFL);
+  fcntl(t.master, F_SETFL, flags | O_NONBLOCK);
+  for (size_t at = 0; at < keys.size();) {
+    const ssize_t n = write(t.master, keys.data() + at,
+                            std::min<size_t>(keys.size() - at, 1 << 16));
+    if (n > 0) at += static_cast<size_t>(n);
+    if (!readScreen(t, n > 0 ? 0 : 10)) break;
+  }
+  fcntl(t.master, F_SETFL, flags);
 }
 
 // Waits for the program to end; its exit status, or -1.
@@ -811,4 +839,107 @@ TEST_F(Utf8Terminal, TheUpArrowAfterARefusalRecallsTheRestOfTheLine) {
   EXPECT_TRUE(waitFor(t, utf8(FCFS_HEADER) + "A (0,3)\nB (2,4)\n")) << t.screen;
   type(t, std::string(1, CTRL_D));
   EXPECT_EQ(finish(t), 1);
+}
+
+namespace {
+
+constexpr size_t MIB = size_t{1} << 20;
+
+}  // namespace
+
+// The line editor takes a line of at most 1 MiB: a longer one is refused at
+// Enter, said, and its prompt comes again; the keys past the bound go into
+// no line, so that a paste three times as long costs no more memory than
+// one just past it.
+TEST_F(Utf8Terminal, TheLineEditorRefusesALineOverItsBound) {
+#ifndef SCHED_HAVE_LIBEDIT
+  GTEST_SKIP() << "built without libedit: the terminal bounds its own lines";
+#endif
+#ifndef SCHED_LAUNCHER_BINARY
+  GTEST_SKIP() << "no launcher to read the program's memory";
+#endif
+  // Memory that AddressSanitizer holds back after a free would look like
+  // growth; the program's own use is what counts here.
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  struct Case {
+    const char* name;
+    size_t keys;  // the line's, before Enter
+    long peakKiB = 0;
+  } cases[] = {{"just past the bound", MIB + 1}, {"three times as long", 3 * MIB}};
+  const std::string refused = utf8(LINE_TOO_LONG) + utf8(LIST_PROMPT);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    Terminal t = startAtTerminal(UTF8, -1, nullptr, "-dfcfs", report[1]);
+    close(report[1]);
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    type(t, "1\r");
+    ASSERT_TRUE(waitFor(t, utf8(LIST_PROMPT))) << t.screen;
+    paste(t, std::string(c.keys - 4, 'A') + " 0 3\r");
+    ASSERT_TRUE(waitFor(t, refused)) << t.screen.substr(t.screen.size() - 200);
+    // Nothing of it was read: the next line is the list.
+    type(t, "B 0 3\r");
+    EXPECT_TRUE(waitFor(t, utf8(FCFS_HEADER) + "B (0,3)\n"))
+        << t.screen.substr(t.screen.size() - 200);
+    type(t, std::string(1, CTRL_D));
+    readToTheEnd(t);
+    EXPECT_EQ(finish(t), 1);  // a line was refused
+    EXPECT_EQ(read(report[0], &c.peakKiB, sizeof c.peakKiB),
+              static_cast<ssize_t>(sizeof c.peakKiB));
+    close(report[0]);
+  }
+  EXPECT_LE(cases[1].peakKiB, cases[0].peakKiB + 4 * 1024)
+      << cases[0].peakKiB << " KiB, then " << cases[1].peakKiB << " KiB";
+}
+
+// The lines to recall are the last 100 typed, each of at most 64 KiB: a
+// longer one is read but not kept.
+TEST_F(Utf8Terminal, TheLineEditorRecallsAtMost100LinesOf64KiB) {
+#ifndef SCHED_HAVE_LIBEDIT
+  GTEST_SKIP() << "built without libedit: the terminal keeps no lines";
+#endif
+  const auto refusedCount = [](const std::string& shown) {
+    return utf8Message(COUNT_NOT_AN_INTEGER, {shown}) + "\n" +
+           utf8(COUNT_PROMPT);
+  };
+  const std::string up = "\x1b[A";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // typed at the count prompt, refused
+    std::string ups;                 // then recalled, and Enter
+    std::string recalled;            // the line that is then refused again
+  } cases[] = {
+      {"a line past 64 KiB is not kept",
+       {"c0", std::string(64 * 1024 + 1, 'x')},
+       up,
+       "c0"},
+      {"a line of 64 KiB is", {"c0", std::string(64 * 1024, 'x')}, up, ""},
+      {"the last 100 lines are kept", {}, "", "c2"},
+  };
+  for (int k = 1; k <= 101; ++k) {
+    cases[2].lines.push_back("c" + std::to_string(k));
+    cases[2].ups += up;
+  }
+  cases[1].recalled = cases[1].lines[1];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t = startAtTerminal(UTF8);
+    ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT))) << t.screen;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      paste(t, c.lines[i] + "\r");
+      ASSERT_TRUE(waitFor(t, utf8(COUNT_PROMPT), i + 2))
+          << t.screen.substr(t.screen.size() - 200);
+    }
+    const std::string shown =
+        c.recalled.size() > 32
+            ? c.recalled.substr(0, 32) + FIXED_TEXTS[ELLIPSIS].utf8
+            : c.recalled;
+    const size_t before = occurrences(t.screen, refusedCount(shown));
+    type(t, c.ups + "\r");
+    EXPECT_TRUE(waitFor(t, refusedCount(shown), before + 1))
+        << t.screen.substr(t.screen.size() - 300);
+    type(t, std::string(1, CTRL_D));
+    finish(t);
+  }
 }
