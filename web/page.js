@@ -5,6 +5,7 @@
 import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
   from '#engine';
 import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
+import { handoutMarkup } from '#handout';
 import { html, replaceWithHtml, setHtml, trusted } from '#html';
 import { ANSWER_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
   sentFields, stateOfFragment } from '#practice';
@@ -795,6 +796,7 @@ function update() {
       throw e;
     }
   }
+  showHandout();
   // The layout is part of the redraw: it is asked for here to be timed.
   void document.body.offsetHeight;
   state.lastUpdateMs = performance.now() - started;
@@ -887,9 +889,25 @@ function drawExercise() {
   state.marks = {};
   state.revealed = new Set();
   state.drawnWithPriority = priorityAsked();
+  state.drawnArguments = exerciseArguments(practiceSettings());
   state.pasted = null;
   setPractice(true);
   return true;
+}
+
+// The handout that a practice round prints: the engine's, for the
+// exercise drawn and the options chosen.
+function showHandout() {
+  const body = $('handout').querySelector('.handout-body');
+  let sheet = null;
+  if (state.practice && state.drawnArguments) {
+    try {
+      sheet = ask('worksheet', [], [...state.drawnArguments, ...chosenArguments()]);
+    } catch {
+      sheet = null;
+    }
+  }
+  setHtml(body, sheet?.status === 0 ? handoutMarkup(sheet.markdown) : html``);
 }
 
 // The options as the link holds them: each only where it is not the default.

@@ -279,42 +279,68 @@ function pdfText(pdf) {
   return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
 }
 
-test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
-  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+// The text a reader sees in the engine's Markdown handout, a piece a line:
+// headings and paragraphs, and each table row's cells that hold anything.
+function handoutPieces(markdown) {
+  const pieces = [];
+  for (const line of markdown.split('\n')) {
+    if (line.trim() === '' || line.startsWith('<div') || /^\|( -+:? \|)+$/.test(line)) continue;
+    const text = line.startsWith('|')
+      ? line.slice(1, -1).split(' | ').map((c) => c.trim()).filter((c) => c !== '').join(' ')
+      : line.replace(/^#+ /, '');
+    pieces.push(text.replace(/\\(.)/g, '$1'));
+  }
+  return pieces;
+}
+
+// Whether `text` holds every piece, in order, blanks aside.
+function holdsInOrder(text, pieces) {
+  const flat = text.replace(/\s+/g, '');
+  let at = 0;
+  for (const piece of pieces) {
+    const bare = piece.replace(/\s+/g, '');
+    const found = flat.indexOf(bare, at);
+    if (found < 0) return piece;
+    at = found + bare.length;
+  }
+  return null;
+}
+
+test('printed, a practice round is the engine\'s handout: its exercise line, statement, problem and empty answer tables, and the link', async () => {
+  const fragment = '#v=1&seed=314&n=4&A=12&S=10&P=5&d=fcfs,rr,prio';
+  const p = await openPage(1280, fragment);
   const chosen = await p.evaluate(() => window.schedPage.state.input.args);
-  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
-  assert.equal(problem.length, 5);
-  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
-  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  const handout = native(['-r', '314', '-n', '4', '--max-arrival=12', ...chosen, '--worksheet', '-f', 'markdown', '-e', 'utf-8']);
+  assert.equal(handout.status, 0, handout.err);
+  const pieces = handoutPieces(handout.out);
+  // The exercise line, the cycle, its statement, the problem with priorities.
+  assert.equal(pieces[0], '练习：sched-compare -r 314 -n 4 --max-arrival=12 -d fcfs,rr,prio');
+  assert.ok(pieces.includes('进程 到达 服务 优先级'), pieces.join('\n'));
   await p.emulateMediaType('print');
-  await p.evaluate(() => window.schedPage.fillAll());
   const pdf = await p.pdf({ format: 'A4' });
   await p.setViewport({ width: 700, height: 1000 });
   await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
-  // What paper shows of the process table and the answer tables, from the DOM.
-  const dom = await p.evaluate(() => {
-    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
-    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
-    return {
-      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
-      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
-      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
-      link: document.getElementById('print-link').textContent,
-    };
-  });
+  // What paper shows, from the DOM: the handout and the link, nothing else.
+  const printed = await p.evaluate(() => ({
+    text: document.body.innerText,
+    inputs: [...document.querySelectorAll('input, button')].filter((e) => e.getClientRects().length > 0).length,
+    results: [...document.querySelectorAll('section.discipline, #comparison, #input')].filter((e) => e.getClientRects().length > 0).length,
+  }));
   await p.emulateMediaType('screen');
-  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
-  assert.equal(dom.answers, '', 'the answer tables are empty');
-  assert.equal(dom.results, 0, 'no result is printed');
-  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  assert.equal(holdsInOrder(printed.text, [...pieces, fragment]), null, printed.text);
+  assert.deepEqual([printed.inputs, printed.results], [0, 0]);
   const lines = pdfText(pdf);
   if (lines === null) {
     console.log('pdftotext is not installed: the PDF\'s text is not read');
   } else {
-    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
-    for (const t of titles) assert.ok(lines.includes(t), t);
-    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+    assert.equal(holdsInOrder(lines.join('\n'), [...pieces, fragment]), null, lines.join('\n'));
   }
+  // Out of practice nothing of it is printed.
+  await p.click('#practice-mode');
+  await p.emulateMediaType('print');
+  const plain = await p.evaluate(() => document.getElementById('handout').getClientRects().length);
+  await p.emulateMediaType('screen');
+  assert.equal(plain, 0);
   await p.close();
 });
 
