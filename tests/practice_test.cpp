@@ -439,6 +439,15 @@ TEST(Practice, AnswersMarked) {
        "答案文件第5行无法识别：“A 3 x”\n"
        "答案文件第7行：这次运行只有1题，没有第2题。\n",
        1},
+      {"a drawn exercise of two cycles answered for three",
+       {"-d", "fcfs", "-r", "1", "--cycles=2"},
+       "fcfs\nA 6\n第3题\nfcfs\nA 1\n",
+       "",
+       "第1题\n先来先服务：对 1/5\n  B 没有作答\n  C 没有作答\n"
+       "  D 没有作答\n  E 没有作答\n总计：对 1/5\n"
+       "第2题\n先来先服务：没有作答\n总计：对 0/5\n",
+       "答案文件第3行：这次运行只有2题，没有第3题。\n",
+       1},
       {"no cycle at all: junk, then answers",
        {"-d", "fcfs"},
        std::string("PK\x03\x04 \x14 \x00\n\x89PNG\nA 1\n", 18),
