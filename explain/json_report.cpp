@@ -60,7 +60,8 @@ class JsonSink {
 
   void put(std::string_view s) {
     if (s.size() <= size_ - used_) {
-      std::memcpy(buffer_ + used_, s.data(), s.size());
+      // An empty view may hold no pointer at all, which memcpy must not get.
+      if (!s.empty()) std::memcpy(buffer_ + used_, s.data(), s.size());
       used_ += s.size();
       return;
     }
