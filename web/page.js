@@ -6,7 +6,7 @@ import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, tr
   from '#engine';
 import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
 import { handoutMarkup } from '#handout';
-import { html, replaceWithHtml, setHtml, trusted } from '#html';
+import { html, setHtml, trusted } from '#html';
 import { ANSWER_FIELDS, MEAN_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
   sentFields, stateOfFragment } from '#practice';
 
@@ -278,7 +278,7 @@ ${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${
 ${cell(plain(figures.means[0]), numberText(m.turnaround))}${cell(plain(figures.means[1]), numberText(m.weighted))}
 ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.means[3]), numberText(m.response))}</tr>`;
   const shownAs = [state.revealed.has(index) ? 'revealed' : '', state.marks[index] ? 'checked' : ''].join(' ');
-  return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" aria-labelledby="s-${index}">
+  return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" data-index="${index}" aria-labelledby="s-${index}">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
 ${state.practice ? answerTable(doc, section, index) : ''}
 <div class="table-wrap results-wrap"><table class="results figures"><caption class="visually-hidden">${message(state.inputOrder ? 'resultsTyped' : 'resultsFinished', section.title)}</caption>
@@ -651,31 +651,57 @@ function comparisonRows(doc, figures) {
 
 let pendingSections = [];
 
+// The places of the sections within a screen's height of the view when the
+// observer last saw them, so that a redraw puts those in at once and reads
+// no layout to know them; `seen` once it has reported.
+const near = new Set();
+let seen = false;
+
 function fill(placeholder) {
   const markup = pendingSections[Number(placeholder.dataset.index)]();
   observer?.unobserve(placeholder);
-  replaceWithHtml(placeholder, markup);
+  const template = document.createElement('template');
+  setHtml(template, markup);
+  const section = template.content.firstElementChild;
+  placeholder.replaceWith(section);
+  observer?.observe(section);
 }
 
 const observer = typeof IntersectionObserver === 'undefined' ? null
   : new IntersectionObserver((entries) => {
-    for (const e of entries) if (e.isIntersecting) fill(e.target);
+    seen = true;
+    for (const e of entries) {
+      const place = Number(e.target.dataset.index);
+      if (e.isIntersecting) near.add(place); else near.delete(place);
+      if (e.isIntersecting && e.target.classList.contains('pending')) fill(e.target);
+    }
   }, { rootMargin: '100% 0px' });
 
-// Within a screen's height of the view, by the placeholders' places: a
-// layout of empty boxes, cheap whatever the sections hold.
+// Near the view: as the observer last saw the section's place, or, before
+// it has seen any, by the placeholder's place (a layout of empty boxes, at
+// the first draw alone).
 function nearView(placeholder) {
-  const top = placeholder.getBoundingClientRect().top;
-  return top < 2 * window.innerHeight;
+  if (seen) return near.has(Number(placeholder.dataset.index));
+  return placeholder.getBoundingClientRect().top < 2 * window.innerHeight;
 }
 
+// Everything the page leaves out until it is seen, put in: before printing.
 function fillAll() {
   for (const p of [...$('sections').querySelectorAll('.pending')]) fill(p);
+  handoutNow();
 }
 
-// Read before the page changes, so that drawing forces no layout midway.
-function chartWidth() {
+// The charts' width, the main column's: measured at the first draw and
+// after a change of the window's width, and kept by a ResizeObserver (which
+// reads it after a layout of the browser's own) when a scroll bar comes or
+// goes, so that a redraw forces no layout to know it.
+let mainWidth = null;
+function measuredWidth() {
   return Math.max(300, Math.floor($('main').clientWidth || 600));
+}
+function chartWidth() {
+  mainWidth ??= measuredWidth();
+  return mainWidth;
 }
 
 // No result on show: after a refusal or a failure.
@@ -734,13 +760,30 @@ function redrawCharts() {
   setHtml($('means-chart'), trusted(meansChartSvg(doc.sections, figures, width, state.texts.headings.comparison.slice(1), message)));
 }
 
-// Every cell judged by the engine, then the table as a whole, then, when
-// nothing was refused, the run: true when it drew.
+// The engine's refusals of each cell as it last judged it, by row and
+// field, with the row's name and the cell's text then: a message names the
+// row and the name, so that a cell is asked about again only when either
+// changed, a row deleted renumbering those after it.
+let judged = [];
+
+function cellRefusals(i, f, k, typed, bytes) {
+  const row = judged[i] ??= {};
+  const kept = row[f];
+  if (kept && kept.name === typed[0] && kept.text === typed[k]) return kept.refusals;
+  const refusals = ask('cell', [i + 1, f], [bytes[0], bytes[k]]).refusals;
+  row[f] = { name: typed[0], text: typed[k], refusals };
+  return refusals;
+}
+
+// Every cell that changed judged by the engine, then the table as a whole
+// (its rules span rows), then, when nothing was refused, the run: true when
+// it drew.
 function judgeAndRun() {
   const withPriority = priorityAsked();
   document.body.classList.toggle('with-priority', withPriority);
   const fields = withPriority ? FIELDS : FIELDS.slice(0, 3);
-  const rows = tableRows().map((r) => r.map(bytesOf));
+  const typed = tableRows();
+  const rows = typed.map((r) => r.map(bytesOf));
   let refused = false;
   const refuse = (r) => { placeRefusal(r); refused = true; };
   if (rows.length === 0) refuse({ process: 0, field: 'table', message: message('noProcess') });
@@ -750,8 +793,9 @@ function judgeAndRun() {
     state.input = null;
     return false;
   }
+  judged.length = Math.min(judged.length, rows.length);
   rows.forEach((r, i) => fields.forEach((f, k) => {
-    for (const x of ask('cell', [i + 1, f], [r[0], r[k]]).refusals) refuse(x);
+    for (const x of cellRefusals(i, f, k, typed[i], r)) refuse(x);
   }));
   if (chosenNames().length === 0) refuse({ process: 0, field: 'disciplines', message: message('noDiscipline') });
   if (!refused) {
@@ -763,7 +807,7 @@ function judgeAndRun() {
     return false;
   }
   state.input = { text: typedInput(rows, fields.length), args: chosenArguments() };
-  state.typedPlaces = typedPlaces(tableRows().map((r) => Number(r[1].trim())));
+  state.typedPlaces = typedPlaces(typed.map((r) => Number(r[1].trim())));
   state.inputOrder = $('input-order').checked;
   const answer = ask('run', [], [state.input.text, ...state.input.args]);
   if (answer.refusals.length > 0 || answer.documents.length === 0) {
@@ -802,7 +846,7 @@ function update() {
       throw e;
     }
   }
-  showHandout();
+  handoutSoon();
   // The layout is part of the redraw: it is asked for here to be timed.
   void document.body.offsetHeight;
   state.lastUpdateMs = performance.now() - started;
@@ -914,6 +958,20 @@ function showHandout() {
     }
   }
   setHtml(body, sheet?.status === 0 ? handoutMarkup(sheet.markdown) : html``);
+}
+
+// The handout is seen on paper alone: it is asked for after a redraw, in a
+// task of its own, and at the latest before printing.
+let handoutDue = false;
+function handoutNow() {
+  if (!handoutDue) return;
+  handoutDue = false;
+  showHandout();
+}
+function handoutSoon() {
+  if (handoutDue) return;
+  handoutDue = true;
+  setTimeout(handoutNow);
 }
 
 // The options as the link holds them: each only where it is not the default.
@@ -1224,9 +1282,18 @@ function start() {
   window.addEventListener('resize', () => {
     if (window.innerWidth === width) return;
     width = window.innerWidth;
+    mainWidth = null;
     cancelAnimationFrame(resized);
     resized = requestAnimationFrame(redrawCharts);
   });
+  if (typeof ResizeObserver !== 'undefined') {
+    new ResizeObserver(() => {
+      if (mainWidth === null || measuredWidth() === mainWidth) return;
+      mainWidth = null;
+      cancelAnimationFrame(resized);
+      resized = requestAnimationFrame(redrawCharts);
+    }).observe($('main'));
+  }
   update();
   // Said until the next change: the table is the link's first rows.
   if (linked > 0) showUnder(null, $('count-message'), message('linkCut', linked, mostRows()));
