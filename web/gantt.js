@@ -219,10 +219,14 @@ export function ganttSvg(doc, section, width, say, standalone = false) {
   for (const t of runs) finish[t.process] = Math.max(finish[t.process], trainEnd(t));
   const parts = [];
   parts.push(html`<svg xmlns="http://www.w3.org/2000/svg" class="gantt" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="group" aria-label="${say('gantt', section.title)}" data-mode="${mode}">`);
-  // The patterns are the page's own constants.
-  if (standalone) parts.push(trusted(`<defs>${patternDefs(n)}</defs>`));
-  parts.push(trusted('<style>text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
-    '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}</style>'));
+  // The patterns are the page's own constants, and so are the styles, which
+  // the page's style sheet holds for its own charts: a style element put in
+  // with each chart would make the browser match every rule of the page
+  // again at every redraw.
+  if (standalone) {
+    parts.push(trusted(`<defs>${patternDefs(n)}</defs>`));
+    parts.push(trusted(`<style>${GANTT_STYLE}</style>`));
+  }
   parts.push(html`<text x="4" y="${22 + BAR / 2}" class="lane-name">${say('processor')}</text>`);
   parts.push(html`<rect x="${LEFT}" y="22" width="${plot}" height="${BAR}" fill="#f4f4f4" stroke="#888" stroke-width=".5"/>`);
   // The lanes' frames and waiting stretches come first, under the runs.
@@ -286,10 +290,16 @@ export function ganttSvg(doc, section, width, say, standalone = false) {
 
 const MEAN_KEYS = ['turnaround', 'weighted', 'waiting', 'response'];
 
+// The charts' styles in a picture of its own; the page's style sheet has the
+// same rules for the charts it shows.
+export const GANTT_STYLE = 'text{font:12px sans-serif}.time{fill:#222}.name{dominant-baseline:central}' +
+  '.wait{opacity:.35}.lane-name{fill:#222;dominant-baseline:central}';
+export const MEANS_STYLE = 'text{font:12px sans-serif;fill:#222}.best{font-weight:bold}';
+
 // Four panels, one per mean (`names`, the engine's headings): a bar per
 // section, labelled with its discipline and its figure as the text prints
 // it ("*" for the best); its other words as say(key, ...slots) gives them.
-export function meansChartSvg(sections, figures, width, names, say) {
+export function meansChartSvg(sections, figures, width, names, say, standalone = false) {
   const rowH = 18;
   // Two panels a row where there is room for them.
   const across = width >= 720 ? 2 : 1;
@@ -299,7 +309,7 @@ export function meansChartSvg(sections, figures, width, names, say) {
   const panelH = 24 + sections.length * rowH + 10;
   const height = panelH * Math.ceil(MEAN_KEYS.length / across);
   const parts = [html`<svg xmlns="http://www.w3.org/2000/svg" class="means" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" role="img" aria-label="${say('meansChart')}">`,
-    trusted('<style>text{font:12px sans-serif;fill:#222}.best{font-weight:bold}</style>')];
+    trusted(standalone ? `<style>${MEANS_STYLE}</style>` : '')];
   MEAN_KEYS.forEach((key, k) => {
     const top = Math.floor(k / across) * panelH;
     const left = (k % across) * panelW;

@@ -4,7 +4,7 @@
 // field the engine names.
 import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
   from '#engine';
-import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
+import { GANTT_STYLE, MEANS_STYLE, ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
 import { handoutMarkup } from '#handout';
 import { html, setHtml, trusted } from '#html';
 import { ANSWER_FIELDS, MEAN_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
@@ -278,7 +278,8 @@ ${cell(figures.weighted[i], numberText(r.weighted))}${cell(String(r.waiting))}${
 ${cell(plain(figures.means[0]), numberText(m.turnaround))}${cell(plain(figures.means[1]), numberText(m.weighted))}
 ${cell(plain(figures.means[2]), numberText(m.waiting))}${cell(plain(figures.means[3]), numberText(m.response))}</tr>`;
   const shownAs = [state.revealed.has(index) ? 'revealed' : '', state.marks[index] ? 'checked' : ''].join(' ');
-  return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" data-index="${index}" aria-labelledby="s-${index}">
+  return html`<section class="discipline ${shownAs}" data-discipline="${section.discipline}" data-index="${index}" aria-labelledby="s-${index}"
+ style="contain-intrinsic-size:auto ${sectionHeight(doc, section)}px">
 <h2 id="s-${index}">${section.title} <small>${section.discipline}</small></h2>
 ${state.practice ? answerTable(doc, section, index) : ''}
 <div class="table-wrap results-wrap"><table class="results figures"><caption class="visually-hidden">${message(state.inputOrder ? 'resultsTyped' : 'resultsFinished', section.title)}</caption>
@@ -651,11 +652,20 @@ function comparisonRows(doc, figures) {
 
 let pendingSections = [];
 
+// A section's height in pixels, near enough to hold its place before it is
+// laid out.
+function sectionHeight(doc, s) {
+  return 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
+}
+
 // The places of the sections within a screen's height of the view when the
 // observer last saw them, so that a redraw puts those in at once and reads
-// no layout to know them; `seen` once it has reported.
+// no layout to know them; `seen` once it has reported for the sections'
+// shape (how many, of how many processes) on show: another count of rows
+// moves every section, and another count of sections changes which are near.
 const near = new Set();
 let seen = false;
+let nearShape = '';
 
 function fill(placeholder) {
   const markup = pendingSections[Number(placeholder.dataset.index)]();
@@ -725,9 +735,14 @@ function draw(answer) {
   // A section out of view is worked out and goes into the page when it
   // comes near, so that a long one costs no time before it is seen.
   pendingSections = doc.sections.map((s, i) => () => sectionHtml(doc, s, figures[i], i, trusted(ganttSvg(doc, s, width, message).svg)));
-  const estimate = (s) => 120 + 29 * s.results.length + 90 + 20 * doc.processes.length;
+  const shape = `${doc.sections.length} ${doc.processes.length}`;
+  if (shape !== nearShape) {
+    nearShape = shape;
+    seen = false;
+    near.clear();
+  }
   setHtml(sections, html`${doc.sections.map((s, i) =>
-    html`<div class="pending" data-index="${i}" style="min-height:${estimate(s)}px"></div>`)}`);
+    html`<div class="pending" data-index="${i}" style="min-height:${sectionHeight(doc, s)}px"></div>`)}`);
   observer?.disconnect();
   for (const placeholder of [...sections.children]) {
     if (!observer || nearView(placeholder)) {
@@ -1096,15 +1111,17 @@ function sortBy(th) {
 
 // Setting up ------------------------------------------------------------------
 
-// The chart of a download button as a picture of its own. A Gantt chart is
-// drawn again with its own patterns, to stand alone.
+// The chart of a download button as a picture of its own, drawn again with
+// its own patterns and styles, to stand alone.
 function chartPicture(button) {
   const svg = $(button.dataset.chart).querySelector('svg');
   if (!svg || !state.answer) return null;
   const doc = state.answer.documents[0];
   const index = button.dataset.section;
-  const text = index === undefined ? svg.outerHTML
-    : ganttSvg(doc, doc.sections[Number(index)], Number(svg.getAttribute('width')), message, true).svg;
+  const width = Number(svg.getAttribute('width'));
+  const text = index === undefined
+    ? meansChartSvg(doc.sections, state.answer.figures[0], width, state.texts.headings.comparison.slice(1), message, true)
+    : ganttSvg(doc, doc.sections[Number(index)], width, message, true).svg;
   return slideSvg(text, button.dataset.title);
 }
 
@@ -1167,7 +1184,8 @@ function start() {
   const texts = ask('texts', [], []);
   state.texts = texts;
   state.disciplines = texts.disciplines;
-  setHtml($('patterns'), trusted(`<defs>${patternDefs(100)}</defs>`));
+  // The charts' patterns and styles, once for every chart the page shows.
+  setHtml($('patterns'), trusted(`<defs>${patternDefs(100)}</defs><style>${GANTT_STYLE}${MEANS_STYLE}</style>`));
   setHtml($('discipline-boxes'), html`${state.disciplines.map((d) => html`<label><input type="checkbox"
  id="d-${d.name}" value="${d.name}" ${d.default ? trusted('checked') : ''}> ${d.title} <small>${d.name}</small></label>`)}`);
   for (const f of FIELDS) $('process-table').querySelector(`thead [data-field="${f}"]`).textContent = texts.fields[f];
