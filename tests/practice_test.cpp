@@ -437,7 +437,7 @@ TEST(Practice, AnswersMarked) {
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
        "答案文件第3行：这次运行只有1题，没有第3题。\n"
        "答案文件第5行无法识别：“A 3 x”\n"
-       "答案文件第7行：这次运行只有1题，没有第2题。\n",
+       "答案文件第7行：第3题应在第2题之后。\n",
        1},
       {"a drawn exercise of two cycles answered for three",
        {"-d", "fcfs", "-r", "1", "--cycles=2"},
@@ -473,13 +473,42 @@ TEST(Practice, AnswersMarked) {
        2},
       {"several cycles, one not answered",
        {"-d", "fcfs"},
-       gbkOf("第2题\nfcfs\nA 2\n第1题\nfcfs\nA 1\n"),
+       gbkOf("第1题\nfcfs\nA 1\n第2题\nfcfs\nA 2\n"),
        "1\nA 0 1\n1\nA 0 2\n1\nA 0 3\n",
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
        "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
        "第3题\n先来先服务：没有作答\n总计：对 0/1\n",
        "",
        3},
+      // The file is read as the run goes: a cycle before an earlier one, or
+      // twice, cannot be marked, and its lines are read for their form only.
+      {"a cycle before an earlier one",
+       {"-d", "fcfs"},
+       "第2题\nfcfs\nA 2\n第1题\nfcfs\nA 9\nA x y\n第3题\nfcfs\nA 3\n",
+       "1\nA 0 1\n1\nA 0 2\n1\nA 0 3\n",
+       "第1题\n先来先服务：没有作答\n总计：对 0/1\n"
+       "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第3题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：第2题应在第1题之后。\n"
+       "答案文件第7行无法识别：“A x y”\n",
+       1},
+      {"a cycle twice, in GBK, its second answers not taken",
+       {"-d", "fcfs"},
+       gbkOf("第1题\nfcfs\nA 1\n第1题\nfcfs\nA 5\n第2题\nfcfs\nA 2\n"),
+       "1\nA 0 1\n1\nA 0 2\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：第1题应在第1题之后。\n",
+       1},
+      {"answers before 第1题 are its own; past the run, out of order",
+       {"-d", "fcfs"},
+       "fcfs\n第1题\nA 1\n第3题\n第3题\nfcfs\nA 3 x\n",
+       "1\nA 0 1\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：这次运行只有1题，没有第3题。\n"
+       "答案文件第5行：第3题应在第3题之后。\n"
+       "答案文件第7行无法识别：“A 3 x”\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
