@@ -850,3 +850,54 @@ TEST(Practice, AnswerFilesAreReadInBoundedMemory) {
   }
   rmdir(directory.c_str());
 }
+
+// The file is read a cycle at a time as the run reaches it: answers for
+// 40,000 cycles, marked or past the run's last, need no more memory than
+// one cycle's. Held whole, the lines here took some 30 MB.
+TEST(Practice, AnAnswerFileIsHeldACycleAtATime) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  const auto write = [](const std::string& path, int cycles) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    for (int k = 1; k <= cycles; ++k) {
+      std::fprintf(f, "第%d题\n", k);
+      for (const char* section : {"fcfs\n", "短作业优先：\n"}) {
+        std::fputs(section, f);
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+          std::fprintf(f, "%s %d 2 3.00 4 5\n", name, k % 50);
+        }
+      }
+    }
+    return std::fclose(f) == 0;
+  };
+  const std::string one = tempPath("one");
+  const std::string many = tempPath("many");
+  ASSERT_TRUE(write(one, 1));
+  ASSERT_TRUE(write(many, 40000));
+  const auto peak = [](const std::string& file, int cycles) {
+    const ProgramRun r = runProgram(
+        {"-r", "1", "--cycles=" + std::to_string(cycles), "-d", "fcfs,sjf",
+         "--check=" + file},
+        "", false);
+    return r.exitStatus == 3 || r.exitStatus == 1 ? r.maxRssKiB : -1;
+  };
+  struct Case {
+    const char* name;
+    int cycles;  // of the run
+  } const cases[] = {{"every cycle marked", 40000},
+                     {"all but one past the run", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long small = peak(one, c.cycles);
+    const long large = peak(many, c.cycles);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(large, 0);
+    EXPECT_LT(large - small, 1024)
+        << large << " KiB, " << small << " KiB for one cycle's answers";
+    if (!SANITIZED) {
+      EXPECT_LT(large, 16 * 1024);
+    }
+  }
+  std::remove(one.c_str());
+  std::remove(many.c_str());
+}
