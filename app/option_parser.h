@@ -88,9 +88,10 @@ struct Options {
   std::vector<std::string_view> files;
 };
 
-// Every file the command line names: the operands, then the values of the
-// options that name one (the answer file of --check). Whatever a run may
-// open is here; an option whose value is a file adds it.
+// Every file the command line names: the operands (input, or --grade's
+// answer files), then the values of the options that name one (the answer
+// file of --check). Whatever a run may open is here; an option whose value
+// is a file adds it.
 std::vector<std::string_view> namedFiles(const Options& options);
 
 // argv[1 .. argc - 1], up to and including the first argument refused. The

@@ -456,8 +456,13 @@ TEST(OptionParser, NamedFilesAreTheOperandsAndTheOptionsFiles) {
       {"operands", {"a", "-", "b"}, {"a", "-", "b"}},
       {"the answer file", {"-r1", "--check=ans.txt"}, {"ans.txt"}},
       {"the answer file as the next argument, a prefix", {"--ch", "x"}, {"x"}},
-      {"the answer file after the operands", {"--check", "-", "in"}, {"in", "-"}},
+      {"the answer file after the operands",
+       {"--check", "-", "in"},
+       {"in", "-"}},
       {"an empty answer file's name", {"--check="}, {""}},
+      {"a gradebook's answer files",
+       {"--grade", "a.txt", "b.txt"},
+       {"a.txt", "b.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -184,14 +185,28 @@ int main(int argc, char** argv) {
                {"b", cyclesOf(randomProcesses(1000000000, 9900000, 10000000))}};
   const struct {
     const char* name;
-    const char* option;  // null: none
+    const char* options;  // null: none; else split at blanks
     double devNullGoal;
     double pipeGoal;
   } modes[] = {{"default", nullptr, 1.25, 1.10},
                {"-s", "-s", 1.35, 1.15},
                {"-t", "-t", 1.50, 1.25},
                {"-st", "-st", 1.50, 1.25},
-               {"-x", "-x", 1.50, 1.50}};
+               {"-x", "-x", 1.50, 1.50},
+               {"-j", "-j", 1.50, 1.50},
+               {"csv", "-f csv", 1.50, 1.50},
+               {"markdown", "-f markdown", 1.50, 1.50}};
+  const auto argsOf = [&program](const char* options) {
+    std::vector<std::string> args = {program};
+    for (const char* at = options; at != nullptr && *at != '\0';) {
+      const char* const blank = std::strchr(at, ' ');
+      const size_t size = blank == nullptr ? std::strlen(at)
+                                           : static_cast<size_t>(blank - at);
+      args.emplace_back(at, size);
+      at += size + (blank == nullptr ? 0 : 1);
+    }
+    return args;
+  };
   std::printf(
       "Program over floor, 200 cycles of 100 processes, %d interleaved pairs:"
       " median [quartiles] (least-greatest); runs on processor %d, the pipe"
@@ -202,8 +217,7 @@ int main(int argc, char** argv) {
   for (const auto& c : cases) {
     const std::string input = tempFile(std::string(c.name) + ".in", c.input);
     for (const auto& m : modes) {
-      std::vector<std::string> args = {program};
-      if (m.option != nullptr) args.push_back(m.option);
+      const std::vector<std::string> args = argsOf(m.options);
       const std::string report = std::string(P_tmpdir) + "/sched-floor-" +
                                  std::to_string(getpid()) + "-" + c.name +
                                  ".out";
@@ -241,8 +255,7 @@ int main(int argc, char** argv) {
       "Peak memory on 3 cycles of 100 names of 30721, 65535 and 65536 bytes;"
       " goal: under 16384 KiB\n ");
   for (const auto& m : modes) {
-    std::vector<std::string> args = {program};
-    if (m.option != nullptr) args.push_back(m.option);
+    const std::vector<std::string> args = argsOf(m.options);
     const long peak = run(args, widest, "/dev/null").peakKiB;
     std::printf(" %s %ld KiB%s", m.name, peak, peak < 16384 ? "" : " (over)");
   }

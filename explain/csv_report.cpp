@@ -1,11 +1,13 @@
 #include "explain/csv_report.h"
 
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
+#include "explain/document_lines.h"
 #include "explain/gbk_text.h"
 #include "explain/json_report.h"
 #include "explain/statistics.h"
@@ -44,12 +46,23 @@ std::string parametersOf(const SectionList& sections, int32_t s) {
   return "";
 }
 
-void appendRow(std::string& doc, const std::vector<std::string>& fields) {
-  for (size_t f = 0; f < fields.size(); ++f) {
-    if (f > 0) doc += ',';
-    doc += csvField(fields[f]);
+// A field as csvField writes it, put at the end of `line`.
+void appendField(std::string& line, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    line.append(text);
+    return;
   }
-  doc += CRLF;
+  line += '"';
+  for (char c : text) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+void appendField(std::string& line, int64_t number) {
+  char digits[MOST_NUMBER_BYTES];
+  line.append(digits, writeNumber(digits, number));
 }
 
 }  // namespace
@@ -87,27 +100,50 @@ void printCsvCycle(std::ostream& out, const ExplainOptions& options,
   const SectionList& sections = options.sections;
   const bool withPriority = usesPriority(sections);
   std::vector<ProcessStatistics> stats;
-  std::string doc;
+  DocumentLines doc = documentLines(out, utf8);
+  // Each row is put together in one string, kept from row to row, and goes
+  // out as a line of its own.
+  std::string row;
+  std::string name;
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     startRunLog();
     runSection(sections, s);
     computeStatistics(stats);
     if (options.inputOrder) putInTypedOrder(stats);
-    const std::string title = sectionTitleUtf8(sections, s);
-    const std::string parameters = parametersOf(sections, s);
+    // The fields every row of the section begins with.
+    std::string lead;
+    appendField(lead, cycle);
+    lead += ',';
+    appendField(lead, sectionTitleUtf8(sections, s));
+    lead += ',';
+    appendField(lead, parametersOf(sections, s));
+    lead += ',';
     for (const ProcessStatistics& st : stats) {
       const ProcessRecord& r = inputTable[st.slot];
-      appendRow(doc, {std::to_string(cycle), title, parameters, csvName(r.name),
-                      std::to_string(r.arrival), std::to_string(r.remaining),
-                      withPriority ? std::to_string(r.priority) : "",
-                      std::to_string(r.arrival + st.response),
-                      std::to_string(r.arrival + st.turnaround),
-                      std::to_string(st.turnaround),
-                      weightedFigure(st, ""),
-                      std::to_string(st.waiting), std::to_string(st.response)});
+      row.assign(lead);
+      name = csvName(r.name);
+      appendField(row, name);
+      for (const int64_t figure : {int64_t{r.arrival}, int64_t{r.remaining}}) {
+        row += ',';
+        appendField(row, figure);
+      }
+      row += ',';
+      if (withPriority) appendField(row, r.priority);
+      for (const int64_t figure : {r.arrival + st.response,
+                                   r.arrival + st.turnaround, st.turnaround}) {
+        row += ',';
+        appendField(row, figure);
+      }
+      row += ',';
+      row += weightedFigure(st, "");
+      for (const int64_t figure : {st.waiting, st.response}) {
+        row += ',';
+        appendField(row, figure);
+      }
+      row += CRLF;
+      putLine(doc, row);
     }
   }
   runLogOn = false;
-  write(out, doc, utf8);
 }

@@ -1,6 +1,7 @@
 #include "explain/json_report.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,9 @@ constexpr char32_t REPLACEMENT = 0xFFFD;
 // The most of a document held before it is handed to the stream.
 constexpr size_t DOCUMENT_PIECE = 64 * 1024;
 
+// The least buffer a sink is given: room for any field put in place.
+constexpr size_t LEAST_PIECE = 128;
+
 // Where a document's bytes go while it is produced: a buffer of fixed size,
 // the caller's, handed each time it fills to a stream or to a string that
 // takes the document whole, so that a document of any length written to a
@@ -38,9 +42,13 @@ constexpr size_t DOCUMENT_PIECE = 64 * 1024;
 class JsonSink {
  public:
   JsonSink(std::string& whole, char* buffer, size_t size)
-      : buffer_(buffer), size_(size), whole_(&whole) {}
+      : buffer_(buffer), size_(size), whole_(&whole) {
+    assert(size >= LEAST_PIECE);
+  }
   JsonSink(std::ostream& out, char* buffer, size_t size)
-      : buffer_(buffer), size_(size), out_(&out) {}
+      : buffer_(buffer), size_(size), out_(&out) {
+    assert(size >= LEAST_PIECE);
+  }
   JsonSink(const JsonSink&) = delete;
   JsonSink& operator=(const JsonSink&) = delete;
 
@@ -50,6 +58,11 @@ class JsonSink {
   }
 
   void put(std::string_view s) {
+    if (s.size() <= size_ - used_) {
+      std::memcpy(buffer_ + used_, s.data(), s.size());
+      used_ += s.size();
+      return;
+    }
     while (!s.empty()) {
       if (used_ == size_) handOver();
       const size_t n = std::min(size_ - used_, s.size());
@@ -58,6 +71,14 @@ class JsonSink {
       s.remove_prefix(n);
     }
   }
+
+  // Room for at most `n` bytes (no more than LEAST_PIECE) at the end,
+  // to be taken by `took`.
+  char* room(size_t n) {
+    if (n > size_ - used_) handOver();
+    return buffer_ + used_;
+  }
+  void took(size_t n) { used_ += n; }
 
   // Hands over what the buffer holds. A stream that has failed takes
   // nothing more; the failure is told once the document is whole.
@@ -134,13 +155,21 @@ char32_t gbkPair(unsigned lead, unsigned trail) {
   return GBK_TO_UNICODE[lead - 0x81][column];
 }
 
-void putField(JsonSink& out, const char* name, int64_t value) {
-  out.put('"');
-  out.put(name);
-  out.put("\":");
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+// `"name":value`, put together where the sink keeps its bytes: a field's
+// name is a literal, so its size is known where it is named.
+template <size_t N>
+void putField(JsonSink& out, const char (&name)[N], int64_t value) {
+  constexpr size_t size = N - 1;
+  static_assert(size + 24 <= LEAST_PIECE, "room");
+  char* const start = out.room(size + 24);
+  char* at = start;
+  *at++ = '"';
+  std::memcpy(at, name, size);
+  at += size;
+  *at++ = '"';
+  *at++ = ':';
+  at = std::to_chars(at, at + 21, value).ptr;
+  out.took(static_cast<size_t>(at - start));
 }
 
 void putField(JsonSink& out, const char* name, bool present, double value) {
@@ -544,7 +573,7 @@ std::string traceLineJson(const TraceLine& line) {
 }
 
 void appendJsonNumber(std::string& out, double value) {
-  char piece[32];
+  char piece[LEAST_PIECE];
   JsonSink sink(out, piece, sizeof piece);
   putJsonNumber(sink, value);
   sink.handOver();

@@ -1,7 +1,8 @@
 #include "explain/markdown_report.h"
 
+#include <array>
+#include <cstdint>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "core/characters.h"
@@ -9,6 +10,7 @@
 #include "core/process_record.h"
 #include "core/run_log.h"
 #include "explain/comparison.h"
+#include "explain/document_lines.h"
 #include "explain/gbk_text.h"
 #include "explain/json_report.h"
 #include "explain/statistics.h"
@@ -20,50 +22,81 @@ namespace {
 
 std::string utf8Of(TextId text) { return FIXED_TEXTS[text].utf8; }
 
-// Escapes what would end a cell or start inline markup.
-std::string escaped(std::string_view text) {
+// What each byte becomes in a cell: itself, a backslash before it, an
+// entity, or \xHH.
+enum class Escape : uint8_t { none, backslash, entity, hex };
+
+constexpr std::array<Escape, 256> escapes() {
+  std::array<Escape, 256> table{};
+  for (int b = 0; b < 0x20; ++b) table[b] = Escape::hex;
+  table[0x7F] = Escape::hex;
+  for (char c : std::string_view("\\|*_`[]<>")) {
+    table[static_cast<unsigned char>(c)] = Escape::backslash;
+  }
+  table['&'] = Escape::entity;
+  return table;
+}
+
+constexpr std::array<Escape, 256> ESCAPES = escapes();
+
+// Escapes what would end a cell or start inline markup, at the end of `out`.
+void appendCellText(std::string& out, std::string_view text) {
   constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '&') {
-      out += "&amp;";
-    } else if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += HEX[b >> 4];
-      out += HEX[b & 0xF];
-    } else {
-      if (std::string_view("\\|*_`[]<>").find(c) != std::string_view::npos) {
+  size_t plain = 0;  // where the bytes not yet copied begin
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const Escape e = ESCAPES[b];
+    if (e == Escape::none) continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    switch (e) {
+      case Escape::backslash:
         out += '\\';
-      }
-      out += c;
+        out += text[i];
+        break;
+      case Escape::entity:
+        out += "&amp;";
+        break;
+      default:
+        out += "\\x";
+        out += HEX[b >> 4];
+        out += HEX[b & 0xF];
+        break;
     }
   }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  appendCellText(out, text);
   return out;
 }
 
 // A table row of these cells.
-void appendRow(std::string& doc, const std::vector<std::string>& cells) {
-  doc += '|';
+void putRow(DocumentLines& doc, const std::vector<std::string>& cells) {
+  std::string& row = doc.row;
+  row.assign(1, '|');
   for (const std::string& cell : cells) {
-    doc += ' ';
-    doc += cell;
-    doc += " |";
+    row += ' ';
+    row += cell;
+    row += " |";
   }
-  doc += '\n';
+  row += '\n';
+  putLine(doc, row);
 }
 
 // The headings of a table, then its delimiter row: the first column to the
 // left, every other (figures) to the right.
-void appendHeadings(std::string& doc, const std::vector<TextId>& headings) {
+void putHeadings(DocumentLines& doc, const std::vector<TextId>& headings) {
   std::vector<std::string> cells;
   std::string delimiter = "|";
   for (size_t c = 0; c < headings.size(); ++c) {
     cells.push_back(utf8Of(headings[c]));
     delimiter += c == 0 ? " --- |" : " ---: |";
   }
-  appendRow(doc, cells);
-  doc += delimiter + "\n";
+  putRow(doc, cells);
+  putText(doc, delimiter + "\n");
 }
 
 std::vector<TextId> problemHeadings(bool withPriority) {
@@ -72,56 +105,54 @@ std::vector<TextId> problemHeadings(bool withPriority) {
   return h;
 }
 
-// Each slot's name in UTF-8, read as nameAsUtf8 reads it, so that every
-// block of the document shows a name alike however the cycle mixes
-// encodings: whole (a lane of the timeline), and as a message shows it (a
-// line of the trace), cut on a character of the encoding it is read in, as a
-// report in that encoding cuts it.
-struct DocumentNames {
-  std::vector<std::string> whole;
-  std::vector<std::string> shown;
-};
-
-DocumentNames documentNames() {
-  DocumentNames names;
+// Each slot's name as a message shows it (a line of the trace), in UTF-8,
+// read as nameAsUtf8 reads it and cut on a character of the encoding it is
+// read in, as a report in that encoding cuts it: so that every block of the
+// document shows a name alike however the cycle mixes encodings. These are
+// short; a lane of the timeline, which shows the whole name, converts its
+// own when it is written.
+std::vector<std::string> shownNames() {
+  std::vector<std::string> names;
   for (int32_t i = 0; i < processCount; ++i) {
     const std::string_view name = inputTable[i].name.view();
     const bool utf8 = validUtf8(name);
-    names.whole.push_back(nameAsUtf8(name));
     const std::string shown = shownInputText(name, utf8);
-    names.shown.push_back(utf8 ? shown : gbkAsUtf8(shown));
+    names.push_back(utf8 ? shown : gbkAsUtf8(shown));
   }
   return names;
 }
 
-// The timeline block as the report writes it, in UTF-8.
-std::string timelineText(const DocumentNames& names) {
+// The timeline block as the report writes it, in UTF-8, a line at a time.
+void putTimeline(DocumentLines& doc) {
   const ConsoleSetting was = currentConsole();
-  std::ostringstream text;
-  {
-    const ConsoleScope scope(text, *was.err, true, was.utf8Err);
-    printTimeline(&names.whole);
-  }
-  return text.str();
+  DocumentLineBuffer lines(doc);
+  std::ostream text(&lines);
+  std::string name;
+  const LaneName laneName = [&name](int32_t slot) {
+    name = nameAsUtf8(inputTable[slot].name.view());
+    return std::string_view(name);
+  };
+  const ConsoleScope scope(text, *was.err, true, was.utf8Err);
+  printTimeline(&laneName);
 }
 
-void appendProblem(std::string& doc, int32_t cycle, bool withPriority) {
-  doc += "# " + filledText(PROBLEM_TITLE, true, {cycle}) + "\n\n";
-  appendHeadings(doc, problemHeadings(withPriority));
+void putProblem(DocumentLines& doc, int32_t cycle, bool withPriority) {
+  putText(doc, "# " + filledText(PROBLEM_TITLE, true, {cycle}) + "\n\n");
+  putHeadings(doc, problemHeadings(withPriority));
   for (int32_t k = 0; k < processCount; ++k) {
     const ProcessRecord& r = inputTable[typedSlots[k]];
     std::vector<std::string> cells = {markdownName(r.name.view()),
                                       std::to_string(r.arrival),
                                       std::to_string(r.remaining)};
     if (withPriority) cells.push_back(std::to_string(r.priority));
-    appendRow(doc, cells);
+    putRow(doc, cells);
   }
 }
 
 // The section's statistics table; returns its means.
-SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
-                              bool withPriority,
-                              std::vector<ProcessStatistics>& stats) {
+SectionMeans putStatistics(DocumentLines& doc, const ExplainOptions& options,
+                           bool withPriority,
+                           std::vector<ProcessStatistics>& stats) {
   computeStatistics(stats);
   const SectionMeans means = meansOf(stats);
   if (options.inputOrder) putInTypedOrder(stats);
@@ -130,7 +161,7 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
                    HEADING_WEIGHTED, HEADING_WAITING, HEADING_RESPONSE}) {
     headings.push_back(h);
   }
-  appendHeadings(doc, headings);
+  putHeadings(doc, headings);
   for (const ProcessStatistics& s : stats) {
     const ProcessRecord& r = inputTable[s.slot];
     std::vector<std::string> cells = {markdownName(r.name.view()),
@@ -145,7 +176,7 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
           std::to_string(s.waiting), std::to_string(s.response)}) {
       cells.push_back(figure);
     }
-    appendRow(doc, cells);
+    putRow(doc, cells);
   }
   std::string figures[MEAN_COUNT];
   meanFigures(means, figures);
@@ -154,14 +185,14 @@ SectionMeans appendStatistics(std::string& doc, const ExplainOptions& options,
   for (int c = 0; c < MEAN_COUNT; ++c) {
     row[headings.size() - MEAN_COUNT + static_cast<size_t>(c)] = figures[c];
   }
-  appendRow(doc, row);
+  putRow(doc, row);
   return means;
 }
 
-void appendComparison(std::string& doc, const std::vector<std::string>& titles,
-                      const std::vector<SectionMeans>& means) {
-  doc += "## " + utf8Of(COMPARISON_TITLE) + "\n\n";
-  appendHeadings(
+void putComparison(DocumentLines& doc, const std::vector<std::string>& titles,
+                   const std::vector<SectionMeans>& means) {
+  putText(doc, "## " + utf8Of(COMPARISON_TITLE) + "\n\n");
+  putHeadings(
       doc, {HEADING_DISCIPLINE, HEADING_MEAN_TURNAROUND, HEADING_MEAN_WEIGHTED,
             HEADING_MEAN_WAITING, HEADING_MEAN_RESPONSE});
   const auto count = static_cast<int32_t>(means.size());
@@ -182,7 +213,7 @@ void appendComparison(std::string& doc, const std::vector<std::string>& titles,
       cells.push_back(f.back() == '*' ? "**" + f.substr(0, f.size() - 1) + "**"
                                       : f);
     }
-    appendRow(doc, cells);
+    putRow(doc, cells);
   }
 }
 
@@ -196,39 +227,44 @@ void printMarkdownCycle(std::ostream& out, const ExplainOptions& options,
                         int32_t cycle, bool utf8) {
   const SectionList& sections = options.sections;
   const bool withPriority = usesPriority(sections);
-  const DocumentNames names = documentNames();
-  std::string doc;
-  if (cycle > 1) doc += '\n';
-  appendProblem(doc, cycle, withPriority);
+  DocumentLines doc = documentLines(out, utf8);
+  if (cycle > 1) putText(doc, '\n');
+  putProblem(doc, cycle, withPriority);
   std::vector<ProcessStatistics> stats;
   std::vector<std::string> titles;
   std::vector<SectionMeans> means;
+  std::vector<std::string> shown;
+  if (options.trace) shown = shownNames();
   runLogOn = true;
   for (int32_t s = 0; s < sections.count; ++s) {
     startRunLog(options.timeline || options.trace);
     runSection(sections, s);
     titles.push_back(sectionTitleUtf8(sections, s));
-    doc += "\n## " + titles.back() + "\n\n";
-    means.push_back(appendStatistics(doc, options, withPriority, stats));
+    putText(doc, "\n## " + titles.back() + "\n\n");
+    means.push_back(putStatistics(doc, options, withPriority, stats));
     if (options.timeline) {
-      doc += "\n```\n" + timelineText(names) + "```\n";
+      putText(doc, "\n```\n");
+      putTimeline(doc);
+      putText(doc, "```\n");
     }
     if (options.trace) {
-      doc += '\n';
+      putText(doc, '\n');
       int64_t k = 0;
       walkTraceText(
           sections.rows[s], true,
           [&](const TraceLine&, std::string_view text) {
-            doc += std::to_string(++k) + ". " + escaped(text) + "\n";
+            std::string& line = doc.row;
+            line = std::to_string(++k);
+            line += ". ";
+            appendCellText(line, text);
+            line += '\n';
+            putLine(doc, line);
           },
-          &names.shown);
+          &shown);
     }
   }
   runLogOn = false;
-  doc += '\n';
-  appendComparison(doc, titles, means);
-  const std::string bytes = utf8 ? doc : utf8AsGbk(doc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) throw StreamFailure{WRITE_FAILED};
+  putText(doc, '\n');
+  putComparison(doc, titles, means);
+  endDocument(doc);
 }

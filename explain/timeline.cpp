@@ -238,7 +238,7 @@ char glyph(const Timeline& t, int64_t lane, int64_t cell) {
   return t.ran.rows[static_cast<size_t>(lane)].glyphs[cell];
 }
 
-void printTimeline(const std::vector<std::string>* names) {
+void printTimeline(const LaneName* laneName) {
   computeTimeline(timeline);
   printMessage(TIMELINE_HEADER, {timeline.unit});
   // "|CELLS| ", then the name and the line feed: bytes alone, put together
@@ -250,10 +250,9 @@ void printTimeline(const std::vector<std::string>* names) {
   const size_t lanes = timeline.slots.size();
   const LaneCells* const rows = timeline.ran.rows.data();
   for (size_t lane = 0; lane < lanes; ++lane) {
-    const std::string_view name =
-        names == nullptr
-            ? inputTable[slots[lane]].name.view()
-            : std::string_view((*names)[static_cast<size_t>(slots[lane])]);
+    const std::string_view name = laneName == nullptr
+                                      ? inputTable[slots[lane]].name.view()
+                                      : (*laneName)(slots[lane]);
     const size_t size = cells + 4 + name.size();
     char* const at = reportLineRoom(size + PIECE);
     at[0] = '|';

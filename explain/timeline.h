@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,8 @@ void computeTimeline(Timeline& t);
 char glyph(const Timeline& t, int64_t lane, int64_t cell);
 
 // The block after a section's result lines (and its statistics). Each lane
-// ends in its process's name as typed, or, given `names`, as they give it by
-// slot (a document that writes every name in one encoding).
-void printTimeline(const std::vector<std::string>* names = nullptr);
+// ends in its process's name as typed, or, given `laneName`, as it gives it
+// for the lane's slot, good until it is asked again (a document that writes
+// every name in one encoding, one lane at a time).
+using LaneName = std::function<std::string_view(int32_t slot)>;
+void printTimeline(const LaneName* laneName = nullptr);

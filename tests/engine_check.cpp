@@ -26,6 +26,11 @@ std::string checkEngineFuzz(const uint8_t* data, size_t size) {
   } else {
     size_t at = 1;
     std::string header = QUESTIONS[choice];
+    // Every other run asks for one section's trace instead, the section
+    // from the same byte.
+    if (choice == 0 && data[0] / 6 % 2 == 1) {
+      header = "trace " + std::to_string(data[0] / 12 % 8);
+    }
     if (choice == 2) {
       if (size < 3) return "";
       header +=

@@ -60,6 +60,12 @@ std::string compareStatistics(const std::vector<ProcessStatistics>& got,
          s.weightedTurnaround != static_cast<double>(turnaround) / p.service)) {
       return "weighted turnaround of " + p.name;
     }
+    // Its figure: the whole part of 100 T / S + 1/2, half up.
+    if (s.weighted && s.weightedHundredths !=
+                          static_cast<uint64_t>((200 * turnaround + p.service) /
+                                                (2 * p.service))) {
+      return "weighted figure of " + p.name;
+    }
   }
   return "";
 }

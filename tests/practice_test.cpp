@@ -282,13 +282,14 @@ TEST(Practice, AnswersMarked) {
     std::string err;
     int status;
   } cases[] = {
+      // t* = 17, the line in effect at 16.
       {"the worked example",
        {"-d", "fcfs,rrq,hrrn"},
        fcfsRight + "rrq\nA 4\nB 17\nC 17\nD 19\nE 15\n",
        TYPICAL,
        "第1题\n先来先服务：全对（5/5）\n标准时间片轮转：对 3/5\n"
        "  B 应在 18 完成，答的是 17\n  D 应在 20 完成，答的是 19\n"
-       "  从这里对照：时刻 17：就绪队列 B D；B 运行 1，完成\n"
+       "  从这里对照：时刻 16：就绪队列 C B D；C 运行 1，完成\n"
        "高响应比优先：没有作答\n总计：对 8/15\n",
        "",
        3},
@@ -313,6 +314,16 @@ TEST(Practice, AnswersMarked) {
        "  D 应在 18 完成，答的是 17\n"
        "  从这里对照：时刻 13：就绪队列 D E；D 运行 5，完成\n"
        "总计：对 1/5\n",
+       "",
+       3},
+      // t* = 20, inside the rounds up to 32.
+      {"the line in effect a line of rounds",
+       {"-d", "rr"},
+       "rr\nA 20\nB 34\nC 35\nD 36\n",
+       "4\nA 0 9\nB 0 9\nC 0 9\nD 0 9\n",
+       "第1题\n传统的时间片轮转：对 3/4\n  A 应在 33 完成，答的是 20\n"
+       "  从这里对照：时刻 0 至 32：就绪队列 A B C D；依次各运行 1，共 8 轮\n"
+       "总计：对 3/4\n",
        "",
        3},
       {"a missing process and a wrong mean only",
@@ -427,6 +438,15 @@ TEST(Practice, AnswersMarked) {
        "答案文件第3行：这次运行只有1题，没有第3题。\n"
        "答案文件第5行无法识别：“A 3 x”\n"
        "答案文件第7行：这次运行只有1题，没有第2题。\n",
+       1},
+      {"a drawn exercise of two cycles answered for three",
+       {"-d", "fcfs", "-r", "1", "--cycles=2"},
+       "fcfs\nA 6\n第3题\nfcfs\nA 1\n",
+       "",
+       "第1题\n先来先服务：对 1/5\n  B 没有作答\n  C 没有作答\n"
+       "  D 没有作答\n  E 没有作答\n总计：对 1/5\n"
+       "第2题\n先来先服务：没有作答\n总计：对 0/5\n",
+       "答案文件第3行：这次运行只有2题，没有第3题。\n",
        1},
       {"no cycle at all: junk, then answers",
        {"-d", "fcfs"},
@@ -574,8 +594,8 @@ TEST(Practice, AnswersOfDrawnCyclesAndTheirDocuments) {
       "\"expected\":20,\"answered\":19},{\"process\":null,\"field\":"
       "\"turnaround\",\"expected\":10.80,\"answered\":11},{\"process\":null,"
       "\"field\":\"weighted\",\"expected\":2.71,\"answered\":2.7}],"
-      "\"missing\":[],\"from\":{\"kind\":\"run\",\"time\":17,\"ready\":"
-      "{\"queue\":[1,3]},\"process\":1,\"length\":1,\"outcome\":\"finish\","
+      "\"missing\":[],\"from\":{\"kind\":\"run\",\"time\":16,\"ready\":"
+      "{\"queue\":[2,1,3]},\"process\":2,\"length\":1,\"outcome\":\"finish\","
       "\"remaining\":0}},"
       "{\"discipline\":\"hrrn\",\"title\":\"高响应比优先\",\"right\":0,"
       "\"total\":5,\"wrong\":[],\"missing\":[0,1,2,4,3],\"from\":null}]}\n");
@@ -605,11 +625,15 @@ TEST(Practice, AnswersOfDrawnCyclesAndTheirDocuments) {
   EXPECT_EQ(unreadable.exitStatus, 1);
 }
 
-// Where a planted wrong finish makes the marking point: the last line of
-// the section's trace that starts at or before the earlier of the two
-// finishes, read from the trace the program prints with -x.
-TEST(Practice, FromHereIsTheTraceLineWhereTheSchedulesPart) {
+// Where planted wrong finishes make the marking point: t*, the earliest of
+// the answered and the right finishes over the processes answered wrong,
+// and the line in effect at t* - 1, the last of the section's trace that
+// starts at or before it (a line of rounds "时刻 T 至 T2" too), or the
+// trace's first line when none does; read from the trace the program
+// prints with -x. Some answers fall before the first line.
+TEST(Practice, FromHereIsTheTraceLineInEffectJustBeforeTheSchedulesPart) {
   Rng rng{2829};
+  int beforeTheFirst = 0;
   for (int round = 0; round < 60; ++round) {
     const int n = rng.in(1, 8);
     const DisciplineEntry& d = DISCIPLINES[rng.in(0, DISCIPLINE_COUNT - 1)];
@@ -635,35 +659,50 @@ TEST(Practice, FromHereIsTheTraceLineWhereTheSchedulesPart) {
     const size_t traceStart =
         std::find(lines.begin(), lines.end(), "调度过程：") - lines.begin();
     ASSERT_LT(traceStart, lines.size());
-    const size_t victim = traceStart - static_cast<size_t>(rng.in(1, n));
-    const std::string& result = lines[victim];
-    const std::string victimName = result.substr(0, result.find(' '));
-    const int64_t finish = std::stoll(result.substr(result.find(',') + 1));
-    const int64_t answered = finish + (rng.chance(50) ? 1 : -1) * rng.in(1, 5);
-    const int64_t parting = std::min(finish, answered);
-    std::string expected;
-    for (size_t i = traceStart + 1; i < lines.size(); ++i) {
-      // "时刻 T：" or "时刻 T 至 T2："
-      const std::string& l = lines[i];
-      if (l.rfind("时刻", 0) != 0) break;  // the trace ends
-      const size_t t = l.find(' ') + 1;
-      if (std::stoll(l.substr(t)) <= parting) expected = l;
+    std::vector<std::string> trace;
+    for (size_t i = traceStart + 1;
+         i < lines.size() && lines[i].rfind("时刻", 0) == 0; ++i) {
+      trace.push_back(lines[i]);
     }
-    const ProgramRun marked = checked(
-        {"-e", "utf8", "--quiet", "-d", name},
-        name + "\n" + victimName + " " + std::to_string(answered) + "\n",
-        input);
+    ASSERT_FALSE(trace.empty());
+    const auto startOf = [](const std::string& line) {
+      return std::stoll(line.substr(line.find(' ') + 1));
+    };
+    // One to three processes answered wrong, each finish moved either way,
+    // now and then to before the trace's first line.
+    std::string answers = name + "\n";
+    int64_t parting = INT64_MAX;
+    const int wrong = rng.in(1, std::min(n, 3));
+    for (int k = 0; k < n; ++k) {
+      const std::string& result = lines[traceStart - n + k];
+      const std::string process = result.substr(0, result.find(' '));
+      const int64_t finish = std::stoll(result.substr(result.find(',') + 1));
+      int64_t answered = finish;
+      if (k < wrong) {
+        answered = rng.chance(15) ? startOf(trace[0]) - rng.in(0, 2)
+                                  : finish + (rng.chance(50) ? 1 : -1) *
+                                                 rng.in(1, 5);
+        if (answered == finish) ++answered;
+        parting = std::min({parting, finish, answered});
+      }
+      answers += process + " " + std::to_string(answered) + "\n";
+    }
+    std::string expected = trace[0];
+    for (const std::string& l : trace) {
+      if (startOf(l) <= parting - 1) expected = l;
+    }
+    beforeTheFirst += startOf(trace[0]) > parting - 1 ? 1 : 0;
+    const ProgramRun marked =
+        checked({"-e", "utf8", "--quiet", "-d", name}, answers, input);
     const std::string from = "  从这里对照：";
     const size_t at = marked.out.find(from);
-    if (expected.empty()) {
-      EXPECT_EQ(at, std::string::npos) << marked.out;
-    } else {
-      ASSERT_NE(at, std::string::npos) << marked.out;
-      EXPECT_EQ(marked.out.substr(at + from.size(),
-                                  marked.out.find('\n', at) - at - from.size()),
-                expected);
-    }
+    ASSERT_NE(at, std::string::npos) << answers << marked.out;
+    EXPECT_EQ(marked.out.substr(at + from.size(),
+                                marked.out.find('\n', at) - at - from.size()),
+              expected)
+        << answers;
   }
+  EXPECT_GT(beforeTheFirst, 3);
 }
 
 namespace {

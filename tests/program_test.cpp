@@ -628,7 +628,15 @@ TEST(Program, TheWidestNamesAreHeldOnceACycle) {
       // A cycle's document holds every name once per section and once more:
       // about 39 MB here, which leaves in pieces as it is written.
       {"-j"},
-      {"-j", "-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn"}};
+      {"-j", "-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn"},
+      // The spreadsheet and the lab report go out a line at a time, every
+      // block included; a cycle held whole was 74 to 346 MB here.
+      {"-f", "csv"},
+      {"-f", "csv", "-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn", "-q", "1,2,3"},
+      {"-f", "markdown"},
+      {"-f", "markdown", "-tx", "-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn",
+       "-q", "1,2,3"},
+      {"-f", "markdown", "-tx", "-e", "gbk", "-d", "rr,srtf"}};
   for (const std::vector<std::string>& args : modes) {
     std::string mode;
     for (const std::string& a : args) mode += a + " ";

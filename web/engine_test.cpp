@@ -482,8 +482,8 @@ TEST(Engine, MarksAnswersAsTheConsoleDoes) {
        "\"right\":3,\"total\":5,\"wrong\":[{\"process\":1,\"field\":"
        "\"finish\",\"expected\":18,\"answered\":17},{\"process\":3,\"field\":"
        "\"finish\",\"expected\":20,\"answered\":19}],\"missing\":[],"
-       "\"from\":{\"kind\":\"run\",\"time\":17,\"ready\":{\"queue\":[1,3]},"
-       "\"process\":1,\"length\":1,\"outcome\":\"finish\",\"remaining\":0}}]}],"
+       "\"from\":{\"kind\":\"run\",\"time\":16,\"ready\":{\"queue\":[2,1,3]},"
+       "\"process\":2,\"length\":1,\"outcome\":\"finish\",\"remaining\":0}}]}],"
        "\"messages\":[],\"lines\":[]}"},
       {"a drawn cycle, all right",
        "",

@@ -5,8 +5,9 @@
 import { EngineFailure, InputTooLong, ask, bytesOf, engineReady, startEngine, trapNextCall, whenReady }
   from '#engine';
 import { ganttScale, ganttSvg, meansChartSvg, patternDefs, slideSvg } from '#gantt';
+import { handoutMarkup } from '#handout';
 import { html, replaceWithHtml, setHtml, trusted } from '#html';
-import { ANSWER_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
+import { ANSWER_FIELDS, MEAN_FIELDS, MOST_LINK_CHARS, answerLines, cellVerdicts, exerciseArguments, linkFragment, randomSeed,
   sentFields, stateOfFragment } from '#practice';
 
 const TYPICAL_ROWS = [
@@ -290,13 +291,17 @@ ${state.practice ? answerTable(doc, section, index) : ''}
 <details class="trace" data-section="${index}"><summary>${message('trace')}</summary><div class="trace-body"></div></details></section>`;
 }
 
+function noAnswers() {
+  return { fields: [], means: MEAN_FIELDS.map(() => '') };
+}
+
 // A section's answer table: per process, in the table's order, its finish,
-// turnaround and weighted turnaround, then the first two means; with each
-// cell's verdict once checked.
+// turnaround, weighted turnaround, waiting and response, then the four
+// means, each under its column; with each cell's verdict once checked.
 function answerTable(doc, section, index) {
   const h = state.texts.headings.results;
   const means = state.texts.headings.comparison;
-  const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
+  const typed = state.answers[index] ?? noAnswers();
   const marks = state.marks[index];
   // The engine's problems with a line go under its first cell.
   const verdictCell = (verdict, input, said = []) => {
@@ -308,12 +313,12 @@ function answerTable(doc, section, index) {
   const rows = doc.processes.map((p, i) => html`<tr><th scope="row">${p.shown}</th>${ANSWER_FIELDS.map((f, k) =>
     verdictCell(marks?.cells[i][k], box(i, k, message('answerCell', p.shown, h[4 + k])), k === 0 ? marks?.messages.cells[i] : []))}</tr>`);
   // A mean stands under its column: none under the finish.
-  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td>${[0, 1].map((k) =>
+  const meanRow = html`<tr><th scope="row">${state.texts.messages.mean}</th><td></td>${MEAN_FIELDS.map((f, k) =>
     verdictCell(marks?.means[k], box(null, k, means[1 + k]), k === 0 ? marks?.messages.means : []))}</tr>`;
   const count = marks ? html`✓ ${String(marks.right)} ✗ ${String(marks.wrong)}` : '';
   return html`<div class="answers" data-section="${index}"><div class="table-wrap"><table class="answer-table">
 <caption class="visually-hidden">${message('answers', section.title)}</caption>
-<thead><tr><th scope="col">${h[0]}</th>${[4, 5, 6].map((k) => html`<th scope="col">${h[k]}</th>`)}</tr></thead>
+<thead><tr><th scope="col">${h[0]}</th>${ANSWER_FIELDS.map((f, k) => html`<th scope="col">${h[4 + k]}</th>`)}</tr></thead>
 <tbody>${rows}</tbody><tfoot>${meanRow}</tfoot></table></div>
 <div class="buttons"><button type="button" class="check">${message('check')}</button><button type="button" class="reveal">${message('reveal')}</button>
 <span class="check-count" role="status">${count}</span></div></div>`;
@@ -324,13 +329,13 @@ function keepAnswer(input) {
   const box = input.closest('.answers');
   if (!box) return;
   const index = Number(box.dataset.section);
-  const typed = state.answers[index] ??= { fields: [], means: ['', ''] };
+  const typed = state.answers[index] ??= noAnswers();
   const k = Number(input.dataset.field);
   if (input.dataset.process === '') {
     typed.means[k] = input.value;
   } else {
     const i = Number(input.dataset.process);
-    (typed.fields[i] ??= ['', '', ''])[k] = input.value;
+    (typed.fields[i] ??= ANSWER_FIELDS.map(() => ''))[k] = input.value;
   }
 }
 
@@ -351,8 +356,8 @@ function checkSection(index) {
   if (!state.input || !state.answer) return;
   const doc = state.answer.documents[0];
   const section = doc.sections[index];
-  const typed = state.answers[index] ?? { fields: [], means: ['', ''] };
-  const answers = doc.processes.map((p, i) => typed.fields[i] ?? ['', '', '']);
+  const typed = state.answers[index] ?? noAnswers();
+  const answers = doc.processes.map((p, i) => typed.fields[i] ?? ANSWER_FIELDS.map(() => ''));
   const twice = doc.sections.filter((s) => s.discipline === section.discipline).length > 1;
   const lines = answerLines(twice ? section.title : section.discipline, doc.processes.map((p) => p.name),
     answers, typed.means, state.texts.messages.mean);
@@ -795,6 +800,7 @@ function update() {
       throw e;
     }
   }
+  showHandout();
   // The layout is part of the redraw: it is asked for here to be timed.
   void document.body.offsetHeight;
   state.lastUpdateMs = performance.now() - started;
@@ -887,9 +893,25 @@ function drawExercise() {
   state.marks = {};
   state.revealed = new Set();
   state.drawnWithPriority = priorityAsked();
+  state.drawnArguments = exerciseArguments(practiceSettings());
   state.pasted = null;
   setPractice(true);
   return true;
+}
+
+// The handout that a practice round prints: the engine's, for the
+// exercise drawn and the options chosen.
+function showHandout() {
+  const body = $('handout').querySelector('.handout-body');
+  let sheet = null;
+  if (state.practice && state.drawnArguments) {
+    try {
+      sheet = ask('worksheet', [], [...state.drawnArguments, ...chosenArguments()]);
+    } catch {
+      sheet = null;
+    }
+  }
+  setHtml(body, sheet?.status === 0 ? handoutMarkup(sheet.markdown) : html``);
 }
 
 // The options as the link holds them: each only where it is not the default.

@@ -9,8 +9,27 @@ export const MOST_LINK_CHARS = 8000;
 
 export const PRACTICE_DEFAULTS = { n: '5', A: '10', S: '10', P: '5' };
 
-// The fields of a process's answer, in the order of an answer file's line.
-export const ANSWER_FIELDS = ['finish', 'turnaround', 'weighted'];
+// The fields of a process's answer, in the order of an answer file's line,
+// and those of the means' line.
+export const ANSWER_FIELDS = ['finish', 'turnaround', 'weighted', 'waiting', 'response'];
+export const MEAN_FIELDS = ['turnaround', 'weighted', 'waiting', 'response'];
+
+// How many fields a line sends of those filled in from its first: an answer
+// file takes a process's finish, its first three fields or all five, and the
+// first two means or all four.
+const PROCESS_LINE_COUNTS = [1, 3, 5];
+const MEANS_LINE_COUNTS = [2, 4];
+function sentCount(filled, counts) {
+  let sent = 0;
+  for (const c of counts) if (c <= filled) sent = c;
+  return sent;
+}
+
+function filledCount(values) {
+  let n = 0;
+  while (n < values.length && values[n].trim() !== '') ++n;
+  return n;
+}
 
 // A fresh seed: any of 0 to 2^64 - 1, as a decimal string (a Number cannot
 // hold them all).
@@ -83,24 +102,22 @@ export function stateOfFragment(fragment) {
 
 // The answers of one section as answer-file lines: its name (or its title
 // where a name would fit several sections), then per process its name and
-// the fields answered, up to the first one left blank; then the means
-// when both are given. `answers[i]` holds process i's fields, `means` the
-// two means, `meanWord` the means' word as the tables print it.
+// the fields answered, up to the first one left blank, as many as a line
+// takes; then the means likewise. `answers[i]` holds process i's fields by
+// ANSWER_FIELDS, `means` the means by MEAN_FIELDS, `meanWord` the means'
+// word as the tables print it.
 export function answerLines(label, names, answers, means, meanWord) {
   const lines = [label];
   names.forEach((name, i) => {
-    const given = [];
-    for (const v of answers[i] ?? []) {
-      if (v.trim() === '') break;
-      given.push(oneToken(v));
-    }
-    // An answer file takes a finish alone or all three.
-    if (given.length === 3 || given.length === 1) lines.push(`${name} ${given.join(' ')}`);
-    else if (given.length === 2) lines.push(`${name} ${given[0]}`);
+    const values = answers[i] ?? [];
+    const sent = sentCount(filledCount(values), PROCESS_LINE_COUNTS);
+    if (sent > 0) lines.push(`${name} ${values.slice(0, sent).map(oneToken).join(' ')}`);
   });
-  if (means[0].trim() !== '' && means[1].trim() !== '') lines.push(`${meanWord} ${oneToken(means[0])} ${oneToken(means[1])}`);
+  const sent = sentCount(filledCount(means), MEANS_LINE_COUNTS);
+  if (sent > 0) lines.push(`${meanWord} ${means.slice(0, sent).map(oneToken).join(' ')}`);
   return lines;
 }
+
 
 // A cell as one token of its line, so that nothing typed in one cell is
 // read as another's: a blank inside it becomes U+00A0, which the marking
@@ -112,8 +129,8 @@ function oneToken(text) {
 // Each cell's verdict from the engine's marking of a section: 'right',
 // 'wrong', 'unread' (sent, but not read: the marking found a problem in its
 // line, or left the process out) or 'blank' (not answered, or not sent),
-// for process i's fields by ANSWER_FIELDS and for the two means; and the
-// problem the engine said of each process's line and of the means' line.
+// for process i's fields by ANSWER_FIELDS and for the means by MEAN_FIELDS;
+// and the problem the engine said of each process's line and of the means' line.
 // `problems` holds the marking's messages and beside each its line of the
 // answer file (from 1), the lines being those of answerLines.
 export function cellVerdicts(marked, sent, count, problems = { messages: [], lines: [] }) {
@@ -123,7 +140,7 @@ export function cellVerdicts(marked, sent, count, problems = { messages: [], lin
   // process that sends a field, then the means.
   const ownerOfLine = [null, null];
   for (let i = 0; i < count; ++i) if (sent.fields[i]?.[0]) ownerOfLine.push(i);
-  if (sent.means) ownerOfLine.push('means');
+  if (sent.means[0]) ownerOfLine.push('means');
   const said = new Map();
   problems.messages.forEach((m, k) => {
     const owner = ownerOfLine[problems.lines[k]];
@@ -137,8 +154,8 @@ export function cellVerdicts(marked, sent, count, problems = { messages: [], lin
       return wrong.has(`${i}:${f}`) ? 'wrong' : 'right';
     }));
   }
-  const means = ['turnaround', 'weighted'].map((f) => {
-    if (!sent.means) return 'blank';
+  const means = MEAN_FIELDS.map((f, k) => {
+    if (!sent.means[k]) return 'blank';
     if (said.has('means')) return 'unread';
     return wrong.has(`null:${f}`) ? 'wrong' : 'right';
   });
@@ -146,15 +163,14 @@ export function cellVerdicts(marked, sent, count, problems = { messages: [], lin
   return { cells, means, messages };
 }
 
-// Which fields of each process answerLines sends: the first, or all three.
+// Which fields of each process, and which means, answerLines sends.
 export function sentFields(answers, means) {
-  const fields = answers.map((a) => {
-    const filled = [];
-    for (const v of a) {
-      if (v.trim() === '') break;
-      filled.push(true);
-    }
-    return filled.length === 3 ? [true, true, true] : filled.length > 0 ? [true, false, false] : [false, false, false];
-  });
-  return { fields, means: means[0].trim() !== '' && means[1].trim() !== '' };
+  const sentOf = (values, width, counts) => {
+    const sent = sentCount(filledCount(values), counts);
+    return Array.from({ length: width }, (_, k) => k < sent);
+  };
+  return {
+    fields: answers.map((a) => sentOf(a, ANSWER_FIELDS.length, PROCESS_LINE_COUNTS)),
+    means: sentOf(means, MEAN_FIELDS.length, MEANS_LINE_COUNTS),
+  };
 }

@@ -4,7 +4,7 @@
 
 set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)
 set(WEB_MODULES ${WEB_DIR}/html.js ${WEB_DIR}/engine.js ${WEB_DIR}/gantt.js
-                ${WEB_DIR}/practice.js ${WEB_DIR}/page.js)
+                ${WEB_DIR}/handout.js ${WEB_DIR}/practice.js ${WEB_DIR}/page.js)
 set(WEB_SHELL ${CMAKE_CURRENT_BINARY_DIR}/shell.html)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

@@ -929,9 +929,10 @@ test('every word the page puts beside the engine\'s figures is the catalog\'s te
   });
   assert.equal(answers.caption, filled(texts.PAGE_ANSWERS, answers.title));
   assert.deepEqual(answers.buttons, [texts.PAGE_CHECK, texts.PAGE_REVEAL]);
-  assert.deepEqual(answers.labels, [texts.HEADING_FINISH, texts.HEADING_TURNAROUND, texts.HEADING_WEIGHTED]
-    .map((h) => filled(texts.PAGE_ANSWER_CELL, answers.name, h)));
-  assert.deepEqual(answers.means, [texts.HEADING_MEAN_TURNAROUND, texts.HEADING_MEAN_WEIGHTED]);
+  assert.deepEqual(answers.labels, [texts.HEADING_FINISH, texts.HEADING_TURNAROUND, texts.HEADING_WEIGHTED,
+    texts.HEADING_WAITING, texts.HEADING_RESPONSE].map((h) => filled(texts.PAGE_ANSWER_CELL, answers.name, h)));
+  assert.deepEqual(answers.means, [texts.HEADING_MEAN_TURNAROUND, texts.HEADING_MEAN_WEIGHTED,
+    texts.HEADING_MEAN_WAITING, texts.HEADING_MEAN_RESPONSE]);
   await p.close();
   assert.deepEqual(foreign, []);
 });

@@ -121,14 +121,14 @@ test('the exercise of a seed is the console\'s, at the extremes of the seed and 
 // The answers typed into a section, key by key.
 async function typeAnswers(p, index, answers, means) {
   for (let i = 0; i < answers.length; ++i) {
-    for (let k = 0; k < 3; ++k) {
+    for (let k = 0; k < 5; ++k) {
       const box = await p.$(`.answers[data-section="${index}"] input[data-process="${i}"][data-field="${k}"]`);
       await box.type(answers[i][k] ?? '');
     }
   }
-  for (let k = 0; k < 2; ++k) {
+  for (let k = 0; k < 4; ++k) {
     const box = await p.$(`.answers[data-section="${index}"] input[data-process=""][data-field="${k}"]`);
-    await box.type(means[k]);
+    await box.type(means[k] ?? '');
   }
 }
 
@@ -157,33 +157,42 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const result = (name) => section.results.find((r) => r.name === name);
   const answers = doc.processes.map((pr) => {
     const r = result(pr.name);
-    return [String(r.finish), String(r.turnaround), r.weighted === null ? '-' : r.weighted.toFixed(2)];
+    return [String(r.finish), String(r.turnaround), r.weighted === null ? '-' : r.weighted.toFixed(2),
+      String(r.waiting), String(r.response)];
   });
-  // Planted: a wrong finish (and so turnaround), a process left blank, a
-  // weighted turnaround right only once rounded, a wrong mean.
-  answers[1] = [String(Number(answers[1][0]) + 1), String(Number(answers[1][1]) + 1), answers[1][2]];
-  answers[2] = ['', '', ''];
+  // Planted: a wrong finish (and so turnaround) and waiting, a process left
+  // blank, a weighted turnaround right only once rounded, a process that
+  // answers three fields of five, a wrong mean turnaround and response.
+  answers[1] = [String(Number(answers[1][0]) + 1), String(Number(answers[1][1]) + 1), answers[1][2],
+    String(Number(answers[1][3]) + 1), answers[1][4]];
+  answers[2] = ['', '', '', '', ''];
   answers[3][2] = String(result(doc.processes[3].name).weighted);
-  const means = [(section.means.turnaround + 1).toFixed(2), section.means.weighted.toFixed(3)];
+  answers[4] = [...answers[4].slice(0, 3), '', ''];
+  const means = [(section.means.turnaround + 1).toFixed(2), section.means.weighted.toFixed(3),
+    section.means.waiting.toFixed(2), (section.means.response + 1).toFixed(2)];
   await p.evaluate(() => window.schedPage.fillAll());
   await typeAnswers(p, index, answers, means);
   await p.click(`.answers[data-section="${index}"] button.check`);
   const shown = await verdictsOf(p, index);
   const R = 'right✓';
   const W = 'wrong✗';
-  assert.deepEqual(shown.cells, [[R, R, R], [W, W, R], [W, W, W], [R, R, R], [R, R, R]]);
-  assert.deepEqual(shown.means, [W, R]);
-  assert.equal(shown.count, '✓ 11 ✗ 6');
+  assert.deepEqual(shown.cells, [[R, R, R, R, R], [W, W, R, W, R], [W, W, W, W, W], [R, R, R, R, R], [R, R, R, W, W]]);
+  assert.deepEqual(shown.means, [W, R, R, W]);
+  assert.equal(shown.count, '✓ 17 ✗ 12');
   // The console's marking of the same answers names the same trace line.
   const dir = mkdtempSync(join(tmpdir(), 'practice-'));
   const file = join(dir, 'answers.txt');
-  const lines = ['rr', ...doc.processes.map((pr, i) => (answers[i][0] ? `${pr.name} ${answers[i].join(' ')}` : ''))
+  const lines = ['rr', ...doc.processes.map((pr, i) => (answers[i][0] ? `${pr.name} ${answers[i].filter((a) => a !== '').join(' ')}` : ''))
     .filter((l) => l !== ''), `平均 ${means.join(' ')}`];
   writeFileSync(file, `${lines.join('\n')}\n`);
   const marking = native(['-r', seed, '-d', doc.sections.map((s) => s.discipline).join(','), `--check=${file}`, '-e', 'utf-8']);
   const from = /从这里对照：(.*)/.exec(marking.out.split(section.title)[1] ?? '');
   assert.ok(from, marking.out);
   assert.equal(shown.selected, from[1]);
+  // The console marks the same waiting and mean response wrong.
+  const b = result(doc.processes[1].name);
+  assert.ok(marking.out.includes(`${b.name} 的等待应为 ${b.waiting}，答的是 ${b.waiting + 1}`), marking.out);
+  assert.ok(marking.out.includes(`平均响应应为 ${section.means.response.toFixed(2)}，答的是 ${means[3]}`), marking.out);
   // The trace is shown up to that line, the rest behind a button that shows it.
   const trace = (q) => q.evaluate((i) => {
     const d = document.querySelectorAll('section.discipline')[i].querySelector('details.trace');
@@ -254,17 +263,19 @@ test('检查 takes a tie rounded half up: 17/8 answered 2.13 is right, 2.12 wron
     assert.deepEqual([discipline, d.turnaround, d.service], [discipline, 17, 8]);
     const answers = doc.processes.map((pr) => {
       const r = result(pr.name);
-      return [String(r.finish), String(r.turnaround), pr.name === 'D' ? tie : exactFigure(r.turnaround, r.service)];
+      return [String(r.finish), String(r.turnaround), pr.name === 'D' ? tie : exactFigure(r.turnaround, r.service),
+        String(r.waiting), String(r.response)];
     });
-    const total = section.results.reduce((sum, r) => sum + r.turnaround, 0);
-    const means = [exactFigure(total, section.results.length),
-      exactMeanFigure(section.results.map((r) => [r.turnaround, r.service]))];
+    const sum = (f) => section.results.reduce((total, r) => total + r[f], 0);
+    const n = section.results.length;
+    const means = [exactFigure(sum('turnaround'), n), exactMeanFigure(section.results.map((r) => [r.turnaround, r.service])),
+      exactFigure(sum('waiting'), n), exactFigure(sum('response'), n)];
     await typeAnswers(p, index, answers, means);
     await p.click(`.answers[data-section="${index}"] button.check`);
     const shown = await verdictsOf(p, index);
-    const cells = doc.processes.map((pr) => [R, R, pr.name === 'D' ? verdict : R]);
+    const cells = doc.processes.map((pr) => [R, R, pr.name === 'D' ? verdict : R, R, R]);
     assert.deepEqual(shown.cells, cells, discipline);
-    assert.deepEqual(shown.means, [R, R], discipline);
+    assert.deepEqual(shown.means, [R, R, R, R], discipline);
   }
   await p.close();
 });
@@ -279,42 +290,68 @@ function pdfText(pdf) {
   return run.stdout.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter((l) => l !== '');
 }
 
-test('printed, a practice round is a handout: the problem with arrivals, services and priorities, empty answer tables, the link', async () => {
-  const p = await openPage(1280, '#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio');
+// The text a reader sees in the engine's Markdown handout, a piece a line:
+// headings and paragraphs, and each table row's cells that hold anything.
+function handoutPieces(markdown) {
+  const pieces = [];
+  for (const line of markdown.split('\n')) {
+    if (line.trim() === '' || line.startsWith('<div') || /^\|( -+:? \|)+$/.test(line)) continue;
+    const text = line.startsWith('|')
+      ? line.slice(1, -1).split(' | ').map((c) => c.trim()).filter((c) => c !== '').join(' ')
+      : line.replace(/^#+ /, '');
+    pieces.push(text.replace(/\\(.)/g, '$1'));
+  }
+  return pieces;
+}
+
+// Whether `text` holds every piece, in order, blanks aside.
+function holdsInOrder(text, pieces) {
+  const flat = text.replace(/\s+/g, '');
+  let at = 0;
+  for (const piece of pieces) {
+    const bare = piece.replace(/\s+/g, '');
+    const found = flat.indexOf(bare, at);
+    if (found < 0) return piece;
+    at = found + bare.length;
+  }
+  return null;
+}
+
+test('printed, a practice round is the engine\'s handout: its exercise line, statement, problem and empty answer tables, and the link', async () => {
+  const fragment = '#v=1&seed=314&n=4&A=12&S=10&P=5&d=fcfs,rr,prio';
+  const p = await openPage(1280, fragment);
   const chosen = await p.evaluate(() => window.schedPage.state.input.args);
-  const problem = native(['-r', '314', ...chosen, '--problem']).out.trim().split('\n').slice(1);
-  assert.equal(problem.length, 5);
-  assert.equal(problem[0].split(' ').length, 4, 'with priorities');
-  const titles = await p.$$eval('section.discipline h2', (hs) => hs.map((h) => h.textContent.replace(/\s+/g, ' ').trim()));
+  const handout = native(['-r', '314', '-n', '4', '--max-arrival=12', ...chosen, '--worksheet', '-f', 'markdown', '-e', 'utf-8']);
+  assert.equal(handout.status, 0, handout.err);
+  const pieces = handoutPieces(handout.out);
+  // The exercise line, the cycle, its statement, the problem with priorities.
+  assert.equal(pieces[0], '练习：sched-compare -r 314 -n 4 --max-arrival=12 -d fcfs,rr,prio');
+  assert.ok(pieces.includes('进程 到达 服务 优先级'), pieces.join('\n'));
   await p.emulateMediaType('print');
-  await p.evaluate(() => window.schedPage.fillAll());
   const pdf = await p.pdf({ format: 'A4' });
   await p.setViewport({ width: 700, height: 1000 });
   await p.screenshot({ path: resolve(dirname(pagePath), 'sched-compare-practice-printed.png'), fullPage: true });
-  // What paper shows of the process table and the answer tables, from the DOM.
-  const dom = await p.evaluate(() => {
-    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
-    const text = (c) => (c.querySelector('input') ? (visible(c.querySelector('input')) ? c.querySelector('input').value : '') : c.textContent);
-    return {
-      rows: [...document.querySelectorAll('#process-table tbody tr')].map((tr) => [...tr.cells].filter(visible).map(text).join(' ')),
-      answers: [...document.querySelectorAll('.answers tbody td')].filter(visible).map(text).join(''),
-      results: [...document.querySelectorAll('.results-wrap, .chart')].filter(visible).length,
-      link: document.getElementById('print-link').textContent,
-    };
-  });
+  // What paper shows, from the DOM: the handout and the link, nothing else.
+  const printed = await p.evaluate(() => ({
+    text: document.body.innerText,
+    inputs: [...document.querySelectorAll('input, button')].filter((e) => e.getClientRects().length > 0).length,
+    results: [...document.querySelectorAll('section.discipline, #comparison, #input')].filter((e) => e.getClientRects().length > 0).length,
+  }));
   await p.emulateMediaType('screen');
-  assert.deepEqual(dom.rows, problem.map((l, i) => `${i + 1} ${l}`));
-  assert.equal(dom.answers, '', 'the answer tables are empty');
-  assert.equal(dom.results, 0, 'no result is printed');
-  assert.match(dom.link, /#v=1&seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio$/);
+  assert.equal(holdsInOrder(printed.text, [...pieces, fragment]), null, printed.text);
+  assert.deepEqual([printed.inputs, printed.results], [0, 0]);
   const lines = pdfText(pdf);
   if (lines === null) {
     console.log('pdftotext is not installed: the PDF\'s text is not read');
   } else {
-    for (const [i, l] of problem.entries()) assert.ok(lines.includes(`${i + 1} ${l}`), `${l} in ${lines.join('\n')}`);
-    for (const t of titles) assert.ok(lines.includes(t), t);
-    assert.ok(lines.join('').includes('seed=314&n=5&A=10&S=10&P=5&d=fcfs,rr,prio'), 'the link');
+    assert.equal(holdsInOrder(lines.join('\n'), [...pieces, fragment]), null, lines.join('\n'));
   }
+  // Out of practice nothing of it is printed.
+  await p.click('#practice-mode');
+  await p.emulateMediaType('print');
+  const plain = await p.evaluate(() => document.getElementById('handout').getClientRects().length);
+  await p.emulateMediaType('screen');
+  assert.equal(plain, 0);
   await p.close();
 });
 
@@ -384,9 +421,7 @@ test('a practice round by the keyboard alone, and at 360 pixels', async () => {
     const first = doc.sections[0];
     for (const pr of doc.processes) {
       await p.keyboard.type(String(first.results.find((r) => r.name === pr.name).finish));
-      await p.keyboard.press('Tab');
-      await p.keyboard.press('Tab');
-      await p.keyboard.press('Tab');
+      for (let k = 0; k < 5; ++k) await p.keyboard.press('Tab');
     }
     while (!(await p.evaluate(() => document.activeElement.matches('.answers button.check')))) {
       await p.keyboard.press('Tab');
@@ -394,7 +429,7 @@ test('a practice round by the keyboard alone, and at 360 pixels', async () => {
     }
     await p.keyboard.press('Enter');
     const shown = await verdictsOf(p, 0);
-    assert.deepEqual(shown.cells, doc.processes.map(() => ['right✓', 'wrong✗', 'wrong✗']), `${width}`);
+    assert.deepEqual(shown.cells, doc.processes.map(() => ['right✓', 'wrong✗', 'wrong✗', 'wrong✗', 'wrong✗']), `${width}`);
     const overflow = await p.evaluate(() => { window.schedPage.fillAll(); return document.documentElement.scrollWidth; });
     assert.ok(overflow <= width, `${width}: page is ${overflow} px wide`);
     await p.screenshot({ path: resolve(dirname(pagePath), `sched-compare-practice-${width}.png`), fullPage: true });
@@ -444,12 +479,12 @@ test('a cell the marking cannot read is ✗ with the console\'s message, and eve
   const said = console.err.trim().split('\n');
   assert.equal(said.length, 4, console.err);
   const shown = await markingOf(p, index);
-  assert.deepEqual(shown.verdicts, ['✗✗✗', '✗✗✗', '✗✗✗', '✓✗✗', '✗✗✗', '✗✗']);
+  assert.deepEqual(shown.verdicts, ['✗✗✗✗✗', '✗✗✗✗✗', '✗✗✗✗✗', '✓✗✗✗✗', '✗✗✗✗✗', '✗✗✗✗']);
   // A blank inside a cell reaches the marking as U+00A0, so that it stays
   // in its cell; the message shows it as the blank it was.
   assert.deepEqual(shown.messages.map((m) => m.map((t) => t.replace(/\u00a0/g, ' '))),
     [[said[0]], [said[1]], [said[2]], [], [], [said[3]]]);
-  assert.equal(shown.count, '✓ 1 ✗ 16');
+  assert.equal(shown.count, '✓ 1 ✗ 28');
 
   // A checked cell typed into: that section's verdicts, messages and count go.
   const cleared = { verdicts: ['', '', '', '', '', ''], messages: [[], [], [], [], [], []], count: '', other: '' };
