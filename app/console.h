@@ -22,6 +22,9 @@ enum class ConsoleStream { output, error };
 // a file gives false (GBK).
 bool consoleWantsUtf8(ConsoleStream stream);
 
+// Whether the stream is a terminal (on Windows a console).
+bool consoleIsTerminal(ConsoleStream stream);
+
 // The writer that gives a Windows console the fixed texts in UTF-16, so that
 // they read as Chinese whatever its code page; null elsewhere.
 ConsoleTextWriter consoleTextWriter(ConsoleStream stream);

@@ -117,3 +117,9 @@ bool consoleWantsUtf8(ConsoleStream stream) {
 }
 
 ConsoleTextWriter consoleTextWriter(ConsoleStream) { return nullptr; }
+
+bool consoleIsTerminal(ConsoleStream stream) {
+  return platform::isTerminal(stream == ConsoleStream::output
+                                  ? platform::STANDARD_OUTPUT
+                                  : platform::STANDARD_ERROR);
+}

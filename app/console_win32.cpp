@@ -121,3 +121,7 @@ ConsoleTextWriter consoleTextWriter(ConsoleStream stream) {
   if (!isConsole(handleOf(stream))) return nullptr;
   return stream == ConsoleStream::output ? writeOutputText : writeErrorText;
 }
+
+bool consoleIsTerminal(ConsoleStream stream) {
+  return isConsole(handleOf(stream));
+}

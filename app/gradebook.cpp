@@ -101,7 +101,7 @@ int runGradebook(std::ostream& out, std::ostream& err, bool utf8Out,
                       utf8Out);
       } else {
         std::string shownFile;
-        appendEscaped(shownFile, file);
+        appendEscaped(shownFile, file, utf8Out);
         printMessage(g.problems ? GRADE_LINE_PROBLEMS : GRADE_LINE,
                      {shownFile, t.right, t.total});
       }

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   const ConsoleChoice console{consoleWantsUtf8(ConsoleStream::output),
                               consoleWantsUtf8(ConsoleStream::error),
                               consoleTextWriter(ConsoleStream::output),
-                              consoleTextWriter(ConsoleStream::error)};
+                              consoleTextWriter(ConsoleStream::error),
+                              consoleIsTerminal(ConsoleStream::output),
+                              consoleIsTerminal(ConsoleStream::error)};
   return runCommandLine(argc, argv, in, out, err, console);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/help.h"
 #include "app/worksheet.h"
 #include "core/line_writers.h"
+#include "core/terminal_sink.h"
 #include "core/token_reader.h"
 #include "explain/marking.h"
 
@@ -135,7 +137,7 @@ int printOnly(const Options& options) {
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
-                   std::ostream& out, std::ostream& err,
+                   std::ostream& givenOut, std::ostream& givenErr,
                    const ConsoleChoice& console, const AnswerSheet* answers) {
   Options options = parseOptions(argc, argv);
   const bool check = options.check || answers != nullptr;
@@ -147,8 +149,21 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in,
   const bool utf8Out = document ? options.encoding != Encoding::gbk
                                 : wantsUtf8(options.encoding, console.utf8Out);
   const bool utf8Err = wantsUtf8(options.encoding, console.utf8Err);
+  // A stream that is a terminal shows what came from the input as text,
+  // whatever writes it there; any other gets the report's own bytes.
+  std::optional<TerminalSink> outSink;
+  std::optional<TerminalSink> errSink;
+  std::optional<std::ostream> outShown;
+  std::optional<std::ostream> errShown;
+  if (console.terminalOut)
+    outShown.emplace(&outSink.emplace(*givenOut.rdbuf(), utf8Out));
+  if (console.terminalErr)
+    errShown.emplace(&errSink.emplace(*givenErr.rdbuf(), utf8Err));
+  std::ostream& out = outShown ? *outShown : givenOut;
+  std::ostream& err = errShown ? *errShown : givenErr;
   // The writers are this call's, and what they were comes back after it.
   const ConsoleScope scope(out, err, utf8Out, utf8Err);
+  setReportAtTerminal(console.terminalOut);
   if (options.encoding == Encoding::automatic) {
     setConsoleTextWriters(document ? nullptr : console.textOut,
                           console.textErr);

@@ -12,12 +12,16 @@ struct AnswerSheet;
 #include "core/line_writers.h"
 
 // What the platform found for standard output and standard error: whether
-// each wants UTF-8, and a console's own writer for the fixed texts (or null).
+// each wants UTF-8, a console's own writer for the fixed texts (or null),
+// and whether each is a terminal, which is shown no control byte from the
+// input (core/terminal_sink.h).
 struct ConsoleChoice {
   bool utf8Out;
   bool utf8Err;
   ConsoleTextWriter textOut;
   ConsoleTextWriter textErr;
+  bool terminalOut;
+  bool terminalErr;
 };
 
 // Does what the command line asks: the usage text, the version, one error

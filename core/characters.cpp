@@ -118,17 +118,42 @@ size_t cutLength(std::string_view bytes, size_t most, bool utf8) {
   return at;
 }
 
-void appendEscaped(std::string& to, std::string_view bytes) {
+namespace {
+
+void appendHex(std::string& to, unsigned char c) {
   constexpr char HEX[] = "0123456789ABCDEF";
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      const char escape[] = {'\\', 'x', HEX[c >> 4], HEX[c & 0xF]};
-      to.append(escape, sizeof escape);
+  const char escape[] = {'\\', 'x', HEX[c >> 4], HEX[c & 0xF]};
+  to.append(escape, sizeof escape);
+}
+
+void escapeInto(std::string& to, std::string_view bytes, bool utf8,
+                bool keepLineFeeds) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    // A line's end, CR LF included, is the writer's own: no name holds one.
+    const bool lineEnd =
+        keepLineFeeds && (c == '\n' || (c == '\r' && i + 1 < bytes.size() &&
+                                        bytes[i + 1] == '\n'));
+    if ((c < 0x20 && !lineEnd) || c == 0x7F) {
+      appendHex(to, c);
+    } else if (utf8 && c == 0xC2 && i + 1 < bytes.size() &&
+               c1Trail(static_cast<unsigned char>(bytes[i + 1]))) {
+      appendHex(to, c);
+      appendHex(to, static_cast<unsigned char>(bytes[++i]));
     } else {
-      to.push_back(ch);
+      to.push_back(bytes[i]);
     }
   }
+}
+
+}  // namespace
+
+void appendEscaped(std::string& to, std::string_view bytes, bool utf8) {
+  escapeInto(to, bytes, utf8, false);
+}
+
+void appendEscapedLines(std::string& to, std::string_view bytes, bool utf8) {
+  escapeInto(to, bytes, utf8, true);
 }
 
 int64_t displayWidth(std::string_view bytes, bool utf8) {
@@ -152,6 +177,12 @@ int64_t displayWidth(std::string_view bytes, bool utf8) {
     at += length > 0 ? length : 1;
   }
   return width;
+}
+
+int64_t shownWidth(std::string_view bytes, bool utf8) {
+  std::string shown;
+  appendEscaped(shown, bytes, utf8);
+  return displayWidth(shown, utf8);
 }
 
 void FullWidthScan::addHigh(unsigned char byte) {

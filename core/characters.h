@@ -19,16 +19,31 @@ size_t cutLength(std::string_view bytes, size_t most, bool utf8);
 // nothing above U+10FFFF.
 bool validUtf8(std::string_view bytes);
 
+// Whether the byte after 0xC2 makes a C1 control (U+0080 to U+009F) of it,
+// which a terminal reading UTF-8 takes as an escape (U+009B opens a control
+// sequence as ESC [ does).
+inline bool c1Trail(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
+
 // Appends the bytes as a message shows them: each control byte (below 0x20,
-// and 0x7F) as \xHH with capital digits, so that nothing typed can end the
+// and 0x7F) as \xHH with capital digits, and in a UTF-8 stream each C1
+// control as its two bytes so (\xC2\x9B), so that nothing typed can end the
 // line, move the cursor or reach a terminal as an escape; every other byte as
 // it is.
-void appendEscaped(std::string& to, std::string_view bytes);
+void appendEscaped(std::string& to, std::string_view bytes, bool utf8);
+
+// The same, the line ends (a line feed, and a carriage return before one)
+// left as they are: lines of a report, each of whose bytes from the input
+// reaches the terminal as text.
+void appendEscapedLines(std::string& to, std::string_view bytes, bool utf8);
 
 // The columns that a terminal gives the text: an ASCII byte 1; in GBK a pair
 // 2; in UTF-8 an East Asian wide character 2 and any other character 1. A byte
 // that does not decode is 1.
 int64_t displayWidth(std::string_view bytes, bool utf8);
+
+// The columns the text takes where each control byte is shown as its \xHH
+// (appendEscaped): at a terminal, which is shown nothing from the input raw.
+int64_t shownWidth(std::string_view bytes, bool utf8);
 
 // Looks, byte by byte as a token is read, for a full-width digit, space,
 // comma, full stop, plus or minus, or the ideographic comma, in UTF-8 or in

@@ -100,6 +100,43 @@ TEST(Characters, WellFormedUtf8) {
   }
 }
 
+// What a message shows of the input, and what a terminal is shown of a
+// report's lines: every control escaped, in a UTF-8 stream C1 too, and the
+// width of what is shown.
+TEST(Characters, ControlsAreShownEscaped) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    std::string shown;       // appendEscaped
+    std::string shownLines;  // appendEscapedLines
+  } const cases[] = {
+      {"an escape sequence", "X\x1b]2;PWNED\x07", true,
+       "X\\x1B]2;PWNED\\x07", "X\\x1B]2;PWNED\\x07"},
+      {"DEL and NUL", std::string("a\x7f\0", 3), false, "a\\x7F\\x00",
+       "a\\x7F\\x00"},
+      {"C1 in UTF-8", "\xc2\x80-\xc2\x9b-\xc2\x9f", true,
+       "\\xC2\\x80-\\xC2\\x9B-\\xC2\\x9F", "\\xC2\\x80-\\xC2\\x9B-\\xC2\\x9F"},
+      {"past C1 in UTF-8", "\xc2\xa0\xc2\x7f", true, "\xc2\xa0\xc2\\x7F",
+       "\xc2\xa0\xc2\\x7F"},
+      {"a lead at the end", "a\xc2", true, "a\xc2", "a\xc2"},
+      {"the same bytes in GBK are a pair", "\xc2\x9b", false, "\xc2\x9b",
+       "\xc2\x9b"},
+      {"line ends", "a\r\nb\nc\rd", true, "a\\x0D\\x0Ab\\x0Ac\\x0Dd",
+       "a\r\nb\nc\\x0Dd"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    appendEscaped(shown, c.bytes, c.utf8);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    std::string lines;
+    appendEscapedLines(lines, c.bytes, c.utf8);
+    EXPECT_EQ(lines, c.shownLines) << c.name;
+  }
+  EXPECT_EQ(shownWidth("X\x1b]2;PWNED\x07", true), 17);
+  EXPECT_EQ(shownWidth("\xe8\xbf\x9b\xc2\x9b", true), 10);  // 进 and U+009B
+}
+
 TEST(Characters, FullWidthTypos) {
   struct Case {
     const char* name;

@@ -19,6 +19,7 @@ bool reportUtf8 = false;
 bool errorUtf8 = false;
 ConsoleTextWriter reportText = nullptr;
 ConsoleTextWriter errorText = nullptr;
+bool reportAtTerminal = false;
 
 // A fixed text on `out`, or through its console's writer.
 void putText(std::ostream& out, std::string_view utf8Form,
@@ -244,7 +245,8 @@ std::string_view shownBytes(std::string_view input, bool utf8) {
   static std::string shown;
   shown.clear();
   appendEscaped(shown,
-                input.substr(0, cutLength(input, SHOWN_TOKEN_BYTES, utf8)));
+                input.substr(0, cutLength(input, SHOWN_TOKEN_BYTES, utf8)),
+                utf8);
   return shown;
 }
 
@@ -434,7 +436,8 @@ void setConsole(std::ostream& out, std::ostream& err, bool utf8Out,
 }
 
 ConsoleSetting currentConsole() {
-  return {reportOut, errorOut, reportUtf8, errorUtf8, reportText, errorText};
+  return {reportOut,  errorOut,  reportUtf8,      errorUtf8,
+          reportText, errorText, reportAtTerminal};
 }
 
 ConsoleScope::ConsoleScope(std::ostream& out, std::ostream& err, bool utf8Out,
@@ -446,7 +449,10 @@ ConsoleScope::ConsoleScope(std::ostream& out, std::ostream& err, bool utf8Out,
 ConsoleScope::~ConsoleScope() {
   setConsole(*before_.out, *before_.err, before_.utf8Out, before_.utf8Err);
   setConsoleTextWriters(before_.textOut, before_.textErr);
+  reportAtTerminal = before_.atTerminal;
 }
+
+void setReportAtTerminal(bool atTerminal) { reportAtTerminal = atTerminal; }
 
 void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err) {
   reportText = out;

@@ -34,8 +34,14 @@ using ConsoleTextWriter = bool (*)(std::string_view utf8);
 // until called again; none until then.
 void setConsoleTextWriters(ConsoleTextWriter out, ConsoleTextWriter err);
 
-// What setConsole and setConsoleTextWriters last set, so that a caller can
-// put it back.
+// Whether the report stream is a terminal, which is shown every control byte
+// from the input as \xHH (core/terminal_sink.h): the tables then give a
+// name the columns of what is shown. Kept until called again (a ConsoleScope
+// puts it back as it was); false until then.
+void setReportAtTerminal(bool atTerminal);
+
+// What setConsole, setConsoleTextWriters and setReportAtTerminal last set,
+// so that a caller can put it back.
 struct ConsoleSetting {
   std::ostream* out;
   std::ostream* err;
@@ -43,13 +49,16 @@ struct ConsoleSetting {
   bool utf8Err;
   ConsoleTextWriter textOut = nullptr;
   ConsoleTextWriter textErr = nullptr;
+  bool atTerminal = false;
 };
 ConsoleSetting currentConsole();
 
 // The writers' streams, encodings and console writers for as long as it
 // lives: what was set before comes back when it goes, however it goes, so
 // that no writer is left pointing at a stream of a caller that has
-// returned. The console writers stay as they were until set within it.
+// returned. The console writers and whether the report is at a terminal
+// stay as they were until set within it: a text put together apart is
+// mostly for the same report.
 class ConsoleScope {
  public:
   ConsoleScope(std::ostream& out, std::ostream& err, bool utf8Out,

@@ -1,6 +1,7 @@
 #include "explain/json_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstdint>
@@ -99,6 +100,16 @@ class JsonSink {
   std::ostream* out_ = nullptr;
 };
 
+// The bytes a string's writer looks at: those escaped, and the lead of a
+// C1 control, one look each for the rest.
+constexpr std::array<bool, 256> lookedAt() {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 0x20; ++b) table[b] = true;
+  for (unsigned char b : {'"', '\\', '\x7f', '\xc2'}) table[b] = true;
+  return table;
+}
+constexpr std::array<bool, 256> LOOKED_AT = lookedAt();
+
 void putJsonString(JsonSink& out, std::string_view utf8) {
   constexpr char HEX[] = "0123456789abcdef";
   out.put('"');
@@ -106,11 +117,19 @@ void putJsonString(JsonSink& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
     const auto b = static_cast<unsigned char>(c);
-    if (c != '"' && c != '\\' && b >= 0x20) continue;
+    if (!LOOKED_AT[b]) continue;
+    // A C1 control (U+0080 to U+009F) is escaped as C0 and DEL are, so that
+    // no character of the document reaches a terminal as an escape.
+    const bool c1 = b == 0xC2 && i + 1 < utf8.size() &&
+                    c1Trail(static_cast<unsigned char>(utf8[i + 1]));
+    if (b == 0xC2 && !c1) continue;
     out.put(utf8.substr(plain, i - plain));
+    if (c1) ++i;
     plain = i + 1;
-    if (b < 0x20) {
-      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 0xF]};
+    if (b < 0x20 || b == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(utf8[i]) : b;
+      const char escape[] = {'\\',           'u', '0', '0', HEX[code >> 4],
+                             HEX[code & 0xF]};
       out.put(std::string_view(escape, sizeof escape));
     } else {
       out.put('\\');

@@ -64,7 +64,11 @@ TEST(JsonReport, Strings) {
       {"a\"b", "\"a\\\"b\""},
       {"a\\b", "\"a\\\\b\""},
       {std::string("\0\n\x1f ", 4), "\"\\u0000\\u000a\\u001f \""},
-      {"/\x7f进", "\"/\x7f进\""},
+      {"/\x7f进", "\"/\\u007f进\""},
+      // C1 controls, as a terminal reading UTF-8 would take them; the
+      // characters beside them are left alone.
+      {"\xc2\x80x\xc2\x9b\xc2\x9f", "\"\\u0080x\\u009b\\u009f\""},
+      {"\xc2\xa0", "\"\xc2\xa0\""},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -23,8 +23,9 @@ namespace {
 std::string utf8Of(TextId text) { return FIXED_TEXTS[text].utf8; }
 
 // What each byte becomes in a cell: itself, a backslash before it, an
-// entity, or \xHH.
-enum class Escape : uint8_t { none, backslash, entity, hex };
+// entity, or \xHH; a lead of a C1 control (U+0080 to U+009F) is one with
+// the byte after it, which the text, UTF-8, tells.
+enum class Escape : uint8_t { none, backslash, entity, hex, c1Lead };
 
 constexpr std::array<Escape, 256> escapes() {
   std::array<Escape, 256> table{};
@@ -34,12 +35,14 @@ constexpr std::array<Escape, 256> escapes() {
     table[static_cast<unsigned char>(c)] = Escape::backslash;
   }
   table['&'] = Escape::entity;
+  table[0xC2] = Escape::c1Lead;
   return table;
 }
 
 constexpr std::array<Escape, 256> ESCAPES = escapes();
 
-// Escapes what would end a cell or start inline markup, at the end of `out`.
+// Escapes what would end a cell or start inline markup, and every control
+// (C0, DEL, C1) as \xHH as a message shows it, at the end of `out`.
 void appendCellText(std::string& out, std::string_view text) {
   constexpr char HEX[] = "0123456789ABCDEF";
   size_t plain = 0;  // where the bytes not yet copied begin
@@ -47,6 +50,11 @@ void appendCellText(std::string& out, std::string_view text) {
     const auto b = static_cast<unsigned char>(text[i]);
     const Escape e = ESCAPES[b];
     if (e == Escape::none) continue;
+    if (e == Escape::c1Lead &&
+        (i + 1 == text.size() ||
+         !c1Trail(static_cast<unsigned char>(text[i + 1])))) {
+      continue;
+    }
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
     switch (e) {
@@ -56,6 +64,10 @@ void appendCellText(std::string& out, std::string_view text) {
         break;
       case Escape::entity:
         out += "&amp;";
+        break;
+      case Escape::c1Lead:
+        appendEscaped(out, text.substr(i, 2), true);
+        plain = ++i + 1;
         break;
       default:
         out += "\\x";
@@ -128,8 +140,11 @@ void putTimeline(DocumentLines& doc) {
   DocumentLineBuffer lines(doc);
   std::ostream text(&lines);
   std::string name;
+  // The lanes are shown as they are, in a fenced block: a name's controls
+  // as \xHH there too.
   const LaneName laneName = [&name](int32_t slot) {
-    name = nameAsUtf8(inputTable[slot].name.view());
+    name.clear();
+    appendEscaped(name, nameAsUtf8(inputTable[slot].name.view()), true);
     return std::string_view(name);
   };
   const ConsoleScope scope(text, *was.err, true, was.utf8Err);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/decimal.h"
 #include "core/hundredths.h"
 #include "core/line_writers.h"
@@ -247,7 +248,8 @@ SectionMeans printStatistics(const RowChoice& rows) {
   computeStatistics(stats);
   const SectionMeans m = meansOf(stats);
   if (rows.inputOrder) putInTypedOrder(stats);
-  const bool utf8 = currentConsole().utf8Out;
+  const ConsoleSetting console = currentConsole();
+  const bool utf8 = console.utf8Out;
   const int32_t columns =
       rows.priority ? STATISTICS_COLUMNS : STATISTICS_COLUMNS - 1;
   const TableCell* const headings =
@@ -292,6 +294,15 @@ SectionMeans printStatistics(const RowChoice& rows) {
     } else {
       anyRatio = true;
       mostRatio = std::max(mostRatio, s.weightedHundredths);
+    }
+  }
+  // At a terminal a name takes the columns of what it is shown as.
+  if (console.atTerminal) {
+    int64_t& widest = layout.width[at(Column::name)];
+    widest = headingWidth[at(Column::name)];
+    for (size_t i = 0; i < stats.size(); ++i) {
+      nameWidth[i] = shownWidth(inputTable[stats[i].slot].name, utf8);
+      widest = std::max(widest, nameWidth[i]);
     }
   }
   const auto widen = [&layout, &at](Column c, const Extent& figures) {

@@ -209,14 +209,18 @@ void printTableRow(const TableLayout& layout, const TableCell* row,
 
 void printTable(const TableCell* cells, size_t count, int32_t columns,
                 bool gutters) {
-  const bool utf8 = currentConsole().utf8Out;
+  const ConsoleSetting console = currentConsole();
+  const bool utf8 = console.utf8Out;
   static std::vector<int64_t> width;
   width.resize(count);
   TableLayout layout;
   layout.columns = columns;
   layout.gutters = gutters;
   for (size_t i = 0, c = 0; i < count; ++i) {
-    width[i] = cellWidth(cells[i].part, utf8);
+    const LinePart& part = cells[i].part;
+    width[i] = console.atTerminal && part.kind == LinePart::Kind::bytes
+                   ? shownWidth(part.bytes, utf8)
+                   : cellWidth(part, utf8);
     layout.width[c] = std::max(layout.width[c], width[i]);
     c = c + 1 == static_cast<size_t>(columns) ? 0 : c + 1;
   }

@@ -71,7 +71,7 @@ Run runInProcess(const std::vector<std::string>& arguments,
   std::ostringstream out;
   std::ostringstream err;
   const ConsoleGuard restore;
-  const ConsoleChoice console{true, true, nullptr, nullptr};
+  const ConsoleChoice console{true, true, nullptr, nullptr, false, false};
   const int status = runCommandLine(static_cast<int>(arguments.size()),
                                     argv.data(), in, out, err, console);
   return {status, out.str(), err.str()};
@@ -238,7 +238,7 @@ CountedRun runCounted(const std::vector<std::string>& arguments,
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   const ConsoleGuard restore;
-  const ConsoleChoice console{true, true, nullptr, nullptr};
+  const ConsoleChoice console{true, true, nullptr, nullptr, false, false};
   const int status = runCommandLine(static_cast<int>(arguments.size()),
                                     argv.data(), in, out, err, console);
   return {status, outBuffer.refused(), errBuffer.lines(), errBuffer.kept()};

@@ -391,7 +391,9 @@ TEST(Json, NamesBecomeUtf8Strings) {
        "\"A\xef\xbf\xbd"
        "B\""},
       {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"control bytes", "a\x01\x1f\x7f", "\"a\\u0001\\u001f\x7f\""},
+      {"control bytes", "a\x01\x1f\x7f", "\"a\\u0001\\u001f\\u007f\""},
+      {"an escape sequence and a C1 control", "X\x1b]2;PWNED\x07\xc2\x9b",
+       "\"X\\u001b]2;PWNED\\u0007\\u009b\""},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram({"-j"}, "1\n" + c.typed + " 0 1\n");

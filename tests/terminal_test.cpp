@@ -68,10 +68,22 @@ bool editsLines(const char* locale, int toFile) {
 // the file at `path` instead of the terminal. `option`, when given, is the
 // program's one argument. With `peakReport`, the program is started by the
 // launcher (tests/launcher.cpp), which writes its peak memory there.
-Terminal startAtTerminal(const char* locale, int toFile = -1,
-                         const char* path = nullptr,
-                         const char* option = nullptr, int peakReport = -1) {
+Terminal startWithArguments(const char* locale,
+                            const std::vector<std::string>& args,
+                            int toFile = -1, const char* path = nullptr,
+                            int peakReport = -1) {
   Terminal t{-1, -1, "", editsLines(locale, toFile)};
+  // The file to run, then its arguments from the first.
+  std::vector<const char*> argv;
+#ifdef SCHED_LAUNCHER_BINARY
+  if (peakReport >= 0) {
+    argv = {SCHED_LAUNCHER_BINARY, SCHED_LAUNCHER_BINARY, SCHED_COMPARE_BINARY};
+  }
+#endif
+  if (argv.empty()) argv = {SCHED_COMPARE_BINARY};
+  argv.push_back("sched-compare");
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
   t.child = forkpty(&t.master, nullptr, nullptr, nullptr);
   if (t.child == 0) {
     if (toFile >= 0) {
@@ -83,21 +95,19 @@ Terminal startAtTerminal(const char* locale, int toFile = -1,
     unsetenv("LANGUAGE");
     setenv("LC_ALL", locale, 1);
     setenv("TERM", "dumb", 1);
-#ifdef SCHED_LAUNCHER_BINARY
-    if (peakReport >= 0) {
-      dup2(peakReport, 3);
-      execl(SCHED_LAUNCHER_BINARY, SCHED_LAUNCHER_BINARY, SCHED_COMPARE_BINARY,
-            "sched-compare", option, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-#else
-    (void)peakReport;
-#endif
-    execl(SCHED_COMPARE_BINARY, "sched-compare", option,
-          static_cast<char*>(nullptr));
+    if (peakReport >= 0) dup2(peakReport, 3);
+    execv(argv[0], const_cast<char* const*>(argv.data() + 1));
     _exit(127);
   }
   return t;
+}
+
+Terminal startAtTerminal(const char* locale, int toFile = -1,
+                         const char* path = nullptr,
+                         const char* option = nullptr, int peakReport = -1) {
+  std::vector<std::string> args;
+  if (option != nullptr) args.emplace_back(option);
+  return startWithArguments(locale, args, toFile, path, peakReport);
 }
 
 size_t occurrences(const std::string& screen, const std::string& text) {
@@ -942,4 +952,114 @@ TEST_F(Utf8Terminal, TheLineEditorRecallsAtMost100LinesOf64KiB) {
     type(t, std::string(1, CTRL_D));
     finish(t);
   }
+}
+
+namespace {
+
+// Names that would set the terminal's title (an OSC sequence ended by BEL)
+// and open a control sequence (the C1 control U+009B), in a cycle and in an
+// answer file that answers it.
+const std::string OSC_NAME = "X\x1b]2;PWNED\x07";
+const std::string C1_NAME = "Y\xc2\x9bZ";
+const std::string HOSTILE_CYCLE =
+    "2\n" + OSC_NAME + " 0 3\n" + C1_NAME + " 1 2\n";
+const std::string HOSTILE_ANSWERS =
+    "先来先服务\n" + OSC_NAME + " 4\n" + C1_NAME + " 5\n";
+
+// Each face of the report that shows names, with those names.
+struct Face {
+  const char* name;
+  std::vector<std::string> args;  // the input and answer files after them
+  std::string atTerminal;  // how the OSC name shows at a UTF-8 terminal
+  std::string piped;       // and in a pipe, where the text keeps its bytes
+};
+
+std::vector<Face> faces() {
+  const std::string osc = "X\\x1B]2;PWNED\\x07";
+  return {
+      {"the report", {"-dfcfs"}, osc + " (0,3)\n", OSC_NAME + " (0,3)\n"},
+      {"the statistics", {"-s", "-dfcfs"}, osc + "     0", OSC_NAME + "     0"},
+      {"the timeline", {"-t", "-dfcfs"}, "| " + osc + "\n",
+       "| " + OSC_NAME + "\n"},
+      {"the trace", {"-x", "-dfcfs"}, osc + " 运行 3", osc + " 运行 3"},
+      {"every discipline without priorities",
+       {"-d", "mlfq,sjf,fcfs,rr,frr,rrq,srtf,hrrn", "-s", "-t", "-x"},
+       osc + " (0,3)\n", OSC_NAME + " (0,3)\n"},
+      {"--quiet", {"--quiet", "-s", "-dfcfs"}, osc + "     0",
+       OSC_NAME + "     0"},
+      {"CSV", {"-f", "csv", "-dfcfs"}, "," + osc + ",0,3,", "," + OSC_NAME + ",0,3,"},
+      {"Markdown", {"-f", "markdown", "-s", "-t", "-x", "-dfcfs"},
+       "| " + osc + "\n", "| " + osc + "\n"},
+      {"JSON", {"-j", "-dfcfs"}, "\"X\\u001b]2;PWNED\\u0007\"",
+       "\"X\\u001b]2;PWNED\\u0007\""},
+      {"the marking", {"-dfcfs", "--check=ANSWERS"}, "  " + osc + " 应在 3",
+       "  " + osc + " 应在 3"},
+  };
+}
+
+// The arguments of a face, the files' paths in place.
+std::vector<std::string> faceArguments(const Face& face,
+                                       const std::string& input,
+                                       const std::string& answers) {
+  std::vector<std::string> args;
+  for (const std::string& arg : face.args) {
+    args.push_back(arg == "--check=ANSWERS" ? "--check=" + answers : arg);
+  }
+  args.push_back(input);
+  return args;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+// At a terminal no byte from the input reaches it raw, in any face of the
+// report: each control (C0, DEL, C1) is shown as its \xHH, and the tables
+// stay aligned on what is shown.
+TEST_F(Utf8Terminal, NoNameReachesTheTerminalRaw) {
+  const std::string input = tempPath("hostile-cycle");
+  const std::string answers = tempPath("hostile-answers");
+  writeBytes(input, HOSTILE_CYCLE);
+  writeBytes(answers, HOSTILE_ANSWERS);
+  for (const Face& face : faces()) {
+    SCOPED_TRACE(face.name);
+    Terminal t =
+        startWithArguments(UTF8, faceArguments(face, input, answers));
+    readToTheEnd(t);
+    finish(t);
+    EXPECT_NE(t.screen.find(face.atTerminal), std::string::npos) << t.screen;
+    EXPECT_EQ(t.screen.find_first_of("\x1b\x07"), std::string::npos)
+        << t.screen;
+    EXPECT_EQ(t.screen.find("\xc2\x9b"), std::string::npos) << t.screen;
+  }
+  // The statistics' columns line up on the names as shown.
+  Terminal t = startWithArguments(UTF8, {"-s", "-dfcfs", input});
+  readToTheEnd(t);
+  finish(t);
+  EXPECT_NE(t.screen.find("X\\x1B]2;PWNED\\x07     0     3"), std::string::npos)
+      << t.screen;
+  EXPECT_NE(t.screen.find("Y\\xC2\\x9BZ            1     2"), std::string::npos)
+      << t.screen;
+  std::remove(input.c_str());
+  std::remove(answers.c_str());
+}
+
+// Through a pipe the report's bytes are its own: the text and CSV keep a
+// name's bytes, JSON and Markdown escape its controls as they always do.
+TEST(Terminal, ThroughAPipeTheNamesKeepTheirBytes) {
+  const std::string input = tempPath("hostile-cycle");
+  const std::string answers = tempPath("hostile-answers");
+  writeBytes(input, HOSTILE_CYCLE);
+  writeBytes(answers, HOSTILE_ANSWERS);
+  for (const Face& face : faces()) {
+    SCOPED_TRACE(face.name);
+    std::vector<std::string> args = faceArguments(face, input, answers);
+    args.insert(args.begin(), {"-e", "utf-8"});
+    const ProgramRun run = runProgram(args, "");
+    EXPECT_NE(run.out.find(face.piped), std::string::npos) << run.out;
+  }
+  std::remove(input.c_str());
+  std::remove(answers.c_str());
 }

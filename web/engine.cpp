@@ -198,7 +198,7 @@ Run runProgram(const std::string& input,
   KeptOutput kept(mostOut);
   std::ostream out(&kept);
   std::ostringstream err;
-  const ConsoleChoice console{true, true, nullptr, nullptr};
+  const ConsoleChoice console{true, true, nullptr, nullptr, false, false};
   // runCommandLine gives the writers these streams and puts back what was
   // before, however it ends.
   const int status =
