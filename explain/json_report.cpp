@@ -59,8 +59,11 @@ class JsonSink {
   }
 
   void put(std::string_view s) {
+    // An empty view may point nowhere, which memcpy may not be given.
+    if (s.empty()) return;
     if (s.size() <= size_ - used_) {
-      std::memcpy(buffer_ + used_, s.data(), s.size());
+      // An empty view may hold no pointer at all, which memcpy must not get.
+      if (!s.empty()) std::memcpy(buffer_ + used_, s.data(), s.size());
       used_ += s.size();
       return;
     }
