@@ -62,8 +62,7 @@ class JsonSink {
     // An empty view may point nowhere, which memcpy may not be given.
     if (s.empty()) return;
     if (s.size() <= size_ - used_) {
-      // An empty view may hold no pointer at all, which memcpy must not get.
-      if (!s.empty()) std::memcpy(buffer_ + used_, s.data(), s.size());
+      std::memcpy(buffer_ + used_, s.data(), s.size());
       used_ += s.size();
       return;
     }
