@@ -59,6 +59,8 @@ class JsonSink {
   }
 
   void put(std::string_view s) {
+    // An empty view may hold no pointer at all, which memcpy must not get.
+    if (s.empty()) return;
     if (s.size() <= size_ - used_) {
       std::memcpy(buffer_ + used_, s.data(), s.size());
       used_ += s.size();
