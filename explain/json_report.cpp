@@ -59,7 +59,7 @@ class JsonSink {
   }
 
   void put(std::string_view s) {
-    // An empty view may hold no pointer at all, which memcpy must not get.
+    // An empty view may point nowhere, which memcpy may not be given.
     if (s.empty()) return;
     if (s.size() <= size_ - used_) {
       std::memcpy(buffer_ + used_, s.data(), s.size());

@@ -361,13 +361,15 @@ function checkSection(index) {
   const twice = doc.sections.filter((s) => s.discipline === section.discipline).length > 1;
   const lines = answerLines(twice ? section.title : section.discipline, doc.processes.map((p) => p.name),
     answers, typed.means, state.texts.messages.mean);
-  // A marking stands for the answers it judged, and only until a failure.
-  dropMarks();
+  // A marking stands for the answers it judged, and only until a failure,
+  // after which no section's does.
+  dropMarks(index);
   let marking;
   try {
     marking = ask('check', [], [state.input.text, `${lines.join('\n')}\n`, ...state.input.args]);
   } catch (e) {
     if (!(e instanceof InputTooLong || e instanceof EngineFailure)) throw e;
+    if (e instanceof EngineFailure) dropMarks();
     sayOnce($('other-message'), message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
     return;
   }

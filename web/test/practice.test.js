@@ -485,6 +485,10 @@ test('a cell the marking cannot read is ✗ with the console\'s message, and eve
   assert.deepEqual(shown.messages.map((m) => m.map((t) => t.replace(/\u00a0/g, ' '))),
     [[said[0]], [said[1]], [said[2]], [], [], [said[3]]]);
   assert.equal(shown.count, '✓ 1 ✗ 28');
+  // Another section checked leaves this one's marking.
+  const other = doc.sections.findIndex((s) => s.discipline === 'fcfs');
+  await p.click(`.answers[data-section="${other}"] button.check`);
+  assert.deepEqual(await markingOf(p, index), shown, 'another section checked');
 
   // A checked cell typed into: that section's verdicts, messages and count go.
   const cleared = { verdicts: ['', '', '', '', '', ''], messages: [[], [], [], [], [], []], count: '', other: '' };
