@@ -1,9 +1,11 @@
 #include "explain/csv_report.h"
 
-#include <initializer_list>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
+#include "core/characters.h"
+#include "core/hundredths.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -65,6 +67,39 @@ void appendField(std::string& line, int64_t number) {
   line.append(digits, writeNumber(digits, number));
 }
 
+// A field as csvField writes it at `at`, which has room for twice its bytes
+// and two; returns the end.
+char* putField(char* at, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+  *at++ = '"';
+  for (char c : text) {
+    if (c == '"') *at++ = '"';
+    *at++ = c;
+  }
+  *at++ = '"';
+  return at;
+}
+
+char* putNumber(char* at, int64_t number) {
+  *at++ = ',';
+  return writeNumber(at, number);
+}
+
+// The name as csvName gives it: the bytes themselves where they already are
+// that, else made in `scratch`.
+std::string_view csvNameOf(std::string_view bytes, std::string& scratch) {
+  if (validUtf8(bytes) &&
+      (bytes.empty() || std::string_view("=+-@").find(bytes[0]) ==
+                            std::string_view::npos)) {
+    return bytes;
+  }
+  scratch = csvName(bytes);
+  return scratch;
+}
+
 }  // namespace
 
 std::string csvField(std::string_view text) {
@@ -101,8 +136,8 @@ void printCsvCycle(std::ostream& out, const ExplainOptions& options,
   const bool withPriority = usesPriority(sections);
   std::vector<ProcessStatistics> stats;
   DocumentLines doc = documentLines(out, utf8);
-  // Each row is put together in one string, kept from row to row, and goes
-  // out as a line of its own.
+  // Each row is put together in place in one string, kept from row to row,
+  // and goes out as a line of its own.
   std::string row;
   std::string name;
   runLogOn = true;
@@ -121,28 +156,34 @@ void printCsvCycle(std::ostream& out, const ExplainOptions& options,
     lead += ',';
     for (const ProcessStatistics& st : stats) {
       const ProcessRecord& r = inputTable[st.slot];
-      row.assign(lead);
-      name = csvName(r.name);
-      appendField(row, name);
-      for (const int64_t figure : {int64_t{r.arrival}, int64_t{r.remaining}}) {
-        row += ',';
-        appendField(row, figure);
+      const std::string_view shownName = csvNameOf(r.name.view(), name);
+      // The lead, the name with every byte a quote, nine numbers, the
+      // figure, the commas and the line's end.
+      row.resize(lead.size() + 2 * shownName.size() + 2 +
+                 9 * (MOST_NUMBER_BYTES + 1) + MOST_HUNDREDTHS_BYTES + 4);
+      char* const start = &row[0];
+      std::memcpy(start, lead.data(), lead.size());
+      char* at = putField(start + lead.size(), shownName);
+      at = putNumber(at, r.arrival);
+      at = putNumber(at, r.remaining);
+      *at++ = ',';
+      if (withPriority) at = writeNumber(at, r.priority);
+      at = putNumber(at, r.arrival + st.response);
+      at = putNumber(at, r.arrival + st.turnaround);
+      at = putNumber(at, st.turnaround);
+      *at++ = ',';
+      if (st.weighted) {
+        char figure[MOST_HUNDREDTHS_BYTES];
+        char* const end = figure + MOST_HUNDREDTHS_BYTES;
+        const char* const from = writeHundredthsBackward(end, st.weightedHundredths);
+        std::memcpy(at, from, static_cast<size_t>(end - from));
+        at += end - from;
       }
-      row += ',';
-      if (withPriority) appendField(row, r.priority);
-      for (const int64_t figure : {r.arrival + st.response,
-                                   r.arrival + st.turnaround, st.turnaround}) {
-        row += ',';
-        appendField(row, figure);
-      }
-      row += ',';
-      row += weightedFigure(st, "");
-      for (const int64_t figure : {st.waiting, st.response}) {
-        row += ',';
-        appendField(row, figure);
-      }
-      row += CRLF;
-      putLine(doc, row);
+      at = putNumber(at, st.waiting);
+      at = putNumber(at, st.response);
+      *at++ = '\r';
+      *at++ = '\n';
+      putLine(doc, std::string_view(start, static_cast<size_t>(at - start)));
     }
   }
   runLogOn = false;
