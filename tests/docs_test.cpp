@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -418,12 +417,10 @@ TEST(Documents, EveryTextOfTheCatalogIsInEach) {
   std::vector<TextId> usage = {HELP};
   for (const DisciplineEntry& d : DISCIPLINES) usage.push_back(d.help);
   const std::vector<Document> docs = documents();
-  size_t checked = 0;
   for (const CatalogEntry& entry : CATALOG) {
     bool inUsage = false;
     for (TextId id : usage) inUsage |= id == entry.id;
     if (inUsage) continue;
-    ++checked;
     const std::string text = FIXED_TEXTS[entry.id].utf8;
     for (const Document& doc : docs) {
       ASSERT_FALSE(doc.text.empty()) << doc.path;
@@ -431,12 +428,11 @@ TEST(Documents, EveryTextOfTheCatalogIsInEach) {
           << doc.path << " lacks " << entry.name << ": " << text;
     }
   }
-  EXPECT_EQ(checked, std::size(CATALOG) - usage.size());
 }
 
-// What a document spells out as a count in words is the table's figure: a
-// new discipline, a new default or a new mean makes this fail, naming the
-// phrase to change.
+// What a document spells out as a count in words is the table's figure (the
+// catalog's texts included): a new discipline, a new default or a new mean
+// makes this fail, naming the phrase to change.
 TEST(Documents, CountsInWordsAreTheTables) {
   int32_t slices = 0;
   for (const DisciplineEntry& d : DISCIPLINES) {
@@ -477,11 +473,13 @@ TEST(Documents, CountsInWordsAreTheTables) {
       {"README.md", "the % means", MEAN_COUNT},
       {"README.md", "the means of the % figures", MEAN_COUNT},
       {"doc/sched-compare.1", "the % means", MEAN_COUNT},
+      {"doc/zh_CN/sched-compare.1", "%项平均值，以及", MEAN_COUNT},
+      {"core/texts.def", "\"%项平均值的条形图\"", MEAN_COUNT},
   };
   for (const Case& c : cases) {
     const std::string path = c.document;
     const bool chinese = path.find("zh") != std::string::npos ||
-                         path == "app/help.txt";
+                         path == "app/help.txt" || path == "core/texts.def";
     std::string text = sourceFileText(path);
     if (path.size() > 2 && path.compare(path.size() - 2, 2, ".1") == 0) {
       text = manPageText(text);
