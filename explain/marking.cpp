@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "core/characters.h"
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -75,10 +76,14 @@ bool exerciseStatement(std::string_view line, std::string_view& statement) {
     line.remove_prefix(1);
     blanks();
   }
-  for (bool utf8 : {false, true}) {
-    const std::string_view text =
-        utf8 ? FIXED_TEXTS[EXERCISE_LINE].utf8 : FIXED_TEXTS[EXERCISE_LINE].gbk;
-    const std::string_view head = text.substr(0, text.find("%0"));
+  // The text before the slot in each encoding, found once.
+  const auto headOf = [](std::string_view text) {
+    return text.substr(0, text.find("%0"));
+  };
+  static const std::string_view heads[] = {
+      headOf(FIXED_TEXTS[EXERCISE_LINE].gbk),
+      headOf(FIXED_TEXTS[EXERCISE_LINE].utf8)};
+  for (const std::string_view head : heads) {
     if (line.substr(0, head.size()) == head) {
       statement = line.substr(head.size());
       return true;
@@ -104,6 +109,12 @@ bool isText(std::string_view written, std::string_view gbk,
   return written == gbk || written == utf8;
 }
 
+bool ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+}
+
 // The cycle's names and section titles, each converted once, so that a line
 // of answers is matched in the time it takes to read it. A name as written
 // is a process's when the bytes are the same, or the same once one of them
@@ -115,11 +126,15 @@ class CycleNames {
     utf8_.reserve(static_cast<size_t>(processCount));
     for (int32_t i = 0; i < processCount; ++i) {
       const std::string_view name = inputTable[i].name.view();
-      if (!written_.emplace(name, i).second) continue;
+      // A name that is UTF-8 already reads as itself.
+      if (!written_.emplace(name, i).second || ascii(name) ||
+          validUtf8(name)) {
+        continue;
+      }
       // Only a hash of the converted name is kept, which the widest names
       // leave small; it is converted again for the line that fits it.
       const std::string utf8 = nameAsUtf8(name);
-      if (utf8 == name || utf8Slot(utf8) >= 0) continue;
+      if (utf8Slot(utf8) >= 0) continue;
       utf8_.emplace(std::hash<std::string_view>()(utf8), i);
     }
     for (int32_t s = 0; s < sections.count; ++s) {
@@ -141,9 +156,11 @@ class CycleNames {
     const auto better = [&slot](int32_t s) {
       if (s >= 0 && (slot < 0 || s < slot)) slot = s;
     };
-    better(utf8Slot(written));
-    const std::string utf8 = nameAsUtf8(written);
-    if (utf8 != written) better(writtenSlot(utf8));
+    if (!utf8_.empty()) better(utf8Slot(written));
+    // Bytes that are UTF-8 already, ASCII above all, read as themselves.
+    if (!ascii(written) && !validUtf8(written)) {
+      better(writtenSlot(nameAsUtf8(written)));
+    }
     return slot;
   }
 
@@ -213,13 +230,14 @@ std::string_view withoutColon(std::string_view t) {
   return t;
 }
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
+// The line's tokens into `tokens`, whose storage is kept from line to line.
+void tokensOf(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
   const char* p = line.data();
   const char* const end = p + line.size();
   for (;;) {
     p = tokenReading::pastSpace(p, end);
-    if (p == end) return tokens;
+    if (p == end) return;
     const char* const start = p;
     while (p != end && !tokenReading::isSpaceByte(*p)) ++p;
     tokens.emplace_back(start, static_cast<size_t>(p - start));
@@ -261,12 +279,18 @@ bool resultPair(std::string_view text, std::string_view& finish) {
 int32_t cycleMarker(const std::vector<std::string_view>& tokens) {
   if (tokens.size() != 1) return 0;
   std::string_view t = tokens[0];
-  for (bool utf8 : {false, true}) {
-    const std::string_view text =
-        utf8 ? utf8Text(MARK_CYCLE) : gbkText(MARK_CYCLE);
+  // The text around the slot in each encoding, found once.
+  struct Around {
+    std::string_view head;
+    std::string_view tail;
+  };
+  const auto around = [](std::string_view text) {
     const size_t slot = text.find("%0");
-    const std::string_view head = text.substr(0, slot);
-    const std::string_view tail = text.substr(slot + 2);
+    return Around{text.substr(0, slot), text.substr(slot + 2)};
+  };
+  static const Around texts[] = {around(gbkText(MARK_CYCLE)),
+                                 around(utf8Text(MARK_CYCLE))};
+  for (const auto& [head, tail] : texts) {
     if (t.size() <= head.size() + tail.size() ||
         t.substr(0, head.size()) != head ||
         t.substr(t.size() - tail.size()) != tail) {
@@ -292,7 +316,6 @@ struct Answered {
 };
 
 struct ProcessAnswer {
-  bool given = false;
   Answered finish;
   Answered turnaround;
   Answered weighted;
@@ -310,14 +333,17 @@ struct MeanAnswers {
 
 struct SectionAnswers {
   bool answered = false;
-  std::vector<ProcessAnswer> bySlot;
+  // Each process's place among those answered, -1 for none: a cycle's
+  // answers cost what its lines do, not its sections times its processes.
+  std::vector<int32_t> bySlot;
+  std::vector<ProcessAnswer> processes;
   MeanAnswers means;
 };
 
 // A decimal answer, or "-" where the table has no ratio.
 bool decimalAnswer(std::string_view text, Answered& answer) {
   answer.given = true;
-  answer.text = std::string(text);
+  answer.text.assign(text);
   if (text == "-") {
     answer.rounded = "-";
     return true;
@@ -327,7 +353,7 @@ bool decimalAnswer(std::string_view text, Answered& answer) {
 
 bool wholeAnswer(std::string_view text, Answered& answer) {
   answer.given = true;
-  answer.text = std::string(text);
+  answer.text.assign(text);
   return wholeNumber(text, answer.whole);
 }
 
@@ -339,8 +365,9 @@ enum class Form { skipped, title, means, process, unreadable };
 Form formOf(std::string_view line,
             const std::vector<std::string_view>& tokens) {
   std::string_view statement;
+  // A statement's first token is its text's, which is no ASCII.
   if (tokens.empty() || tokens[0][0] == '#' ||
-      exerciseStatement(line, statement)) {
+      (!ascii(tokens[0].substr(0, 1)) && exerciseStatement(line, statement))) {
     return Form::skipped;
   }
   if (tokens.size() == 1 ||
@@ -348,9 +375,10 @@ Form formOf(std::string_view line,
        (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
     return Form::title;
   }
+  static const std::string_view meansGbk = gbkText(STATISTICS_MEANS);
+  static const std::string_view meansUtf8 = utf8Text(STATISTICS_MEANS);
   if ((tokens.size() == 3 || tokens.size() == 5) &&
-      isText(tokens[0], gbkText(STATISTICS_MEANS),
-             utf8Text(STATISTICS_MEANS))) {
+      isText(tokens[0], meansGbk, meansUtf8)) {
     return Form::means;
   }
   if (tokens.size() == 2 || tokens.size() == 4 || tokens.size() == 6) {
@@ -375,7 +403,6 @@ bool readMeans(const std::vector<std::string_view>& tokens, MeanAnswers& m) {
 // or that and "WAITING RESPONSE"; false when a figure is not of its kind.
 bool readProcess(const std::vector<std::string_view>& tokens,
                  ProcessAnswer& a) {
-  a.given = true;
   if (tokens.size() == 2) {
     std::string_view finish = tokens[1];
     return (!finish.empty() && finish[0] == '(' ? resultPair(finish, finish)
@@ -398,14 +425,15 @@ class SheetReader {
   SheetReader(const CycleNames& names, std::vector<SectionAnswers>* answers)
       : names_(names), answers_(answers) {}
 
-  void line(const AnswerLine& line) {
+  // The line and, unless it is too long, its tokens.
+  void line(const AnswerLine& line,
+            const std::vector<std::string_view>& tokens) {
     number_ = line.number;
     text_ = line.text;
     if (line.tooLong) {
       problem(ANSWER_LINE_TOO_LONG, {number_});
       return;
     }
-    const std::vector<std::string_view> tokens = tokensOf(line.text);
     const Form form = formOf(line.text, tokens);
     if (form == Form::skipped) return;
     // A process's name alone, as a handout leaves it, is not answered.
@@ -430,11 +458,19 @@ class SheetReader {
       }
       return;
     }
-    ProcessAnswer a;
+    if (current_ < 0) {
+      ProcessAnswer a;
+      if (!readProcess(tokens, a)) unreadable();
+      return;
+    }
+    // Read where it is kept, and taken back unless it is.
+    SectionAnswers& section = (*answers_)[static_cast<size_t>(current_)];
+    ProcessAnswer& a = section.processes.emplace_back();
     if (!readProcess(tokens, a)) {
+      section.processes.pop_back();
       unreadable();
-    } else if (current_ >= 0) {
-      process(tokens[0], a);
+    } else if (!process(tokens[0], section)) {
+      section.processes.pop_back();
     }
   }
 
@@ -481,23 +517,28 @@ class SheetReader {
     // not marked against another.
     current_ = matches == 1 ? found : UNMARKED_SECTION;
     if (current_ >= 0) {
-      (*answers_)[static_cast<size_t>(current_)].answered = true;
+      SectionAnswers& answered = (*answers_)[static_cast<size_t>(current_)];
+      answered.answered = true;
+      // Room for every process once, so that none moves as more come.
+      answered.processes.reserve(static_cast<size_t>(processCount));
     }
   }
 
-  void process(std::string_view name, const ProcessAnswer& a) {
+  // Whether the section keeps the answer just read for process `name`,
+  // its last.
+  bool process(std::string_view name, SectionAnswers& section) {
     const int32_t slot = names_.slotOf(name);
     if (slot < 0) {
       problem(ANSWER_NO_PROCESS, {number_, shown(name)});
-      return;
+      return false;
     }
-    ProcessAnswer& kept = (*answers_)[static_cast<size_t>(current_)]
-                              .bySlot[static_cast<size_t>(slot)];
-    if (kept.given) {
+    int32_t& kept = section.bySlot[static_cast<size_t>(slot)];
+    if (kept >= 0) {
       problem(ANSWER_DUPLICATE, {number_, shown(name)});
-      return;
+      return false;
     }
-    kept = a;
+    kept = static_cast<int32_t>(section.processes.size() - 1);
+    return true;
   }
 
   const CycleNames& names_;
@@ -544,11 +585,12 @@ SectionMark markSection(const SectionList& sections, int32_t s,
   mark.total = processCount;
   int64_t parting = INT64_MAX;  // where the wrong schedule first parts
   for (const ProcessStatistics& p : stats) {
-    const ProcessAnswer& a = answers.bySlot[static_cast<size_t>(p.slot)];
-    if (!a.given) {
+    const int32_t at = answers.bySlot[static_cast<size_t>(p.slot)];
+    if (at < 0) {
       mark.missing.push_back(p.slot);
       continue;
     }
+    const ProcessAnswer& a = answers.processes[static_cast<size_t>(at)];
     const int64_t finish = finishOf(p.slot);
     const size_t before = mark.wrong.size();
     if (a.finish.given && a.finish.whole != finish) {
@@ -564,17 +606,17 @@ SectionMark markSection(const SectionList& sections, int32_t s,
       }
     };
     whole(a.turnaround, Field::turnaround, p.turnaround);
-    const std::string ratio = weightedFigure(p);
-    if (a.weighted.given && a.weighted.rounded != ratio) {
-      mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
+    if (a.weighted.given) {
+      const std::string ratio = weightedFigure(p);
+      if (a.weighted.rounded != ratio) {
+        mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
+      }
     }
     whole(a.waiting, Field::waiting, p.waiting);
     whole(a.response, Field::response, p.response);
     if (mark.wrong.size() == before) ++mark.right;
   }
-  // The means in the order of meanFigures.
-  std::string figures[MEAN_COUNT];
-  meanFigures(meansOf(stats), figures);
+  // The means in the order of meanFigures, worked out when one is answered.
   const struct {
     const Answered& answered;
     Field field;
@@ -582,6 +624,8 @@ SectionMark markSection(const SectionList& sections, int32_t s,
                          {answers.means.weighted, Field::weighted},
                          {answers.means.waiting, Field::waiting},
                          {answers.means.response, Field::response}};
+  std::string figures[MEAN_COUNT];
+  if (answers.means.turnaround.given) meanFigures(meansOf(stats), figures);
   for (int i = 0; i < MEAN_COUNT; ++i) {
     const Answered& answered = means[i].answered;
     if (answered.given && answered.rounded != figures[i]) {
@@ -738,9 +782,11 @@ bool readCycleLines(AnswerSheet& sheet, const CycleNames& names,
   if (sheet.marker > 0) sayPast(sheet.marker);
   std::optional<SheetReader> refused;
   AnswerLine line;
+  std::vector<std::string_view> tokens;
   while (nextLine(sheet, line, problems)) {
+    tokens.clear();
     if (!line.tooLong) {
-      const std::vector<std::string_view> tokens = tokensOf(line.text);
+      tokensOf(line.text, tokens);
       const int32_t k = cycleMarker(tokens);
       if (k > 0 && sheet.marker > 0 && k <= sheet.cycle) {
         printErrorMessage(ANSWER_CYCLE_ORDER, {line.number, sheet.cycle, k});
@@ -760,11 +806,12 @@ bool readCycleLines(AnswerSheet& sheet, const CycleNames& names,
         sheet.marker = line.number;
         return problems;
       }
-      if (!refused && formOf(line.text, tokens) == Form::title) {
+      if (pastTheRun && !said && !refused &&
+          formOf(line.text, tokens) == Form::title) {
         sayPast(line.number);
       }
     }
-    (refused ? *refused : reader).line(line);
+    (refused ? *refused : reader).line(line, tokens);
   }
   return problems;
 }
@@ -828,7 +875,7 @@ Verdict markCycle(AnswerSheet& sheet, int32_t index,
   const SectionList& sections = explain.sections;
   std::vector<SectionAnswers> answers(static_cast<size_t>(sections.count));
   for (SectionAnswers& a : answers) {
-    a.bySlot.resize(static_cast<size_t>(processCount));
+    a.bySlot.assign(static_cast<size_t>(processCount), -1);
   }
   const CycleNames names(sections);
   SheetReader reader(names, &answers);

@@ -892,7 +892,8 @@ TEST(Practice, AnAnswerFileIsHeldACycleAtATime) {
     const long large = peak(many, c.cycles);
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
-    EXPECT_LT(large - small, 1024)
+    // The sanitizers' allocator keeps a little more as the run goes on.
+    EXPECT_LT(large - small, (SANITIZED ? 4 : 1) * 1024)
         << large << " KiB, " << small << " KiB for one cycle's answers";
     if (!SANITIZED) {
       EXPECT_LT(large, 16 * 1024);
