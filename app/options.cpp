@@ -138,7 +138,7 @@ int printOnly(const Options& options) {
 
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& givenOut, std::ostream& givenErr,
-                   const ConsoleChoice& console, const AnswerSheet* answers) {
+                   const ConsoleChoice& console, AnswerSheet* answers) {
   Options options = parseOptions(argc, argv);
   const bool check = options.check || answers != nullptr;
   // A document for another program is UTF-8 wherever it goes, unless GBK

@@ -33,4 +33,4 @@ struct ConsoleChoice {
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    const ConsoleChoice& console,
-                   const AnswerSheet* answers = nullptr);
+                   AnswerSheet* answers = nullptr);

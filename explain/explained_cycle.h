@@ -24,8 +24,9 @@ struct ExplainOptions {
   bool inputOrder = false;  // tables list processes in the order typed
   ReportFormat format = ReportFormat::text;  // csv and markdown: no prompts
   bool quiet = false;  // no prompts; each cycle's problem before its report
-  // With a sheet, each cycle's answers are marked instead of its report.
-  const AnswerSheet* answers = nullptr;
+  // With a sheet, each cycle's answers are marked instead of its report,
+  // read from it as the cycles come.
+  AnswerSheet* answers = nullptr;
   // Where the marking adds up its counts, when someone keeps them.
   MarkTally* tally = nullptr;
 };

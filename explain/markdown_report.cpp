@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
 #include "core/characters.h"
+#include "core/hundredths.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
 #include "core/run_log.h"
@@ -177,21 +179,57 @@ SectionMeans putStatistics(DocumentLines& doc, const ExplainOptions& options,
     headings.push_back(h);
   }
   putHeadings(doc, headings);
+  // Each row is put together in the document's own line as putRow would put
+  // its cells: the name escaped, then the figures written in place.
+  std::string converted;
+  const auto number = [](char* at, int64_t value) {
+    *at++ = ' ';
+    at = writeNumber(at, value);
+    *at++ = ' ';
+    *at++ = '|';
+    return at;
+  };
   for (const ProcessStatistics& s : stats) {
     const ProcessRecord& r = inputTable[s.slot];
-    std::vector<std::string> cells = {markdownName(r.name.view()),
-                                      std::to_string(r.arrival),
-                                      std::to_string(r.remaining)};
-    if (withPriority) cells.push_back(std::to_string(r.priority));
-    for (const std::string& figure :
-         {std::to_string(r.arrival + s.response),
-          std::to_string(r.arrival + s.turnaround),
-          std::to_string(s.turnaround),
-          weightedFigure(s),
-          std::to_string(s.waiting), std::to_string(s.response)}) {
-      cells.push_back(figure);
+    std::string& row = doc.row;
+    row.assign("| ");
+    const std::string_view name = r.name.view();
+    if (validUtf8(name)) {
+      appendCellText(row, name);
+    } else {
+      converted = nameAsUtf8(name);
+      appendCellText(row, converted);
     }
-    putRow(doc, cells);
+    const size_t named = row.size();
+    // " |", nine numbers and the figure, each with its blank and bar.
+    row.resize(named + 2 + 9 * (MOST_NUMBER_BYTES + 3) + MOST_HUNDREDTHS_BYTES +
+               4);
+    char* const start = &row[0];
+    char* at = start + named;
+    *at++ = ' ';
+    *at++ = '|';
+    at = number(at, r.arrival);
+    at = number(at, r.remaining);
+    if (withPriority) at = number(at, r.priority);
+    at = number(at, r.arrival + s.response);
+    at = number(at, r.arrival + s.turnaround);
+    at = number(at, s.turnaround);
+    *at++ = ' ';
+    if (s.weighted) {
+      char* const end = at + MOST_HUNDREDTHS_BYTES;
+      char* const from = writeHundredthsBackward(end, s.weightedHundredths);
+      std::memmove(at, from, static_cast<size_t>(end - from));
+      at += end - from;
+    } else {
+      *at++ = '-';
+    }
+    *at++ = ' ';
+    *at++ = '|';
+    at = number(at, s.waiting);
+    at = number(at, s.response);
+    *at++ = '\n';
+    row.resize(static_cast<size_t>(at - start));
+    putLine(doc, row);
   }
   std::string figures[MEAN_COUNT];
   meanFigures(means, figures);

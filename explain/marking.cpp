@@ -4,11 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <streambuf>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
+#include "core/characters.h"
 #include "core/fixed_texts.h"
 #include "core/line_writers.h"
 #include "core/process_record.h"
@@ -72,10 +76,14 @@ bool exerciseStatement(std::string_view line, std::string_view& statement) {
     line.remove_prefix(1);
     blanks();
   }
-  for (bool utf8 : {false, true}) {
-    const std::string_view text =
-        utf8 ? FIXED_TEXTS[EXERCISE_LINE].utf8 : FIXED_TEXTS[EXERCISE_LINE].gbk;
-    const std::string_view head = text.substr(0, text.find("%0"));
+  // The text before the slot in each encoding, found once.
+  const auto headOf = [](std::string_view text) {
+    return text.substr(0, text.find("%0"));
+  };
+  static const std::string_view heads[] = {
+      headOf(FIXED_TEXTS[EXERCISE_LINE].gbk),
+      headOf(FIXED_TEXTS[EXERCISE_LINE].utf8)};
+  for (const std::string_view head : heads) {
     if (line.substr(0, head.size()) == head) {
       statement = line.substr(head.size());
       return true;
@@ -101,12 +109,105 @@ bool isText(std::string_view written, std::string_view gbk,
   return written == gbk || written == utf8;
 }
 
-// A name as written, against a process's: the same bytes, or the same once
-// one of them is read from GBK into UTF-8.
-bool sameName(std::string_view written, std::string_view name) {
-  return written == name || nameAsUtf8(written) == name ||
-         nameAsUtf8(name) == written;
+bool ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
 }
+
+// The cycle's names and section titles, each converted once, so that a line
+// of answers is matched in the time it takes to read it. A name as written
+// is a process's when the bytes are the same, or the same once one of them
+// is read from GBK into UTF-8; the first process of the table it fits wins.
+class CycleNames {
+ public:
+  explicit CycleNames(const SectionList& sections) {
+    written_.reserve(static_cast<size_t>(processCount));
+    utf8_.reserve(static_cast<size_t>(processCount));
+    for (int32_t i = 0; i < processCount; ++i) {
+      const std::string_view name = inputTable[i].name.view();
+      // A name that is UTF-8 already reads as itself.
+      if (!written_.emplace(name, i).second || ascii(name) ||
+          validUtf8(name)) {
+        continue;
+      }
+      // Only a hash of the converted name is kept, which the widest names
+      // leave small; it is converted again for the line that fits it.
+      const std::string utf8 = nameAsUtf8(name);
+      if (utf8Slot(utf8) >= 0) continue;
+      utf8_.emplace(std::hash<std::string_view>()(utf8), i);
+    }
+    for (int32_t s = 0; s < sections.count; ++s) {
+      const DisciplineEntry& d = DISCIPLINES[sections.rows[s]];
+      SectionTitles t{d.name, gbkText(d.title), utf8Text(d.title), {}, {}};
+      const std::string parameters = sectionParameters(sections, s);
+      if (!parameters.empty()) {
+        const LinePart name = d.title;
+        t.titledGbk = filledText(TITLED, false, {name, parameters});
+        t.titledUtf8 = filledText(TITLED, true, {name, parameters});
+      }
+      titles_.push_back(std::move(t));
+    }
+  }
+
+  // The slot of the process `written` names, or -1.
+  int32_t slotOf(std::string_view written) const {
+    int32_t slot = writtenSlot(written);
+    const auto better = [&slot](int32_t s) {
+      if (s >= 0 && (slot < 0 || s < slot)) slot = s;
+    };
+    if (!utf8_.empty()) better(utf8Slot(written));
+    // Bytes that are UTF-8 already, ASCII above all, read as themselves.
+    if (!ascii(written) && !validUtf8(written)) {
+      better(writtenSlot(nameAsUtf8(written)));
+    }
+    return slot;
+  }
+
+  // Whether `title` names section `s`: by the discipline's name or title,
+  // which fit every section of the discipline, or by its title with the
+  // parameters it ran with.
+  bool names(std::string_view title, int32_t s) const {
+    const SectionTitles& t = titles_[static_cast<size_t>(s)];
+    return title == t.name || title == t.gbk || title == t.utf8 ||
+           (!t.titledGbk.empty() &&
+            (title == t.titledGbk || title == t.titledUtf8));
+  }
+
+  int32_t sectionCount() const { return static_cast<int32_t>(titles_.size()); }
+
+ private:
+  struct SectionTitles {
+    std::string_view name;
+    std::string_view gbk;
+    std::string_view utf8;
+    std::string titledGbk;  // empty when the section has no parameters
+    std::string titledUtf8;
+  };
+
+  int32_t writtenSlot(std::string_view name) const {
+    const auto found = written_.find(name);
+    return found == written_.end() ? -1 : found->second;
+  }
+
+  int32_t utf8Slot(std::string_view utf8) const {
+    int32_t slot = -1;
+    const auto range = utf8_.equal_range(std::hash<std::string_view>()(utf8));
+    for (auto at = range.first; at != range.second; ++at) {
+      if ((slot < 0 || at->second < slot) &&
+          nameAsUtf8(inputTable[at->second].name.view()) == utf8) {
+        slot = at->second;
+      }
+    }
+    return slot;
+  }
+
+  // Each name once, at its first slot; the converted ones that differ from
+  // every name as written and from each other.
+  std::unordered_map<std::string_view, int32_t> written_;
+  std::unordered_multimap<size_t, int32_t> utf8_;
+  std::vector<SectionTitles> titles_;
+};
 
 // A title with its colon, ASCII or full-width in either encoding, taken off.
 std::string_view withoutColon(std::string_view t) {
@@ -129,13 +230,14 @@ std::string_view withoutColon(std::string_view t) {
   return t;
 }
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-  std::vector<std::string_view> tokens;
+// The line's tokens into `tokens`, whose storage is kept from line to line.
+void tokensOf(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
   const char* p = line.data();
   const char* const end = p + line.size();
   for (;;) {
     p = tokenReading::pastSpace(p, end);
-    if (p == end) return tokens;
+    if (p == end) return;
     const char* const start = p;
     while (p != end && !tokenReading::isSpaceByte(*p)) ++p;
     tokens.emplace_back(start, static_cast<size_t>(p - start));
@@ -177,12 +279,18 @@ bool resultPair(std::string_view text, std::string_view& finish) {
 int32_t cycleMarker(const std::vector<std::string_view>& tokens) {
   if (tokens.size() != 1) return 0;
   std::string_view t = tokens[0];
-  for (bool utf8 : {false, true}) {
-    const std::string_view text =
-        utf8 ? utf8Text(MARK_CYCLE) : gbkText(MARK_CYCLE);
+  // The text around the slot in each encoding, found once.
+  struct Around {
+    std::string_view head;
+    std::string_view tail;
+  };
+  const auto around = [](std::string_view text) {
     const size_t slot = text.find("%0");
-    const std::string_view head = text.substr(0, slot);
-    const std::string_view tail = text.substr(slot + 2);
+    return Around{text.substr(0, slot), text.substr(slot + 2)};
+  };
+  static const Around texts[] = {around(gbkText(MARK_CYCLE)),
+                                 around(utf8Text(MARK_CYCLE))};
+  for (const auto& [head, tail] : texts) {
     if (t.size() <= head.size() + tail.size() ||
         t.substr(0, head.size()) != head ||
         t.substr(t.size() - tail.size()) != tail) {
@@ -208,7 +316,6 @@ struct Answered {
 };
 
 struct ProcessAnswer {
-  bool given = false;
   Answered finish;
   Answered turnaround;
   Answered weighted;
@@ -226,14 +333,17 @@ struct MeanAnswers {
 
 struct SectionAnswers {
   bool answered = false;
-  std::vector<ProcessAnswer> bySlot;
+  // Each process's place among those answered, -1 for none: a cycle's
+  // answers cost what its lines do, not its sections times its processes.
+  std::vector<int32_t> bySlot;
+  std::vector<ProcessAnswer> processes;
   MeanAnswers means;
 };
 
 // A decimal answer, or "-" where the table has no ratio.
 bool decimalAnswer(std::string_view text, Answered& answer) {
   answer.given = true;
-  answer.text = std::string(text);
+  answer.text.assign(text);
   if (text == "-") {
     answer.rounded = "-";
     return true;
@@ -243,7 +353,7 @@ bool decimalAnswer(std::string_view text, Answered& answer) {
 
 bool wholeAnswer(std::string_view text, Answered& answer) {
   answer.given = true;
-  answer.text = std::string(text);
+  answer.text.assign(text);
   return wholeNumber(text, answer.whole);
 }
 
@@ -255,8 +365,9 @@ enum class Form { skipped, title, means, process, unreadable };
 Form formOf(std::string_view line,
             const std::vector<std::string_view>& tokens) {
   std::string_view statement;
+  // A statement's first token is its text's, which is no ASCII.
   if (tokens.empty() || tokens[0][0] == '#' ||
-      exerciseStatement(line, statement)) {
+      (!ascii(tokens[0].substr(0, 1)) && exerciseStatement(line, statement))) {
     return Form::skipped;
   }
   if (tokens.size() == 1 ||
@@ -264,9 +375,10 @@ Form formOf(std::string_view line,
        (tokens[1] == ":" || isText(tokens[1], "\xA3\xBA", "\xEF\xBC\x9A")))) {
     return Form::title;
   }
+  static const std::string_view meansGbk = gbkText(STATISTICS_MEANS);
+  static const std::string_view meansUtf8 = utf8Text(STATISTICS_MEANS);
   if ((tokens.size() == 3 || tokens.size() == 5) &&
-      isText(tokens[0], gbkText(STATISTICS_MEANS),
-             utf8Text(STATISTICS_MEANS))) {
+      isText(tokens[0], meansGbk, meansUtf8)) {
     return Form::means;
   }
   if (tokens.size() == 2 || tokens.size() == 4 || tokens.size() == 6) {
@@ -291,7 +403,6 @@ bool readMeans(const std::vector<std::string_view>& tokens, MeanAnswers& m) {
 // or that and "WAITING RESPONSE"; false when a figure is not of its kind.
 bool readProcess(const std::vector<std::string_view>& tokens,
                  ProcessAnswer& a) {
-  a.given = true;
   if (tokens.size() == 2) {
     std::string_view finish = tokens[1];
     return (!finish.empty() && finish[0] == '(' ? resultPair(finish, finish)
@@ -311,17 +422,18 @@ bool readProcess(const std::vector<std::string_view>& tokens,
 // the lines themselves.
 class SheetReader {
  public:
-  SheetReader(const SectionList& sections, std::vector<SectionAnswers>* answers)
-      : sections_(sections), answers_(answers) {}
+  SheetReader(const CycleNames& names, std::vector<SectionAnswers>* answers)
+      : names_(names), answers_(answers) {}
 
-  void line(const AnswerLine& line) {
+  // The line and, unless it is too long, its tokens.
+  void line(const AnswerLine& line,
+            const std::vector<std::string_view>& tokens) {
     number_ = line.number;
     text_ = line.text;
     if (line.tooLong) {
       problem(ANSWER_LINE_TOO_LONG, {number_});
       return;
     }
-    const std::vector<std::string_view> tokens = tokensOf(line.text);
     const Form form = formOf(line.text, tokens);
     if (form == Form::skipped) return;
     // A process's name alone, as a handout leaves it, is not answered.
@@ -346,11 +458,19 @@ class SheetReader {
       }
       return;
     }
-    ProcessAnswer a;
+    if (current_ < 0) {
+      ProcessAnswer a;
+      if (!readProcess(tokens, a)) unreadable();
+      return;
+    }
+    // Read where it is kept, and taken back unless it is.
+    SectionAnswers& section = (*answers_)[static_cast<size_t>(current_)];
+    ProcessAnswer& a = section.processes.emplace_back();
     if (!readProcess(tokens, a)) {
+      section.processes.pop_back();
       unreadable();
-    } else if (current_ >= 0) {
-      process(tokens[0], a);
+    } else if (!process(tokens[0], section)) {
+      section.processes.pop_back();
     }
   }
 
@@ -364,33 +484,15 @@ class SheetReader {
 
   void unreadable() { problem(ANSWER_UNREADABLE, {number_, shown(text_)}); }
 
-  // Whether `title` names section `s`: by the discipline's name or title,
-  // which fit every section of the discipline, or by its title with the
-  // parameters it ran with.
-  bool names(std::string_view title, int32_t s) const {
-    const DisciplineEntry& d = DISCIPLINES[sections_.rows[s]];
-    if (title == d.name || isText(title, gbkText(d.title), utf8Text(d.title))) {
-      return true;
-    }
-    const std::string parameters = sectionParameters(sections_, s);
-    if (parameters.empty()) return false;
-    const LinePart name = d.title;
-    return title == filledText(TITLED, false, {name, parameters}) ||
-           title == filledText(TITLED, true, {name, parameters});
-  }
-
   bool namesASection(std::string_view title) const {
-    for (int32_t s = 0; s < sections_.count; ++s) {
-      if (names(title, s)) return true;
+    for (int32_t s = 0; s < names_.sectionCount(); ++s) {
+      if (names_.names(title, s)) return true;
     }
     return false;
   }
 
-  static bool processNamed(std::string_view name) {
-    for (int32_t i = 0; i < processCount; ++i) {
-      if (sameName(name, inputTable[i].name.view())) return true;
-    }
-    return false;
+  bool processNamed(std::string_view name) const {
+    return names_.slotOf(name) >= 0;
   }
 
   void section(std::string_view title) {
@@ -400,8 +502,8 @@ class SheetReader {
     }
     int32_t found = -1;
     int32_t matches = 0;
-    for (int32_t s = 0; s < sections_.count; ++s) {
-      if (names(title, s)) {
+    for (int32_t s = 0; s < names_.sectionCount(); ++s) {
+      if (names_.names(title, s)) {
         found = s;
         ++matches;
       }
@@ -415,29 +517,31 @@ class SheetReader {
     // not marked against another.
     current_ = matches == 1 ? found : UNMARKED_SECTION;
     if (current_ >= 0) {
-      (*answers_)[static_cast<size_t>(current_)].answered = true;
+      SectionAnswers& answered = (*answers_)[static_cast<size_t>(current_)];
+      answered.answered = true;
+      // Room for every process once, so that none moves as more come.
+      answered.processes.reserve(static_cast<size_t>(processCount));
     }
   }
 
-  void process(std::string_view name, const ProcessAnswer& a) {
-    int32_t slot = -1;
-    for (int32_t i = 0; i < processCount && slot < 0; ++i) {
-      if (sameName(name, inputTable[i].name.view())) slot = i;
-    }
+  // Whether the section keeps the answer just read for process `name`,
+  // its last.
+  bool process(std::string_view name, SectionAnswers& section) {
+    const int32_t slot = names_.slotOf(name);
     if (slot < 0) {
       problem(ANSWER_NO_PROCESS, {number_, shown(name)});
-      return;
+      return false;
     }
-    ProcessAnswer& kept = (*answers_)[static_cast<size_t>(current_)]
-                              .bySlot[static_cast<size_t>(slot)];
-    if (kept.given) {
+    int32_t& kept = section.bySlot[static_cast<size_t>(slot)];
+    if (kept >= 0) {
       problem(ANSWER_DUPLICATE, {number_, shown(name)});
-      return;
+      return false;
     }
-    kept = a;
+    kept = static_cast<int32_t>(section.processes.size() - 1);
+    return true;
   }
 
-  const SectionList& sections_;
+  const CycleNames& names_;
   std::vector<SectionAnswers>* answers_;
   static constexpr int32_t NO_SECTION = -1;  // before any title
   // Under a refused title, or any title of a cycle the run did not have.
@@ -447,32 +551,6 @@ class SheetReader {
   std::string_view text_;
   bool problems_ = false;
 };
-
-// Keeps the line that states the exercise, when it comes before any line
-// that is neither blank nor a comment; false in `looking` once one came.
-void noteExercise(AnswerSheet& sheet, const AnswerLine& line, bool& looking) {
-  std::string_view statement;
-  const size_t first = line.text.find_first_not_of(" \t");
-  if (!line.tooLong && exerciseStatement(line.text, statement)) {
-    sheet.exercise = line;
-    looking = false;
-  } else if (line.tooLong ||
-             (first != std::string::npos && line.text[first] != '#')) {
-    looking = false;
-  }
-}
-
-void addLine(AnswerSheet& sheet, int32_t& cycle, AnswerLine& line) {
-  const std::vector<std::string_view> tokens = tokensOf(line.text);
-  const int32_t marker = cycleMarker(tokens);
-  if (marker > 0) {
-    cycle = marker;
-    SheetCycle& c = sheet.cycles[cycle];
-    if (c.marker == 0) c.marker = line.number;
-  } else if (line.tooLong || formOf(line.text, tokens) != Form::skipped) {
-    sheet.cycles[cycle].lines.push_back(std::move(line));
-  }
-}
 
 enum class Field { finish, turnaround, weighted, waiting, response };
 
@@ -507,11 +585,12 @@ SectionMark markSection(const SectionList& sections, int32_t s,
   mark.total = processCount;
   int64_t parting = INT64_MAX;  // where the wrong schedule first parts
   for (const ProcessStatistics& p : stats) {
-    const ProcessAnswer& a = answers.bySlot[static_cast<size_t>(p.slot)];
-    if (!a.given) {
+    const int32_t at = answers.bySlot[static_cast<size_t>(p.slot)];
+    if (at < 0) {
       mark.missing.push_back(p.slot);
       continue;
     }
+    const ProcessAnswer& a = answers.processes[static_cast<size_t>(at)];
     const int64_t finish = finishOf(p.slot);
     const size_t before = mark.wrong.size();
     if (a.finish.given && a.finish.whole != finish) {
@@ -527,17 +606,17 @@ SectionMark markSection(const SectionList& sections, int32_t s,
       }
     };
     whole(a.turnaround, Field::turnaround, p.turnaround);
-    const std::string ratio = weightedFigure(p);
-    if (a.weighted.given && a.weighted.rounded != ratio) {
-      mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
+    if (a.weighted.given) {
+      const std::string ratio = weightedFigure(p);
+      if (a.weighted.rounded != ratio) {
+        mark.wrong.push_back({p.slot, Field::weighted, ratio, a.weighted.text});
+      }
     }
     whole(a.waiting, Field::waiting, p.waiting);
     whole(a.response, Field::response, p.response);
     if (mark.wrong.size() == before) ++mark.right;
   }
-  // The means in the order of meanFigures.
-  std::string figures[MEAN_COUNT];
-  meanFigures(meansOf(stats), figures);
+  // The means in the order of meanFigures, worked out when one is answered.
   const struct {
     const Answered& answered;
     Field field;
@@ -545,6 +624,8 @@ SectionMark markSection(const SectionList& sections, int32_t s,
                          {answers.means.weighted, Field::weighted},
                          {answers.means.waiting, Field::waiting},
                          {answers.means.response, Field::response}};
+  std::string figures[MEAN_COUNT];
+  if (answers.means.turnaround.given) meanFigures(meansOf(stats), figures);
   for (int i = 0; i < MEAN_COUNT; ++i) {
     const Answered& answered = means[i].answered;
     if (answered.given && answered.rounded != figures[i]) {
@@ -664,40 +745,119 @@ std::string markDocument(int32_t index, const SectionList& sections,
 
 namespace {
 
-// Every line of `lines` into the sheet; false when a read failed.
-bool readSheet(AnswerLines& lines, AnswerSheet& sheet) {
-  sheet = AnswerSheet();
-  // Lines before any 第K题 are the first cycle's.
-  int32_t cycle = 1;
-  bool beforeAnswers = true;
-  AnswerLine line;
-  while (lines.next(line)) {
-    if (beforeAnswers) noteExercise(sheet, line, beforeAnswers);
-    addLine(sheet, cycle, line);
+// The sheet's next line, the one read ahead first; false at its end, and
+// when a read failed, which is then said, since the marking has begun.
+bool nextLine(AnswerSheet& sheet, AnswerLine& line, bool& problems) {
+  if (sheet.hasAhead) {
+    sheet.hasAhead = false;
+    line = std::move(sheet.ahead);
+    return true;
   }
-  return lines.error() == 0;
+  if (sheet.ended) return false;
+  if (sheet.lines->next(line)) return true;
+  sheet.ended = true;
+  if (sheet.lines->error() != 0) {
+    printErrorMessage(ANSWER_FILE_UNREADABLE,
+                      {shown(sheet.file), std::strerror(sheet.lines->error())});
+    problems = true;
+  }
+  return false;
+}
+
+// Reads the lines of the sheet's cycle, up to the "第K题" of a later one:
+// each line to `reader`, or, under a "第K题" out of order, to a reader of
+// its own that only says what is wrong with the lines. With `pastTheRun`,
+// the cycle is past the run's last, `cycles`, which is said at its 第K题,
+// or without one at its first title, after what comes before that.
+// Whether anything was said.
+bool readCycleLines(AnswerSheet& sheet, const CycleNames& names,
+                    SheetReader& reader, bool pastTheRun, int32_t cycles) {
+  bool problems = false;
+  bool said = false;
+  const auto sayPast = [&](int64_t number) {
+    if (!pastTheRun || said) return;
+    printErrorMessage(ANSWER_NO_CYCLE, {number, cycles, sheet.cycle});
+    said = problems = true;
+  };
+  if (sheet.marker > 0) sayPast(sheet.marker);
+  std::optional<SheetReader> refused;
+  AnswerLine line;
+  std::vector<std::string_view> tokens;
+  while (nextLine(sheet, line, problems)) {
+    tokens.clear();
+    if (!line.tooLong) {
+      tokensOf(line.text, tokens);
+      const int32_t k = cycleMarker(tokens);
+      if (k > 0 && sheet.marker > 0 && k <= sheet.cycle) {
+        printErrorMessage(ANSWER_CYCLE_ORDER, {line.number, sheet.cycle, k});
+        problems = true;
+        refused.emplace(names, nullptr);
+        continue;
+      }
+      if (k > 0 && k == sheet.cycle) {
+        // The first cycle's 第1题 after lines that were already its own.
+        sheet.marker = line.number;
+        sayPast(line.number);
+        refused.reset();
+        continue;
+      }
+      if (k > 0) {
+        sheet.cycle = k;
+        sheet.marker = line.number;
+        return problems;
+      }
+      if (pastTheRun && !said && !refused &&
+          formOf(line.text, tokens) == Form::title) {
+        sayPast(line.number);
+      }
+    }
+    (refused ? *refused : reader).line(line, tokens);
+  }
+  return problems;
+}
+
+// Takes the lines before any that is neither blank nor a comment, keeping
+// the one that states the exercise; the line that ends them is kept ahead.
+void readHead(AnswerSheet& sheet) {
+  AnswerLine line;
+  while (sheet.lines->next(line)) {
+    std::string_view statement;
+    const size_t first = line.text.find_first_not_of(" \t");
+    if (!line.tooLong && exerciseStatement(line.text, statement)) {
+      sheet.exercise = std::move(line);
+      return;
+    }
+    if (line.tooLong ||
+        (first != std::string::npos && line.text[first] != '#')) {
+      sheet.ahead = std::move(line);
+      sheet.hasAhead = true;
+      return;
+    }
+  }
+  sheet.ended = true;
 }
 
 }  // namespace
 
 SheetRead loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
                           std::string& reason) {
-  std::FILE* const f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) {
+  sheet = AnswerSheet();
+  sheet.file = file;
+  sheet.opened.reset(std::fopen(file.c_str(), "rb"));
+  if (sheet.opened == nullptr) {
     reason = std::strerror(errno);
     return SheetRead::unreadable;
   }
   struct stat status {};
-  if (fstat(fileno(f), &status) == 0 &&
+  if (fstat(fileno(sheet.opened.get()), &status) == 0 &&
       (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
-    std::fclose(f);
+    sheet.opened.reset();
     return SheetRead::device;
   }
-  AnswerLines lines(f);
-  const bool read = readSheet(lines, sheet);
-  std::fclose(f);
-  if (!read) {
-    reason = std::strerror(lines.error());
+  sheet.lines = std::make_unique<AnswerLines>(sheet.opened.get());
+  readHead(sheet);
+  if (sheet.lines->error() != 0) {
+    reason = std::strerror(sheet.lines->error());
     return SheetRead::unreadable;
   }
   return SheetRead::read;
@@ -705,22 +865,25 @@ SheetRead loadAnswerSheet(const std::string& file, AnswerSheet& sheet,
 
 AnswerSheet answerSheetOf(std::string_view bytes) {
   AnswerSheet sheet;
-  AnswerLines lines(bytes);
-  readSheet(lines, sheet);
+  sheet.lines = std::make_unique<AnswerLines>(bytes);
+  readHead(sheet);
   return sheet;
 }
 
-Verdict markCycle(const AnswerSheet& sheet, int32_t index,
+Verdict markCycle(AnswerSheet& sheet, int32_t index,
                   const ExplainOptions& explain, std::ostream& out) {
   const SectionList& sections = explain.sections;
   std::vector<SectionAnswers> answers(static_cast<size_t>(sections.count));
   for (SectionAnswers& a : answers) {
-    a.bySlot.resize(static_cast<size_t>(processCount));
+    a.bySlot.assign(static_cast<size_t>(processCount), -1);
   }
-  SheetReader reader(sections, &answers);
-  const auto cycle = sheet.cycles.find(index);
-  if (cycle != sheet.cycles.end()) {
-    for (const AnswerLine& line : cycle->second.lines) reader.line(line);
+  const CycleNames names(sections);
+  SheetReader reader(names, &answers);
+  bool problems = false;
+  // Lines of an earlier cycle than this are those of a cycle the run skipped,
+  // which cannot be: each is read when its cycle is marked.
+  if (sheet.cycle == index) {
+    problems = readCycleLines(sheet, names, reader, false, 0);
   }
 
   // The sections run with their result lines kept from the report.
@@ -766,42 +929,19 @@ Verdict markCycle(const AnswerSheet& sheet, int32_t index,
     }
     printMessage(MARK_TOTAL, {right, total});
   }
-  if (reader.problems()) return Verdict::fileProblem;
+  if (problems || reader.problems()) return Verdict::fileProblem;
   return wrong ? Verdict::wrong : Verdict::right;
 }
 
-Verdict markCyclesPastTheRun(const AnswerSheet& sheet, int32_t cycles,
+Verdict markCyclesPastTheRun(AnswerSheet& sheet, int32_t cycles,
                              const SectionList& sections) {
-  // In the file's order, by where each starts.
-  std::vector<std::pair<int64_t, int32_t>> past;
-  for (auto c = sheet.cycles.upper_bound(cycles); c != sheet.cycles.end();
-       ++c) {
-    const SheetCycle& cycle = c->second;
-    const int64_t start =
-        cycle.marker > 0 || cycle.lines.empty() ? cycle.marker
-                                                : cycle.lines[0].number;
-    past.emplace_back(start, c->first);
-  }
-  std::sort(past.begin(), past.end());
+  const CycleNames names(sections);
   bool problems = false;
-  for (const auto& [start, index] : past) {
-    const SheetCycle& cycle = sheet.cycles.at(index);
-    // Said at its 第K题, or without one at its first title, after what
-    // comes before that.
-    bool said = false;
-    const auto sayIt = [&, index = index](int64_t line) {
-      printErrorMessage(ANSWER_NO_CYCLE, {line, cycles, index});
-      said = problems = true;
-    };
-    if (cycle.marker > 0) sayIt(cycle.marker);
-    SheetReader reader(sections, nullptr);
-    for (const AnswerLine& line : cycle.lines) {
-      if (!said && !line.tooLong &&
-          formOf(line.text, tokensOf(line.text)) == Form::title) {
-        sayIt(line.number);
-      }
-      reader.line(line);
-    }
+  while (!sheet.ended || sheet.hasAhead) {
+    SheetReader reader(names, nullptr);
+    problems = readCycleLines(sheet, names, reader, sheet.cycle > cycles,
+                              cycles) ||
+               problems;
     problems = problems || reader.problems();
   }
   return problems ? Verdict::fileProblem : Verdict::right;

@@ -426,6 +426,16 @@ TEST(Gradebook, ThreeFilesInTextCsvAndJson) {
   const ProgramRun marked =
       runProgram({"--grade", "-e", "utf-8", right.path(), wrong.path()}, "");
   EXPECT_EQ(marked.exitStatus, 0);
+  // The command line's exercise options hold for every file: one that says
+  // otherwise has a problem, one that agrees is marked.
+  const ProgramRun held = runProgram(
+      {"--grade", "-e", "utf-8", "-r", "314", "-q", "3", right.path()}, "");
+  EXPECT_EQ(held.out, right.path() + "：对 0/0（答案文件有问题）\n");
+  EXPECT_EQ(held.exitStatus, 1);
+  const ProgramRun agreed = runProgram(
+      {"--grade", "-e", "utf-8", "-r", "314", "-q", "2", right.path()}, "");
+  EXPECT_EQ(agreed.out, right.path() + "：对 30/30\n");
+  EXPECT_EQ(agreed.exitStatus, 0);
 }
 
 TEST(Gradebook, NamesShownWholeAndEscaped) {

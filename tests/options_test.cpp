@@ -337,6 +337,32 @@ TEST(Options, RefusalsAreInTheEncodingChosen) {
   }
 }
 
+// A message shows a C1 control of a UTF-8 stream as it shows C0: U+009B
+// would open a control sequence at a terminal. In GBK the same two bytes
+// are a character, shown as they are.
+TEST(Options, MessagesShowC1ControlsEscaped) {
+  std::string utf8Names;
+  for (int32_t i = 0; i < DISCIPLINE_COUNT; ++i) {
+    if (i > 0) utf8Names += FIXED_TEXTS[LIST_SEPARATOR].utf8;
+    utf8Names += DISCIPLINES[i].name;
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } const cases[] = {
+      {"UTF-8",
+       {"-e", "utf-8", "-d", "x\xc2\x9b[2J"},
+       utf8Message(UNKNOWN_DISCIPLINE, {"x\\xC2\\x9B[2J", utf8Names}) + "\n"},
+      {"GBK", {"-d", "x\xc2\x9b[2J"}, unknownDiscipline("x\xc2\x9b[2J")},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.args, "");
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+  }
+}
+
 TEST(Options, RefusedValuesAndArguments) {
   const std::string long40 = std::string(30, 'a') + "bcdefghijk";
   const std::string shown40 = long40.substr(0, 32) + CUT;

@@ -437,7 +437,7 @@ TEST(Practice, AnswersMarked) {
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
        "答案文件第3行：这次运行只有1题，没有第3题。\n"
        "答案文件第5行无法识别：“A 3 x”\n"
-       "答案文件第7行：这次运行只有1题，没有第2题。\n",
+       "答案文件第7行：第3题应在第2题之后。\n",
        1},
       {"a drawn exercise of two cycles answered for three",
        {"-d", "fcfs", "-r", "1", "--cycles=2"},
@@ -473,13 +473,42 @@ TEST(Practice, AnswersMarked) {
        2},
       {"several cycles, one not answered",
        {"-d", "fcfs"},
-       gbkOf("第2题\nfcfs\nA 2\n第1题\nfcfs\nA 1\n"),
+       gbkOf("第1题\nfcfs\nA 1\n第2题\nfcfs\nA 2\n"),
        "1\nA 0 1\n1\nA 0 2\n1\nA 0 3\n",
        "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
        "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
        "第3题\n先来先服务：没有作答\n总计：对 0/1\n",
        "",
        3},
+      // The file is read as the run goes: a cycle before an earlier one, or
+      // twice, cannot be marked, and its lines are read for their form only.
+      {"a cycle before an earlier one",
+       {"-d", "fcfs"},
+       "第2题\nfcfs\nA 2\n第1题\nfcfs\nA 9\nA x y\n第3题\nfcfs\nA 3\n",
+       "1\nA 0 1\n1\nA 0 2\n1\nA 0 3\n",
+       "第1题\n先来先服务：没有作答\n总计：对 0/1\n"
+       "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第3题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：第2题应在第1题之后。\n"
+       "答案文件第7行无法识别：“A x y”\n",
+       1},
+      {"a cycle twice, in GBK, its second answers not taken",
+       {"-d", "fcfs"},
+       gbkOf("第1题\nfcfs\nA 1\n第1题\nfcfs\nA 5\n第2题\nfcfs\nA 2\n"),
+       "1\nA 0 1\n1\nA 0 2\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n"
+       "第2题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：第1题应在第1题之后。\n",
+       1},
+      {"answers before 第1题 are its own; past the run, out of order",
+       {"-d", "fcfs"},
+       "fcfs\n第1题\nA 1\n第3题\n第3题\nfcfs\nA 3 x\n",
+       "1\nA 0 1\n",
+       "第1题\n先来先服务：全对（1/1）\n总计：对 1/1\n",
+       "答案文件第4行：这次运行只有1题，没有第3题。\n"
+       "答案文件第5行：第3题应在第3题之后。\n"
+       "答案文件第7行无法识别：“A 3 x”\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -820,4 +849,56 @@ TEST(Practice, AnswerFilesAreReadInBoundedMemory) {
     std::remove(path.c_str());
   }
   rmdir(directory.c_str());
+}
+
+// The file is read a cycle at a time as the run reaches it: answers for
+// 40,000 cycles, marked or past the run's last, need no more memory than
+// one cycle's. Held whole, the lines here took some 30 MB.
+TEST(Practice, AnAnswerFileIsHeldACycleAtATime) {
+  setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+  const auto write = [](const std::string& path, int cycles) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    for (int k = 1; k <= cycles; ++k) {
+      std::fprintf(f, "第%d题\n", k);
+      for (const char* section : {"fcfs\n", "短作业优先：\n"}) {
+        std::fputs(section, f);
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+          std::fprintf(f, "%s %d 2 3.00 4 5\n", name, k % 50);
+        }
+      }
+    }
+    return std::fclose(f) == 0;
+  };
+  const std::string one = tempPath("one");
+  const std::string many = tempPath("many");
+  ASSERT_TRUE(write(one, 1));
+  ASSERT_TRUE(write(many, 40000));
+  const auto peak = [](const std::string& file, int cycles) {
+    const ProgramRun r = runProgram(
+        {"-r", "1", "--cycles=" + std::to_string(cycles), "-d", "fcfs,sjf",
+         "--check=" + file},
+        "", false);
+    return r.exitStatus == 3 || r.exitStatus == 1 ? r.maxRssKiB : -1;
+  };
+  struct Case {
+    const char* name;
+    int cycles;  // of the run
+  } const cases[] = {{"every cycle marked", 40000},
+                     {"all but one past the run", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long small = peak(one, c.cycles);
+    const long large = peak(many, c.cycles);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(large, 0);
+    // The sanitizers' allocator keeps a little more as the run goes on.
+    EXPECT_LT(large - small, (SANITIZED ? 4 : 1) * 1024)
+        << large << " KiB, " << small << " KiB for one cycle's answers";
+    if (!SANITIZED) {
+      EXPECT_LT(large, 16 * 1024);
+    }
+  }
+  std::remove(one.c_str());
+  std::remove(many.c_str());
 }

@@ -187,7 +187,7 @@ std::vector<std::string> commandLine(std::vector<std::string> arguments,
 Run runProgram(const std::string& input,
                const std::vector<std::string>& arguments,
                std::initializer_list<const char*> extra,
-               const AnswerSheet* answers = nullptr,
+               AnswerSheet* answers = nullptr,
                size_t mostOut = SIZE_MAX) {
   const std::vector<std::string> line = commandLine(arguments, extra);
   std::vector<const char*> argv;
@@ -486,7 +486,7 @@ EngineMarking checkAnswers(const std::string& input, const std::string& answers,
                            const std::vector<std::string>& arguments) {
   const std::string foreign = foreignRequest(arguments);
   if (!foreign.empty()) return {2, {}, {foreign}};
-  const AnswerSheet sheet = answerSheetOf(answers);
+  AnswerSheet sheet = answerSheetOf(answers);
   const Run run =
       runProgram(input, arguments, {"-j", "--quiet", "-e", "utf-8"}, &sheet);
   return {run.status, linesOf(run.out), linesOf(run.err)};

@@ -392,13 +392,16 @@ function checkSection(index) {
   setHtml(template, answerTable(doc, section, index));
   placed.replaceWith(template.content.firstElementChild);
   element.querySelector('.answers button.check').focus();
+  const details = element.querySelector('details.trace');
   if (marked.from) {
-    const details = element.querySelector('details.trace');
     details.open = true;
     openTrace(details);
     const step = traceStepOf(index, marked.from);
     foldAfter(details, step);
     selectStep(details, step, false);
+  } else if (details.querySelector('.trace-body').dataset.built) {
+    // Nothing to compare from: an earlier marking's fold goes.
+    unfold(details);
   }
 }
 

@@ -220,6 +220,17 @@ test('检查 marks each cell as the console marks the same answers, and opens th
   const stepped = await trace(p);
   assert.deepEqual(stepped.shown, stepped.all);
   assert.equal(stepped.rest, null);
+  // Folded once more, then checked with every finish answered right: nothing
+  // to compare from, and the whole trace shows.
+  await p.click(`.answers[data-section="${index}"] button.check`);
+  assert.deepEqual((await trace(p)).shown, folded.shown);
+  const finish = await p.$(`.answers[data-section="${index}"] input[data-process="1"][data-field="0"]`);
+  await finish.click({ clickCount: 3 });
+  await finish.type(String(b.finish));
+  await p.click(`.answers[data-section="${index}"] button.check`);
+  const right = await trace(p);
+  assert.deepEqual(right.shown, right.all);
+  assert.equal(right.rest, null);
   // 显示答案 shows the section's results.
   await p.click(`.answers[data-section="${index}"] button.reveal`);
   const revealed = await p.evaluate((i) => document.querySelectorAll('section.discipline')[i]
