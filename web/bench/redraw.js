@@ -95,7 +95,8 @@ async function redraws(input) {
 }
 
 // Each section's trace of the 100 opened, the largest's time: from the
-// toggle to its list laid out.
+// toggle to its list laid out, its section brought into view first and
+// drawn, as a reader opens it.
 async function largestTrace() {
   const p = await openPage();
   await p.evaluate((text) => window.schedPage.setInput(text), large);
@@ -126,17 +127,21 @@ async function largestTrace() {
   for (let k = 0; k < 9; ++k) {
     const q = await openPage();
     await q.evaluate((text) => window.schedPage.setInput(text), large);
-    times.push(await q.evaluate((discipline) => new Promise((done) => {
+    times.push(await q.evaluate(async (discipline) => {
       window.schedPage.fillAll();
       const details = document.querySelector(`section.discipline[data-discipline="${discipline}"] details.trace`);
-      let started = 0;
-      document.addEventListener('toggle', () => { started = performance.now(); }, { capture: true, once: true });
-      details.addEventListener('toggle', () => {
-        void document.body.offsetHeight;
-        done(performance.now() - started);
-      }, { once: true });
-      details.open = true;
-    }), largest.section));
+      details.closest('section.discipline').scrollIntoView();
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100))));
+      return new Promise((done) => {
+        let started = 0;
+        document.addEventListener('toggle', () => { started = performance.now(); }, { capture: true, once: true });
+        details.addEventListener('toggle', () => {
+          void document.body.offsetHeight;
+          done(performance.now() - started);
+        }, { once: true });
+        details.open = true;
+      });
+    }, largest.section));
     await q.close();
   }
   return { ...largest, ms: median(times) };
