@@ -335,6 +335,79 @@ test('rows are added and removed with the keyboard alone', async () => {
   assert.equal(await page.$$eval('#process-table tbody tr', (r) => r.length), 5);
 });
 
+// Two frames: what the page redraws at the next one is drawn.
+const twoFrames = (p) => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+test('after every kind of edit the figures are the console\'s, and a refusal names its row as renumbered', async () => {
+  const p = await openPage(1280);
+  const shows = async (input, args, where) => assertPageShows(await readPage(p), nativeDocument(input, args), where);
+  const cell = (row, f) => `#process-table tbody tr:nth-child(${row}) input[data-field="${f}"]`;
+  const type = async (row, f, text) => {
+    await p.click(cell(row, f), { clickCount: 3 });
+    await p.keyboard.type(text);
+    await twoFrames(p);
+  };
+  const said = async () => (await shownMessages(p)).map((m) => [m.row, m.field, m.text]);
+  const refusal = (input) => native(['-e', 'utf-8'], input).err.split('\n')[0];
+  await setInput(p, TYPICAL);
+  await type(5, 'service', '7');
+  await shows('5\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 7\n', [], 'typed');
+  await p.click('#add-row');
+  await shows('6\nA 0 3\nB 2 6\nC 4 4\nD 6 5\nE 8 7\nP6 8 1\n', [], 'added');
+  await p.click('#process-table tbody tr:nth-child(2) .remove');
+  await shows('5\nA 0 3\nC 4 4\nD 6 5\nE 8 7\nP6 8 1\n', [], 'deleted');
+  // A refused cell's message names its row and follows its row's name: a
+  // row deleted before it renumbers it, and a full-width digit in the name
+  // asks for half-width input, as the console does.
+  await type(4, 'arrival', 'x');
+  assert.deepEqual(await said(), [[4, 'arrival', refusal('4\nA 0 3\nC 4 4\nD 6 5\nE x 7\n')]]);
+  await p.click('#process-table tbody tr:nth-child(1) .remove');
+  assert.deepEqual(await said(), [[3, 'arrival', refusal('3\nC 4 4\nD 6 5\nE x 7\n')]]);
+  await type(3, 'name', 'E１');
+  assert.deepEqual(await said(), [[3, 'arrival', refusal('3\nC 4 4\nD 6 5\nE１ x 7\n')]]);
+  await type(3, 'arrival', '8');
+  await shows('4\nC 4 4\nD 6 5\nE１ 8 7\nP6 8 1\n', [], 'mended');
+  // The options: every discipline ticked, priorities among them, then a quantum.
+  for (const d of disciplines) if (!d.default) await p.click(`#d-${d.name}`);
+  await twoFrames(p);
+  await shows('4\nC 4 4 0\nD 6 5 0\nE１ 8 7 0\nP6 8 1 0\n', ['-d', 'all'], 'ticked');
+  await type(1, 'priority', '3');
+  await p.click('#quantum', { clickCount: 3 });
+  await p.keyboard.type('2');
+  await twoFrames(p);
+  await shows('4\nC 4 4 3\nD 6 5 0\nE１ 8 7 0\nP6 8 1 0\n', ['-d', 'all', '-q', '2'], 'quantum');
+  const pasted = '3\nX 0 1 2\nY 1 2 1\nZ 2 3 0\n';
+  await p.$eval('#paste', (box, text) => {
+    box.value = text;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, pasted);
+  await twoFrames(p);
+  await shows(pasted, ['-d', 'all', '-q', '2'], 'pasted');
+  assert.deepEqual(await said(), []);
+  await p.close();
+});
+
+test('a run\'s answer holds no trace: a section\'s is asked for when it is opened, and is the console\'s', async () => {
+  const p = await openPage(1280);
+  await tickAll(p);
+  const input = '5\nA 0 3 1\nB 2 6 2\nC 4 4 3\nD 6 5 4\nE 8 2 5\n';
+  await setInput(p, input);
+  const answer = () => p.evaluate(() => {
+    const { answer: a, traces } = window.schedPage.state;
+    return { traces: a.traces, labels: a.traceLabels, inSections: a.documents[0].sections.filter((s) => 'trace' in s).length,
+      asked: Object.keys(traces) };
+  });
+  assert.deepEqual(await answer(), { traces: [], labels: [], inSections: 0, asked: [] });
+  const k = await p.evaluate(() => window.schedPage.state.answer.documents[0].sections.findIndex((s) => s.discipline === 'rr'));
+  await p.evaluate(() => window.schedPage.fillAll());
+  await p.$eval(`details.trace[data-section="${k}"]`, (d) => { d.open = true; });
+  await p.waitForSelector(`details.trace[data-section="${k}"] .trace-lines li`);
+  assert.deepEqual(await answer(), { traces: [], labels: [], inSections: 0, asked: [String(k)] });
+  const entries = await p.evaluate((i) => window.schedPage.state.traces[i].entries, k);
+  assert.deepEqual(entries, nativeDocument(input, ['-d', 'all', '-x']).sections[k].trace);
+  await p.close();
+});
+
 test('pasted console input fills the table; the copy button gives the console report; a chart saves as SVG', async () => {
   await resetOptions(page);
   await page.click('#paste-box summary');
