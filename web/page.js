@@ -927,6 +927,19 @@ function setPractice(on) {
   for (const b of $('process-table').querySelectorAll('.remove')) b.disabled = on;
 }
 
+// The options an exercise is drawn with: only its processes are read from
+// the answer, which the console draws with priorities when a priority
+// discipline is among those chosen and without them otherwise, so that one
+// discipline, a priority one where any is chosen, draws the same processes
+// as them all for a tenth of the answer. With none chosen the options are
+// as they stand, to be refused as the console refuses them.
+function drawingArguments() {
+  const chosen = chosenNames();
+  const one = state.disciplines.find((d) => d.priority && chosen.includes(d.name))?.name ?? chosen[0];
+  const rest = chosenArguments().filter((a) => !a.startsWith('--disciplines='));
+  return one === undefined ? chosenArguments() : [`--disciplines=${one}`, ...rest];
+}
+
 // The engine's exercise for the settings fills the table, read-only; every
 // answer and marking of the last one is dropped.
 function drawExercise() {
@@ -945,7 +958,7 @@ function drawExercise() {
   const settings = practiceSettings();
   let answer;
   try {
-    answer = ask('run', [], ['', ...exerciseArguments(settings), ...chosenArguments()]);
+    answer = ask('run', [], ['', ...exerciseArguments(settings), ...drawingArguments()]);
   } catch (e) {
     return refused(message(e instanceof InputTooLong ? 'tooLong' : 'failed'));
   }
