@@ -18,6 +18,7 @@
 #include "core/terminal_sink.h"
 #include "core/token_reader.h"
 #include "explain/marking.h"
+#include "sched/disciplines.h"
 
 namespace {
 
@@ -136,9 +137,28 @@ int printOnly(const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// The slices and levels a run sets for its sections, put back as they were
+// when it ends however it ends, so that a run in-process (the page's engine,
+// a test) leaves none of its own to the next.
+class ParametersKept {
+ public:
+  ParametersKept() : saved_(schedParameters) {}
+  ~ParametersKept() { schedParameters = saved_; }
+  ParametersKept(const ParametersKept&) = delete;
+  ParametersKept& operator=(const ParametersKept&) = delete;
+
+ private:
+  const SchedParameters saved_;
+};
+
+}  // namespace
+
 int runCommandLine(int argc, const char* const* argv, std::istream& in,
                    std::ostream& givenOut, std::ostream& givenErr,
                    const ConsoleChoice& console, AnswerSheet* answers) {
+  const ParametersKept parameters;
   Options options = parseOptions(argc, argv);
   const bool check = options.check || answers != nullptr;
   // A document for another program is UTF-8 wherever it goes, unless GBK

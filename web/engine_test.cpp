@@ -8,6 +8,7 @@
 
 #include "core/line_writers.h"
 #include "core/process_record.h"
+#include "sched/disciplines.h"
 #include "tests/json_parser.h"
 
 namespace {
@@ -193,6 +194,27 @@ TEST(Engine, ARunLeavesTheWritersAsItFoundThem) {
   }
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
+}
+
+// A run's slices and levels are its own: the next run in the same process,
+// or a test after it, finds them as they were before it.
+TEST(Engine, ARunLeavesTheParametersAsItFoundThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {"slices and levels", {"-q", "2,3", "-Q", "2,4", "-s"}},
+      {"a handout", {"-r", "3", "-q", "2", "--worksheet"}},
+      {"a document", {"-f", "csv", "-q", "5", "-Q", "1,1"}},
+  };
+  const SchedParameters before = schedParameters;
+  for (const Case& c : cases) {
+    runEngine("2\nA 0 3\nB 1 2\n", c.args);
+    EXPECT_EQ(schedParameters.quantum, before.quantum) << c.name;
+    EXPECT_EQ(schedParameters.levelCount, before.levelCount) << c.name;
+    EXPECT_EQ(schedParameters.titledQuantum, before.titledQuantum) << c.name;
+    EXPECT_EQ(schedParameters.titledLevels, before.titledLevels) << c.name;
+  }
 }
 
 // The request the page makes: the header line, then the parts.
